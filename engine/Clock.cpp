@@ -1,0 +1,283 @@
+#include "engine/Clock.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fmt/format.h>
+
+namespace
+{
+struct ClockState
+{
+    bool fixed = false;
+    double fixedSeconds = 0.0;
+    std::string zone;
+    bool zoneApplied = false;
+};
+
+ClockState& State()
+{
+    static ClockState state;
+    return state;
+}
+
+void ApplyZone()
+{
+    ClockState& state = State();
+    if (state.zoneApplied)
+    {
+        return;
+    }
+    if (!state.zone.empty())
+    {
+        setenv("TZ", state.zone.c_str(), 1);
+    }
+    tzset();
+    state.zoneApplied = true;
+}
+
+// Days since 0001-01-01 for a proleptic Gregorian date.
+std::int64_t DaysFromCivil(int y, int m, int d)
+{
+    // Howard Hinnant's algorithm, shifted from 1970 to year 1.
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const std::int64_t daysSince1970 = era * 146097 + doe - 719468;
+    return daysSince1970 + 719162; // days from 0001-01-01 to 1970-01-01
+}
+
+void CivilFromDays(std::int64_t days, int& y, int& m, int& d)
+{
+    std::int64_t z = days - 719162 + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+}
+
+std::int64_t ClampTicks(std::int64_t ticks)
+{
+    if (ticks < 0)
+    {
+        return 0;
+    }
+    if (ticks > DateTime::MAX_TICKS)
+    {
+        return DateTime::MAX_TICKS;
+    }
+    return ticks;
+}
+} // namespace
+
+DateTime DateTime::FromUnixSeconds(double seconds)
+{
+    double ticks = std::floor(seconds * TICKS_PER_SECOND) + static_cast<double>(UNIX_EPOCH_TICKS);
+    if (!(ticks > 0.0))
+    {
+        ticks = 0.0;
+    }
+    if (ticks > static_cast<double>(MAX_TICKS))
+    {
+        ticks = static_cast<double>(MAX_TICKS);
+    }
+    return DateTime{static_cast<std::int64_t>(ticks), eKind::UTC};
+}
+
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, eKind kind)
+{
+    std::int64_t days = DaysFromCivil(year, month, day);
+    std::int64_t ticks = days * TICKS_PER_DAY + (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) *
+                                                    TICKS_PER_SECOND;
+    return DateTime{ClampTicks(ticks), kind};
+}
+
+bool DateTime::TryParseIso(const std::string& text, DateTime& out)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    char tail = '\0';
+    int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
+    if (n < 6 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || y < 1)
+    {
+        return false;
+    }
+    if (n == 7 && tail != 'Z')
+    {
+        return false;
+    }
+    out = FromParts(y, mo, d, h, mi, s, n == 7 ? eKind::UTC : eKind::LOCAL);
+    return true;
+}
+
+std::int64_t DateTime::ToBinary() const
+{
+    if (m_Kind == eKind::LOCAL)
+    {
+        std::int64_t utcTicks = ToUniversal().m_iTicks;
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(utcTicks) | (2ull << 62));
+    }
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(m_iTicks) |
+                                     (static_cast<std::uint64_t>(m_Kind) << 62));
+}
+
+DateTime DateTime::FromBinary(std::int64_t binary)
+{
+    std::uint64_t raw = static_cast<std::uint64_t>(binary);
+    std::uint64_t kindBits = raw >> 62;
+    std::int64_t ticks = static_cast<std::int64_t>(raw & ((1ull << 62) - 1));
+    ticks = ClampTicks(ticks);
+    if (kindBits == 2 || kindBits == 3)
+    {
+        return DateTime{ticks, eKind::UTC}.ToLocal();
+    }
+    return DateTime{ticks, kindBits == 1 ? eKind::UTC : eKind::UNSPECIFIED};
+}
+
+double DateTime::ToUnixSeconds() const
+{
+    return static_cast<double>(ToUniversal().m_iTicks - UNIX_EPOCH_TICKS) / TICKS_PER_SECOND;
+}
+
+DateTime DateTime::ToUniversal() const
+{
+    if (m_Kind != eKind::LOCAL)
+    {
+        return DateTime{m_iTicks, eKind::UTC};
+    }
+    // Local wall clock → UTC: guess with the offset at the local reading taken as UTC, then correct
+    // with the offset at the guessed instant (right across daylight-saving changes).
+    double local = static_cast<double>(m_iTicks - UNIX_EPOCH_TICKS) / TICKS_PER_SECOND;
+    std::int64_t offset = Clock::UtcOffsetSeconds(local);
+    std::int64_t offset2 = Clock::UtcOffsetSeconds(local - static_cast<double>(offset));
+    return DateTime{ClampTicks(m_iTicks - offset2 * TICKS_PER_SECOND), eKind::UTC};
+}
+
+DateTime DateTime::ToLocal() const
+{
+    if (m_Kind == eKind::LOCAL)
+    {
+        return *this;
+    }
+    double utc = static_cast<double>(m_iTicks - UNIX_EPOCH_TICKS) / TICKS_PER_SECOND;
+    std::int64_t offset = Clock::UtcOffsetSeconds(utc);
+    return DateTime{ClampTicks(m_iTicks + offset * TICKS_PER_SECOND), eKind::LOCAL};
+}
+
+DateTime DateTime::AddSeconds(double seconds) const
+{
+    double ticks = static_cast<double>(m_iTicks) + seconds * TICKS_PER_SECOND;
+    if (!(ticks > 0.0))
+    {
+        ticks = 0.0;
+    }
+    if (ticks > static_cast<double>(MAX_TICKS))
+    {
+        ticks = static_cast<double>(MAX_TICKS);
+    }
+    return DateTime{static_cast<std::int64_t>(ticks), m_Kind};
+}
+
+int DateTime::Year() const
+{
+    int y, m, d;
+    CivilFromDays(m_iTicks / TICKS_PER_DAY, y, m, d);
+    return y;
+}
+
+int DateTime::Month() const
+{
+    int y, m, d;
+    CivilFromDays(m_iTicks / TICKS_PER_DAY, y, m, d);
+    return m;
+}
+
+int DateTime::Day() const
+{
+    int y, m, d;
+    CivilFromDays(m_iTicks / TICKS_PER_DAY, y, m, d);
+    return d;
+}
+
+int DateTime::Hour() const { return static_cast<int>((m_iTicks % TICKS_PER_DAY) / (TICKS_PER_SECOND * 3600)); }
+int DateTime::Minute() const { return static_cast<int>((m_iTicks / (TICKS_PER_SECOND * 60)) % 60); }
+int DateTime::Second() const { return static_cast<int>((m_iTicks / TICKS_PER_SECOND) % 60); }
+
+DateTime DateTime::Date() const { return DateTime{m_iTicks - m_iTicks % TICKS_PER_DAY, m_Kind}; }
+
+std::string DateTime::ToIsoString() const
+{
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}", Year(), Month(), Day(), Hour(), Minute(), Second(),
+                       m_Kind == eKind::UTC ? "Z" : "");
+}
+
+namespace Clock
+{
+double UnixSecondsPrecise()
+{
+    ClockState& state = State();
+    if (state.fixed)
+    {
+        return state.fixedSeconds;
+    }
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(now).count();
+}
+
+std::int64_t UnixSeconds() { return static_cast<std::int64_t>(std::floor(UnixSecondsPrecise())); }
+
+DateTime UtcNow() { return DateTime::FromUnixSeconds(UnixSecondsPrecise()); }
+
+DateTime Now() { return UtcNow().ToLocal(); }
+
+void Set(double unixSeconds)
+{
+    State().fixed = true;
+    State().fixedSeconds = unixSeconds;
+}
+
+void Advance(double seconds)
+{
+    if (!State().fixed)
+    {
+        Set(UnixSecondsPrecise());
+    }
+    State().fixedSeconds += seconds;
+}
+
+void UseSystem() { State().fixed = false; }
+
+bool IsFixed() { return State().fixed; }
+
+void SetTimeZone(const std::string& zone)
+{
+    State().zone = zone;
+    State().zoneApplied = false;
+    if (zone.empty())
+    {
+        unsetenv("TZ");
+    }
+    ApplyZone();
+}
+
+const std::string& TimeZone() { return State().zone; }
+
+std::int64_t UtcOffsetSeconds(double unixSeconds)
+{
+    ApplyZone();
+    std::time_t t = static_cast<std::time_t>(std::floor(unixSeconds));
+    std::tm parts{};
+    if (localtime_r(&t, &parts) == nullptr)
+    {
+        return 0;
+    }
+    return parts.tm_gmtoff;
+}
+} // namespace Clock
