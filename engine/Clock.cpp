@@ -95,8 +95,8 @@ DateTime DateTime::FromUnixSeconds(double seconds)
 DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, eKind kind)
 {
     std::int64_t days = DaysFromCivil(year, month, day);
-    std::int64_t ticks = days * TICKS_PER_DAY + (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) *
-                                                    TICKS_PER_SECOND;
+    std::int64_t ticks = days * TICKS_PER_DAY +
+                         (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) * TICKS_PER_SECOND;
     return DateTime{ClampTicks(ticks), kind};
 }
 
@@ -206,16 +206,28 @@ int DateTime::Day() const
     return d;
 }
 
-int DateTime::Hour() const { return static_cast<int>((m_iTicks % TICKS_PER_DAY) / (TICKS_PER_SECOND * 3600)); }
-int DateTime::Minute() const { return static_cast<int>((m_iTicks / (TICKS_PER_SECOND * 60)) % 60); }
-int DateTime::Second() const { return static_cast<int>((m_iTicks / TICKS_PER_SECOND) % 60); }
+int DateTime::Hour() const
+{
+    return static_cast<int>((m_iTicks % TICKS_PER_DAY) / (TICKS_PER_SECOND * 3600));
+}
+int DateTime::Minute() const
+{
+    return static_cast<int>((m_iTicks / (TICKS_PER_SECOND * 60)) % 60);
+}
+int DateTime::Second() const
+{
+    return static_cast<int>((m_iTicks / TICKS_PER_SECOND) % 60);
+}
 
-DateTime DateTime::Date() const { return DateTime{m_iTicks - m_iTicks % TICKS_PER_DAY, m_Kind}; }
+DateTime DateTime::Date() const
+{
+    return DateTime{m_iTicks - m_iTicks % TICKS_PER_DAY, m_Kind};
+}
 
 std::string DateTime::ToIsoString() const
 {
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}", Year(), Month(), Day(), Hour(), Minute(), Second(),
-                       m_Kind == eKind::UTC ? "Z" : "");
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}", Year(), Month(), Day(), Hour(), Minute(),
+                       Second(), m_Kind == eKind::UTC ? "Z" : "");
 }
 
 namespace Clock
@@ -231,11 +243,20 @@ double UnixSecondsPrecise()
     return std::chrono::duration<double>(now).count();
 }
 
-std::int64_t UnixSeconds() { return static_cast<std::int64_t>(std::floor(UnixSecondsPrecise())); }
+std::int64_t UnixSeconds()
+{
+    return static_cast<std::int64_t>(std::floor(UnixSecondsPrecise()));
+}
 
-DateTime UtcNow() { return DateTime::FromUnixSeconds(UnixSecondsPrecise()); }
+DateTime UtcNow()
+{
+    return DateTime::FromUnixSeconds(UnixSecondsPrecise());
+}
 
-DateTime Now() { return UtcNow().ToLocal(); }
+DateTime Now()
+{
+    return UtcNow().ToLocal();
+}
 
 void Set(double unixSeconds)
 {
@@ -252,9 +273,15 @@ void Advance(double seconds)
     State().fixedSeconds += seconds;
 }
 
-void UseSystem() { State().fixed = false; }
+void UseSystem()
+{
+    State().fixed = false;
+}
 
-bool IsFixed() { return State().fixed; }
+bool IsFixed()
+{
+    return State().fixed;
+}
 
 void SetTimeZone(const std::string& zone)
 {
@@ -267,7 +294,10 @@ void SetTimeZone(const std::string& zone)
     ApplyZone();
 }
 
-const std::string& TimeZone() { return State().zone; }
+const std::string& TimeZone()
+{
+    return State().zone;
+}
 
 std::int64_t UtcOffsetSeconds(double unixSeconds)
 {

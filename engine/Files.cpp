@@ -67,7 +67,10 @@ void SetPersistent(std::string folder)
     Files::MakeFolders(PersistentFolder());
 }
 
-void SetReadOnly(std::string folder) { ReadOnlyFolder() = std::move(folder); }
+void SetReadOnly(std::string folder)
+{
+    ReadOnlyFolder() = std::move(folder);
+}
 
 std::string Join(std::string_view folder, std::string_view name)
 {
@@ -218,5 +221,8 @@ bool MakeFolders(const std::string& folder)
     return std::filesystem::is_directory(folder, ec);
 }
 
-void SetFailBeforeRenameForTests(bool fail) { g_bFailBeforeRename = fail; }
+void SetFailBeforeRenameForTests(bool fail)
+{
+    g_bFailBeforeRename = fail;
+}
 } // namespace Files

@@ -92,12 +92,19 @@ void SetEcho(bool enabled)
 
 Capture::Capture()
 {
-    m_iId = AddListener([this](eLevel level, std::string_view text) { m_Lines.emplace_back(level, std::string(text)); });
+    m_iId = AddListener([this](eLevel level, std::string_view text)
+                        { m_Lines.emplace_back(level, std::string(text)); });
 }
 
-Capture::~Capture() { RemoveListener(m_iId); }
+Capture::~Capture()
+{
+    RemoveListener(m_iId);
+}
 
-bool Capture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool Capture::Contains(std::string_view text) const
+{
+    return Count(text) > 0;
+}
 
 int Capture::Count(std::string_view text) const
 {

@@ -25,9 +25,18 @@ using Listener = std::function<void(eLevel, std::string_view)>;
 // Writes one line at the given level.
 void Write(eLevel level, std::string_view message);
 
-inline void Info(std::string_view message) { Write(eLevel::INFO, message); }
-inline void Warning(std::string_view message) { Write(eLevel::WARNING, message); }
-inline void Error(std::string_view message) { Write(eLevel::ERROR, message); }
+inline void Info(std::string_view message)
+{
+    Write(eLevel::INFO, message);
+}
+inline void Warning(std::string_view message)
+{
+    Write(eLevel::WARNING, message);
+}
+inline void Error(std::string_view message)
+{
+    Write(eLevel::ERROR, message);
+}
 
 template <class... Args> void Info(fmt::format_string<Args...> f, Args&&... args)
 {

@@ -18,7 +18,10 @@ int Random::Range(int min, int max)
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(dist(m_Engine)));
 }
 
-float Random::Value() { return static_cast<float>(static_cast<double>(Next()) / 4294967295.0); }
+float Random::Value()
+{
+    return static_cast<float>(static_cast<double>(Next()) / 4294967295.0);
+}
 
 float Random::Range(float min, float max)
 {
@@ -30,4 +33,7 @@ float Random::Range(float min, float max)
     return value > max ? max : value;
 }
 
-bool Random::PercentRoll(int percent) { return Range(1, 101) <= percent; }
+bool Random::PercentRoll(int percent)
+{
+    return Range(1, 101) <= percent;
+}

@@ -19,9 +19,15 @@ std::string Get(std::string_view key, std::string_view defaultValue)
     return it == Values().end() ? std::string(defaultValue) : it->second;
 }
 
-bool Has(std::string_view key) { return Values().find(key) != Values().end(); }
+bool Has(std::string_view key)
+{
+    return Values().find(key) != Values().end();
+}
 
-void Set(std::string_view key, std::string_view value) { Values()[std::string(key)] = std::string(value); }
+void Set(std::string_view key, std::string_view value)
+{
+    Values()[std::string(key)] = std::string(value);
+}
 
 void Remove(std::string_view key)
 {
@@ -32,7 +38,10 @@ void Remove(std::string_view key)
     }
 }
 
-void Clear() { Values().clear(); }
+void Clear()
+{
+    Values().clear();
+}
 
 bool ParseAssignment(std::string_view assignment)
 {

@@ -40,11 +40,14 @@ namespace VisitTraits
 {
 // Records that list their fields with Visit.
 template <class T>
-concept Record = requires(T& t) {
-    {
-        t.Visit(std::declval<int&>())
-    };
-} || requires { typename T::IsRecord; };
+concept Record = requires(T& t)
+{
+    {t.Visit(std::declval<int&>())};
+}
+|| requires
+{
+    typename T::IsRecord;
+};
 
 template <class T> struct IsList : std::false_type
 {

@@ -1,0 +1,77 @@
+#pragma once
+// The base of every script on a scene object. Override the callbacks you need; the World calls
+// them in this order for each component: Awake (creation, once), OnEnable, Start (before its first
+// Update), then every frame Update and LateUpdate (the end-of-frame step), and OnDisable, OnDestroy
+// when switched off or destroyed. Application pause, focus and quit reach every live component.
+
+#include "engine/Routine.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+class GameObject;
+
+class Component
+{
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* GetGameObject() const { return m_GameObject; }
+
+    bool Enabled() const { return m_bEnabled; }
+    // Enabling or disabling runs OnEnable or OnDisable when the object is active.
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and not destroyed.
+    bool IsActiveAndEnabled() const;
+
+    // Starts a routine that belongs to this component; it runs at once to its first wait.
+    // Returns an id for StopRoutine, or 0 when it could not start (object inactive) or ended at once.
+    int StartRoutine(Routine routine);
+    void StopRoutine(int id);
+    void StopAllRoutines();
+
+    // Runs a callback after a delay (scaled seconds), or repeatedly every rate seconds after it.
+    int Invoke(std::function<void()> callback, float delay);
+    int InvokeRepeating(std::function<void()> callback, float delay, float rate);
+    void CancelInvoke(int id);
+    void CancelAllInvokes();
+
+    // Answers messages sent by name to this component's object (see World::SendMessage).
+    void RegisterMessage(std::string method, std::function<void(const std::string&)> handler);
+
+    // A short text naming the object and the component type (logs, traces).
+    std::string DebugName() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* m_GameObject = nullptr;
+    std::type_index m_Type = std::type_index(typeid(Component));
+    long long m_iSequence = 0;
+    int m_iOrder = 0;
+    bool m_bEnabled = true;
+    bool m_bAwoken = false;
+    bool m_bStarted = false;
+    bool m_bEnabledCalled = false;
+    bool m_bDestroyed = false;
+    std::vector<std::pair<std::string, std::function<void(const std::string&)>>> m_Messages;
+};

@@ -1,0 +1,183 @@
+#include "engine/GameObject.h"
+
+#include "engine/Component.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+
+#include <algorithm>
+
+GameObject::GameObject(std::string name, Scene* scene) : m_sName(std::move(name)), m_Scene(scene) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const
+{
+    for (const GameObject* o = this; o != nullptr; o = o->m_Parent)
+    {
+        if (!o->m_bActive)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (m_bActive == active)
+    {
+        return;
+    }
+    bool wasActive = ActiveInHierarchy();
+    m_bActive = active;
+    bool isActive = ActiveInHierarchy();
+    if (wasActive != isActive && !m_bDestroyed)
+    {
+        PropagateActive(isActive);
+    }
+}
+
+void GameObject::PropagateActive(bool becameActive)
+{
+    if (m_Scene == nullptr || !m_Scene->IsStarted())
+    {
+        return;
+    }
+    if (becameActive)
+    {
+        World::Get().ActivateObject(*this);
+    }
+    else
+    {
+        World::Get().DeactivateObject(*this);
+    }
+}
+
+GameObject* GameObject::Child(std::size_t index) const
+{
+    return index < m_Children.size() ? m_Children[index].get() : nullptr;
+}
+
+GameObject* GameObject::CreateChild(std::string name, bool active)
+{
+    auto child = std::make_unique<GameObject>(std::move(name), m_Scene);
+    child->m_Parent = this;
+    child->m_bActive = active;
+    GameObject* raw = child.get();
+    m_Children.push_back(std::move(child));
+    return raw;
+}
+
+void GameObject::SetParent(GameObject* parent)
+{
+    if (parent == m_Parent || parent == this)
+    {
+        return;
+    }
+    for (GameObject* p = parent; p != nullptr; p = p->m_Parent)
+    {
+        if (p == this)
+        {
+            return; // would make a loop
+        }
+    }
+    std::unique_ptr<GameObject> self;
+    auto& from = m_Parent != nullptr ? m_Parent->m_Children : m_Scene->m_Roots;
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    if (it == from.end())
+    {
+        return;
+    }
+    self = std::move(*it);
+    from.erase(it);
+    m_Parent = parent;
+    if (parent != nullptr)
+    {
+        m_Scene = parent->m_Scene;
+        parent->m_Children.push_back(std::move(self));
+    }
+    else
+    {
+        m_Scene->m_Roots.push_back(std::move(self));
+    }
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const
+{
+    for (const auto& child : m_Children)
+    {
+        if (child->m_sName == name)
+        {
+            return child.get();
+        }
+        if (GameObject* found = child->FindChild(name))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Vec3 GameObject::WorldPosition() const
+{
+    if (m_Parent == nullptr)
+    {
+        return m_Transform.m_LocalPosition;
+    }
+    Vec3 scale = m_Parent->WorldScale();
+    Vec3 local = m_Transform.m_LocalPosition;
+    return m_Parent->WorldPosition() + Vec3{local.x * scale.x, local.y * scale.y, local.z * scale.z};
+}
+
+void GameObject::SetWorldPosition(const Vec3& position)
+{
+    if (m_Parent == nullptr)
+    {
+        m_Transform.m_LocalPosition = position;
+        return;
+    }
+    Vec3 scale = m_Parent->WorldScale();
+    Vec3 delta = position - m_Parent->WorldPosition();
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    m_Transform.m_LocalPosition = {safeDiv(delta.x, scale.x), safeDiv(delta.y, scale.y),
+                                   safeDiv(delta.z, scale.z)};
+}
+
+Vec3 GameObject::WorldScale() const
+{
+    Vec3 scale = m_Transform.m_LocalScale;
+    for (const GameObject* p = m_Parent; p != nullptr; p = p->m_Parent)
+    {
+        const Vec3& s = p->m_Transform.m_LocalScale;
+        scale = {scale.x * s.x, scale.y * s.y, scale.z * s.z};
+    }
+    return scale;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, std::type_index type)
+{
+    Component* raw = component.get();
+    raw->m_GameObject = this;
+    raw->m_Type = type;
+    m_Components.push_back(std::move(component));
+    World::Get().OnAttached(raw);
+}
+
+void GameObject::Destroy(GameObject* object)
+{
+    if (object == nullptr || object->m_bDestroyed)
+    {
+        return;
+    }
+    object->MarkDestroyed();
+    World::Get().m_PendingDestroy.push_back(object);
+}
+
+void GameObject::MarkDestroyed()
+{
+    m_bDestroyed = true;
+    for (auto& child : m_Children)
+    {
+        child->MarkDestroyed();
+    }
+}

@@ -1,0 +1,168 @@
+#pragma once
+// Scene objects and their components.
+//
+// A GameObject has a name, a tag, an active flag, a parent, children and a transform; it owns its
+// children and its components. Components get the engine's callbacks (creation, enable, disable,
+// first frame, per frame, end of frame, destroy, application pause, focus and quit) from the World,
+// which runs the components of one type in the order its execution-order table gives (types without
+// an entry run at 0, then in creation order). Objects are destroyed at the end of the frame, never in
+// the middle of one, so a pointer taken this frame stays valid until the frame ends.
+
+#include "engine/Math.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+class Component;
+class Scene;
+
+// Position, rotation (Euler degrees) and scale relative to the parent. World positions add the
+// parents' positions scaled by their scales; rotations are kept for facing only and do not turn
+// children (the floor is drawn in 2D through an orthographic projection).
+struct Transform
+{
+    Vec3 m_LocalPosition;
+    Vec3 m_LocalEulerAngles;
+    Vec3 m_LocalScale{1.0f, 1.0f, 1.0f};
+};
+
+class GameObject
+{
+public:
+    GameObject(std::string name, Scene* scene);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& Name() const { return m_sName; }
+    void SetName(std::string name) { m_sName = std::move(name); }
+    const std::string& Tag() const { return m_sTag; }
+    void SetTag(std::string tag) { m_sTag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return m_sTag == tag; }
+
+    // Own flag, and whether this object and every parent are active.
+    bool ActiveSelf() const { return m_bActive; }
+    bool ActiveInHierarchy() const;
+    // Switching an object runs enable or disable on its components and those of its active children.
+    void SetActive(bool active);
+
+    GameObject* Parent() const { return m_Parent; }
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return m_Children; }
+    std::size_t ChildCount() const { return m_Children.size(); }
+    GameObject* Child(std::size_t index) const;
+    // Creates a child (active unless said otherwise).
+    GameObject* CreateChild(std::string name, bool active = true);
+    // Moves this object under another parent (or to the scene root for null).
+    void SetParent(GameObject* parent);
+    // The child with this name, searched depth first, inactive ones included.
+    GameObject* FindChild(std::string_view name) const;
+    Scene* GetScene() const { return m_Scene; }
+
+    Transform& GetTransform() { return m_Transform; }
+    const Transform& GetTransform() const { return m_Transform; }
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(const Vec3& position);
+    Vec3 WorldScale() const;
+
+    // Adds a component; its creation step runs at once when the object is active and its scene is
+    // not still being built (otherwise when the scene starts or the object is first switched on).
+    template <class T, class... Args> T* AddComponent(Args&&... args)
+    {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component), std::type_index(typeid(T)));
+        return raw;
+    }
+
+    template <class T> T* GetComponent() const
+    {
+        for (const auto& c : m_Components)
+        {
+            if (auto* t = dynamic_cast<T*>(c.get()))
+            {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    // Searches this object and its children, depth first.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
+    {
+        if (!includeInactive && !ActiveInHierarchy())
+        {
+            return nullptr;
+        }
+        if (T* t = GetComponent<T>())
+        {
+            return t;
+        }
+        for (const auto& child : m_Children)
+        {
+            if (T* t = child->GetComponentInChildren<T>(includeInactive))
+            {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        if (!includeInactive && !ActiveInHierarchy())
+        {
+            return;
+        }
+        for (const auto& c : m_Components)
+        {
+            if (auto* t = dynamic_cast<T*>(c.get()))
+            {
+                out.push_back(t);
+            }
+        }
+        for (const auto& child : m_Children)
+        {
+            child->GetComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+
+    // Searches this object and its parents.
+    template <class T> T* GetComponentInParent() const
+    {
+        for (const GameObject* o = this; o != nullptr; o = o->m_Parent)
+        {
+            if (T* t = o->GetComponent<T>())
+            {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+
+    // Marks the object for destruction at the end of the frame.
+    static void Destroy(GameObject* object);
+    bool IsDestroyed() const { return m_bDestroyed; }
+
+private:
+    friend class World;
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Component> component, std::type_index type);
+    void PropagateActive(bool becameActive);
+    void MarkDestroyed();
+
+    std::string m_sName;
+    std::string m_sTag;
+    bool m_bActive = true;
+    bool m_bDestroyed = false;
+    GameObject* m_Parent = nullptr;
+    Scene* m_Scene = nullptr;
+    Transform m_Transform;
+    std::vector<std::unique_ptr<GameObject>> m_Children;
+    std::vector<std::unique_ptr<Component>> m_Components;
+};

@@ -1,0 +1,401 @@
+#include "engine/Prefs.h"
+
+#include "engine/Clock.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace Prefs
+{
+namespace
+{
+// Larger files than this are not preferences any more; they are treated as damaged.
+constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
+
+using Value = std::variant<std::int32_t, float, std::string>;
+using ValueMap = std::map<std::string, Value, std::less<>>;
+
+struct State
+{
+    std::mutex mutex;
+    bool loaded = false;
+    bool dirty = false;
+    // Set when a damaged file could not be moved aside: saving would destroy it.
+    bool saveBlocked = false;
+    std::string path;
+    ValueMap values;
+};
+
+State& GetState()
+{
+    static State state;
+    return state;
+}
+
+nlohmann::json FloatToJson(float value)
+{
+    if (std::isnan(value))
+    {
+        return "NaN";
+    }
+    if (std::isinf(value))
+    {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    return static_cast<double>(value);
+}
+
+std::optional<float> FloatFromJson(const nlohmann::json& json)
+{
+    if (json.is_number())
+    {
+        const double value = json.get<double>();
+        if (std::fabs(value) > std::numeric_limits<float>::max())
+        {
+            return std::nullopt;
+        }
+        return static_cast<float>(value);
+    }
+    if (json.is_string())
+    {
+        const auto& text = json.get_ref<const std::string&>();
+        if (text == "NaN")
+        {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        if (text == "Infinity")
+        {
+            return std::numeric_limits<float>::infinity();
+        }
+        if (text == "-Infinity")
+        {
+            return -std::numeric_limits<float>::infinity();
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Serialise(const ValueMap& values)
+{
+    nlohmann::json ints = nlohmann::json::object();
+    nlohmann::json floats = nlohmann::json::object();
+    nlohmann::json strings = nlohmann::json::object();
+    for (const auto& [key, value] : values)
+    {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+        {
+            ints[key] = *i;
+        }
+        else if (const auto* f = std::get_if<float>(&value))
+        {
+            floats[key] = FloatToJson(*f);
+        }
+        else
+        {
+            strings[key] = std::get<std::string>(value);
+        }
+    }
+    nlohmann::json root = nlohmann::json::object();
+    root["ints"] = std::move(ints);
+    root["floats"] = std::move(floats);
+    root["strings"] = std::move(strings);
+    // Replace bad UTF-8 in keys or texts rather than failing the whole save.
+    return root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+// Reads the file's text into values; the reason on failure. Anything unexpected fails the whole
+// file, so that a value is never dropped quietly and then lost at the next save.
+bool Deserialise(const std::string& text, ValueMap& values, std::string& reason)
+{
+    nlohmann::json root;
+    try
+    {
+        root = nlohmann::json::parse(text);
+    }
+    catch (const nlohmann::json::exception& e)
+    {
+        reason = e.what();
+        return false;
+    }
+    if (!root.is_object())
+    {
+        reason = "not a JSON object";
+        return false;
+    }
+    for (const auto& [section, entries] : root.items())
+    {
+        if (section != "ints" && section != "floats" && section != "strings")
+        {
+            reason = "unknown section \"" + section + "\"";
+            return false;
+        }
+        if (!entries.is_object())
+        {
+            reason = "section \"" + section + "\" is not an object";
+            return false;
+        }
+        for (const auto& [key, json] : entries.items())
+        {
+            Value value;
+            if (section == "ints")
+            {
+                const bool fits =
+                    json.is_number_unsigned()
+                        ? json.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                        : json.is_number_integer() && std::in_range<std::int32_t>(json.get<std::int64_t>());
+                if (!fits)
+                {
+                    reason = "\"" + key + "\" is not a 32-bit whole number";
+                    return false;
+                }
+                value = static_cast<std::int32_t>(json.get<std::int64_t>());
+            }
+            else if (section == "floats")
+            {
+                const auto f = FloatFromJson(json);
+                if (!f)
+                {
+                    reason = "\"" + key + "\" is not a decimal";
+                    return false;
+                }
+                value = *f;
+            }
+            else
+            {
+                if (!json.is_string())
+                {
+                    reason = "\"" + key + "\" is not a text";
+                    return false;
+                }
+                value = json.get<std::string>();
+            }
+            if (!values.emplace(key, std::move(value)).second)
+            {
+                reason = "\"" + key + "\" appears in two sections";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Moves a damaged file aside under a name no other file holds.
+bool MoveAside(const std::string& path)
+{
+    const std::string base = path + ".corrupt-" + std::to_string(Clock::UnixSeconds());
+    std::string target = base;
+    for (int n = 2; Files::Exists(target); ++n)
+    {
+        target = base + "-" + std::to_string(n);
+    }
+    if (!Files::Move(path, target))
+    {
+        return false;
+    }
+    Log::Warning("Preferences file moved aside to {}", target);
+    return true;
+}
+
+void LoadLocked(State& state)
+{
+    state.values.clear();
+    state.dirty = false;
+    state.saveBlocked = false;
+    state.path = Paths::Join(Paths::Persistent(), FILE_NAME);
+    state.loaded = true;
+    if (!Files::Exists(state.path))
+    {
+        return; // first start
+    }
+    std::string reason;
+    const auto text = Files::ReadText(state.path, MAX_FILE_BYTES);
+    if (!text)
+    {
+        reason = "cannot be read";
+    }
+    else if (Deserialise(*text, state.values, reason))
+    {
+        return;
+    }
+    state.values.clear();
+    Log::Error("Preferences file {} is corrupt ({}); starting with empty preferences", state.path, reason);
+    if (!MoveAside(state.path))
+    {
+        Log::Error("Preferences will not be saved this session, to keep {}", state.path);
+        state.saveBlocked = true;
+    }
+}
+
+// Runs fn on the loaded state under the lock.
+template <class Fn> auto WithState(Fn&& fn)
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    if (!state.loaded)
+    {
+        LoadLocked(state);
+    }
+    return fn(state);
+}
+
+template <class T> std::optional<T> GetAs(std::string_view key)
+{
+    return WithState(
+        [&](State& state) -> std::optional<T>
+        {
+            const auto it = state.values.find(key);
+            if (it == state.values.end())
+            {
+                return std::nullopt;
+            }
+            if (const auto* value = std::get_if<T>(&it->second))
+            {
+                return *value;
+            }
+            return std::nullopt;
+        });
+}
+
+void Put(std::string_view key, Value value)
+{
+    WithState(
+        [&](State& state)
+        {
+            const auto it = state.values.find(key);
+            if (it == state.values.end())
+            {
+                state.values.emplace(std::string(key), std::move(value));
+                state.dirty = true;
+            }
+            else if (it->second != value)
+            {
+                it->second = std::move(value);
+                state.dirty = true;
+            }
+            return 0;
+        });
+}
+
+bool SaveLocked(State& state)
+{
+    if (state.saveBlocked)
+    {
+        Log::Error("Preferences not saved: {} could not be moved aside", state.path);
+        return false;
+    }
+    if (!Files::WriteAtomic(state.path, Serialise(state.values)))
+    {
+        return false;
+    }
+    state.dirty = false;
+    return true;
+}
+} // namespace
+
+std::int32_t GetInt(std::string_view key, std::int32_t defaultValue)
+{
+    return GetAs<std::int32_t>(key).value_or(defaultValue);
+}
+
+void SetInt(std::string_view key, std::int32_t value)
+{
+    Put(key, value);
+}
+
+float GetFloat(std::string_view key, float defaultValue)
+{
+    return GetAs<float>(key).value_or(defaultValue);
+}
+
+void SetFloat(std::string_view key, float value)
+{
+    Put(key, value);
+}
+
+std::string GetString(std::string_view key, std::string_view defaultValue)
+{
+    auto value = GetAs<std::string>(key);
+    return value ? std::move(*value) : std::string(defaultValue);
+}
+
+void SetString(std::string_view key, std::string_view value)
+{
+    Put(key, std::string(value));
+}
+
+bool HasKey(std::string_view key)
+{
+    return WithState([&](State& state) { return state.values.find(key) != state.values.end(); });
+}
+
+void DeleteKey(std::string_view key)
+{
+    WithState(
+        [&](State& state)
+        {
+            const auto it = state.values.find(key);
+            if (it != state.values.end())
+            {
+                state.values.erase(it);
+                state.dirty = true;
+            }
+            return 0;
+        });
+}
+
+void DeleteAll()
+{
+    WithState(
+        [](State& state)
+        {
+            if (!state.values.empty())
+            {
+                state.values.clear();
+                state.dirty = true;
+            }
+            return 0;
+        });
+}
+
+bool Save()
+{
+    return WithState([](State& state) { return SaveLocked(state); });
+}
+
+bool SaveIfDirty()
+{
+    return WithState([](State& state) { return !state.dirty || SaveLocked(state); });
+}
+
+bool IsDirty()
+{
+    return WithState([](State& state) { return state.dirty; });
+}
+
+void Reload()
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    LoadLocked(state);
+}
+
+void ResetForTests()
+{
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.values.clear();
+    state.loaded = false;
+    state.dirty = false;
+    state.saveBlocked = false;
+    state.path.clear();
+}
+} // namespace Prefs

@@ -1,0 +1,788 @@
+#include "engine/World.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+
+World& World::Get()
+{
+    static World world;
+    return world;
+}
+
+void World::Reset()
+{
+    World& w = Get();
+    for (auto& scene : w.m_Scenes)
+    {
+        while (!scene->m_Roots.empty())
+        {
+            w.DestroyNow(*scene->m_Roots.back());
+        }
+    }
+    w.m_Scenes.clear();
+    w.m_ActiveScene = nullptr;
+    w.m_Loads.clear();
+    for (auto& r : w.m_Routines)
+    {
+        if (r.m_Handle)
+        {
+            r.m_Handle.destroy();
+        }
+    }
+    w.m_Routines.clear();
+    w.m_Invokes.clear();
+    w.m_Components.clear();
+    w.m_PendingStart.clear();
+    w.m_PendingDestroy.clear();
+    {
+        std::lock_guard lock(w.m_MessageMutex);
+        w.m_Messages.clear();
+    }
+    w.m_iFrame = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void World::Frame(float unscaledSeconds)
+{
+    Time::BeginFrame(unscaledSeconds);
+    ++m_iFrame;
+    m_bInFrame = true;
+
+    DeliverMessages();
+    for (std::size_t i = 0; i < m_FrameStartHooks.size(); ++i)
+    {
+        m_FrameStartHooks[i]();
+    }
+    AdvanceLoads();
+
+    // First-frame steps, including those of components created by other first-frame steps.
+    while (!m_PendingStart.empty())
+    {
+        m_Iteration.assign(m_PendingStart.begin(), m_PendingStart.end());
+        m_PendingStart.clear();
+        SortByOrder(m_Iteration);
+        bool startedAny = false;
+        for (Component* c : m_Iteration)
+        {
+            if (c->m_bStarted || c->m_bDestroyed)
+            {
+                continue;
+            }
+            if (!c->IsActiveAndEnabled())
+            {
+                m_PendingStart.push_back(c); // starts when it is first enabled
+                continue;
+            }
+            c->m_bStarted = true;
+            startedAny = true;
+            c->Start();
+        }
+        if (!startedAny)
+        {
+            break;
+        }
+    }
+
+    m_Iteration.assign(m_Components.begin(), m_Components.end());
+    for (Component* c : m_Iteration)
+    {
+        if (c->m_bStarted && c->IsActiveAndEnabled())
+        {
+            c->Update();
+        }
+    }
+
+    RunInvokes();
+    ResumeRoutines(false);
+
+    m_Iteration.assign(m_Components.begin(), m_Components.end());
+    for (Component* c : m_Iteration)
+    {
+        if (c->m_bStarted && c->IsActiveAndEnabled())
+        {
+            c->LateUpdate();
+        }
+    }
+
+    ResumeRoutines(true);
+    FinishFrame();
+    m_bInFrame = false;
+}
+
+void World::FinishFrame()
+{
+    while (!m_PendingDestroy.empty())
+    {
+        GameObject* object = m_PendingDestroy.back();
+        m_PendingDestroy.pop_back();
+        DestroyNow(*object);
+    }
+    for (std::size_t i = 0; i < m_Scenes.size();)
+    {
+        Scene& scene = *m_Scenes[i];
+        if (!scene.m_bUnloading)
+        {
+            ++i;
+            continue;
+        }
+        while (!scene.m_Roots.empty())
+        {
+            DestroyNow(*scene.m_Roots.back());
+        }
+        if (m_ActiveScene == &scene)
+        {
+            m_ActiveScene = nullptr;
+        }
+        for (auto& op : m_Loads)
+        {
+            if (op->m_Scene == &scene)
+            {
+                op->m_Scene = nullptr;
+            }
+        }
+        m_Scenes.erase(m_Scenes.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (m_ActiveScene == nullptr && !m_Scenes.empty())
+    {
+        m_ActiveScene = m_Scenes.front().get();
+    }
+    for (auto& r : m_Routines)
+    {
+        if ((r.m_bDead || (r.m_State && r.m_State->m_bFinished)) && r.m_Handle)
+        {
+            r.m_Handle.destroy();
+            r.m_Handle = nullptr;
+        }
+    }
+    std::erase_if(m_Routines, [](const RunningRoutine& r) { return !r.m_Handle; });
+    std::erase_if(m_Invokes, [](const Invocation& i) { return i.m_bDead; });
+    std::erase_if(m_Loads, [](const std::shared_ptr<AsyncOperation>& op) { return op->m_bIsDone; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Components
+
+void World::SetExecutionOrder(std::type_index type, int order)
+{
+    m_ExecutionOrder[type] = order;
+}
+
+int World::ExecutionOrderOf(std::type_index type) const
+{
+    auto it = m_ExecutionOrder.find(type);
+    return it == m_ExecutionOrder.end() ? 0 : it->second;
+}
+
+void World::SortByOrder(std::vector<Component*>& list) const
+{
+    std::sort(list.begin(), list.end(),
+              [](const Component* a, const Component* b)
+              {
+                  if (a->m_iOrder != b->m_iOrder)
+                  {
+                      return a->m_iOrder < b->m_iOrder;
+                  }
+                  return a->m_iSequence < b->m_iSequence;
+              });
+}
+
+void World::OnAttached(Component* component)
+{
+    component->m_iSequence = m_iNextSequence++;
+    component->m_iOrder = ExecutionOrderOf(component->m_Type);
+    auto pos = std::upper_bound(m_Components.begin(), m_Components.end(), component,
+                                [](const Component* a, const Component* b)
+                                {
+                                    if (a->m_iOrder != b->m_iOrder)
+                                    {
+                                        return a->m_iOrder < b->m_iOrder;
+                                    }
+                                    return a->m_iSequence < b->m_iSequence;
+                                });
+    m_Components.insert(pos, component);
+    GameObject* object = component->m_GameObject;
+    if (object->m_Scene != nullptr && object->m_Scene->m_bStarted && object->ActiveInHierarchy() &&
+        !object->IsDestroyed())
+    {
+        AwakeComponent(component);
+    }
+}
+
+void World::AwakeComponent(Component* c)
+{
+    if (c->m_bAwoken || c->m_bDestroyed)
+    {
+        return;
+    }
+    c->m_bAwoken = true;
+    c->Awake();
+    if (c->m_bEnabled && !c->m_bDestroyed && c->m_GameObject->ActiveInHierarchy() && !c->m_bEnabledCalled)
+    {
+        c->m_bEnabledCalled = true;
+        c->OnEnable();
+    }
+    m_PendingStart.push_back(c);
+}
+
+void World::CollectComponents(GameObject& object, std::vector<Component*>& out) const
+{
+    for (auto& c : object.m_Components)
+    {
+        out.push_back(c.get());
+    }
+    for (auto& child : object.m_Children)
+    {
+        CollectComponents(*child, out);
+    }
+}
+
+void World::StartScene(Scene& scene)
+{
+    if (scene.m_bStarted)
+    {
+        return;
+    }
+    scene.m_bStarted = true;
+    std::vector<Component*> list;
+    for (auto& root : scene.m_Roots)
+    {
+        CollectComponents(*root, list);
+    }
+    SortByOrder(list);
+    for (Component* c : list)
+    {
+        if (!c->m_bDestroyed && c->m_GameObject->ActiveInHierarchy() && !c->m_GameObject->IsDestroyed())
+        {
+            AwakeComponent(c);
+        }
+    }
+}
+
+void World::ActivateObject(GameObject& object)
+{
+    std::vector<Component*> list;
+    CollectComponents(object, list);
+    for (Component* c : list)
+    {
+        if (c->m_bDestroyed || !c->m_GameObject->ActiveInHierarchy())
+        {
+            continue;
+        }
+        if (!c->m_bAwoken)
+        {
+            AwakeComponent(c);
+        }
+        else if (c->m_bEnabled && !c->m_bEnabledCalled)
+        {
+            c->m_bEnabledCalled = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void World::DeactivateObject(GameObject& object)
+{
+    std::vector<Component*> list;
+    CollectComponents(object, list);
+    for (Component* c : list)
+    {
+        StopRoutinesOf(c);
+        if (c->m_bEnabledCalled)
+        {
+            c->m_bEnabledCalled = false;
+            c->OnDisable();
+        }
+    }
+}
+
+void World::DestroyNow(GameObject& object)
+{
+    object.MarkDestroyed();
+    std::vector<Component*> list;
+    CollectComponents(object, list);
+    for (Component* c : list)
+    {
+        if (c->m_bEnabledCalled)
+        {
+            c->m_bEnabledCalled = false;
+            c->OnDisable();
+        }
+    }
+    for (Component* c : list)
+    {
+        if (c->m_bAwoken && !c->m_bDestroyed)
+        {
+            c->OnDestroy();
+        }
+        c->m_bDestroyed = true;
+    }
+    for (Component* c : list)
+    {
+        for (auto& r : m_Routines)
+        {
+            if (r.m_Owner == c && r.m_Handle)
+            {
+                r.m_Handle.destroy();
+                r.m_Handle = nullptr;
+                r.m_bDead = true;
+            }
+        }
+        CancelInvokesOf(c);
+        std::erase(m_Components, c);
+        std::erase(m_PendingStart, c);
+    }
+    // Children of this object may also wait in the destroy list: they go with it.
+    std::erase_if(m_PendingDestroy,
+                  [&object](GameObject* pending)
+                  {
+                      for (GameObject* o = pending; o != nullptr; o = o->m_Parent)
+                      {
+                          if (o == &object)
+                          {
+                              return true;
+                          }
+                      }
+                      return false;
+                  });
+    auto& owner = object.m_Parent != nullptr ? object.m_Parent->m_Children : object.m_Scene->m_Roots;
+    auto it =
+        std::find_if(owner.begin(), owner.end(), [&object](const auto& p) { return p.get() == &object; });
+    if (it != owner.end())
+    {
+        owner.erase(it);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines and timed calls
+
+int World::StartRoutine(Component* owner, Routine routine)
+{
+    if (!routine.Valid())
+    {
+        return 0;
+    }
+    if (owner == nullptr || !owner->IsActiveAndEnabled())
+    {
+        Log::Error("Routine couldn't be started because the game object '{}' is inactive!",
+                   owner != nullptr && owner->m_GameObject != nullptr ? owner->m_GameObject->Name() : "?");
+        return 0;
+    }
+    auto handle = routine.Release();
+    auto state = std::make_shared<RoutineDetail::State>();
+    handle.promise().m_State = state;
+    state->m_Current = handle;
+    int id = m_iNextId++;
+    m_Routines.push_back(RunningRoutine{owner, handle, state, id, false});
+    handle.resume();
+    if (state->m_bFinished)
+    {
+        for (auto& r : m_Routines)
+        {
+            if (r.m_iId == id)
+            {
+                r.m_bDead = true;
+            }
+        }
+        return 0;
+    }
+    return id;
+}
+
+void World::StopRoutine(int id)
+{
+    for (auto& r : m_Routines)
+    {
+        if (r.m_iId == id)
+        {
+            r.m_bDead = true;
+        }
+    }
+}
+
+void World::StopRoutinesOf(Component* owner)
+{
+    for (auto& r : m_Routines)
+    {
+        if (r.m_Owner == owner)
+        {
+            r.m_bDead = true;
+        }
+    }
+}
+
+void World::ResumeRoutines(bool endOfFrame)
+{
+    using RoutineDetail::eWait;
+    const std::size_t count = m_Routines.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        // Copy what is needed: resuming may start routines and move the vector.
+        if (m_Routines[i].m_bDead || !m_Routines[i].m_Handle)
+        {
+            continue;
+        }
+        std::shared_ptr<RoutineDetail::State> state = m_Routines[i].m_State;
+        if (state->m_bFinished)
+        {
+            m_Routines[i].m_bDead = true;
+            continue;
+        }
+        bool laterFrame = Time::FrameCount() > state->m_iSuspendFrame;
+        bool ready = false;
+        switch (state->m_Wait)
+        {
+        case eWait::NEXT_FRAME:
+            ready = !endOfFrame && laterFrame;
+            break;
+        case eWait::SCALED_TIME:
+            ready = !endOfFrame && laterFrame && Time::TimeSinceStart() >= state->m_fTarget;
+            break;
+        case eWait::UNSCALED_TIME:
+            ready = !endOfFrame && laterFrame && Time::UnscaledTimeSinceStart() >= state->m_fTarget;
+            break;
+        case eWait::CONDITION:
+            ready = !endOfFrame && laterFrame && (!state->m_Condition || state->m_Condition());
+            break;
+        case eWait::END_OF_FRAME:
+            ready = endOfFrame;
+            break;
+        case eWait::NONE:
+            ready = false;
+            break;
+        }
+        if (!ready)
+        {
+            continue;
+        }
+        state->m_Wait = eWait::NONE;
+        state->m_Condition = nullptr;
+        state->m_Current.resume();
+        if (state->m_bFinished)
+        {
+            m_Routines[i].m_bDead = true;
+        }
+    }
+}
+
+int World::AddInvoke(Component* owner, std::function<void()> callback, float delay, float rate,
+                     bool repeating)
+{
+    int id = m_iNextId++;
+    m_Invokes.push_back(
+        Invocation{owner, std::move(callback), Time::TimeSinceStart() + delay, rate, repeating, id, false});
+    return id;
+}
+
+void World::CancelInvoke(int id)
+{
+    for (auto& inv : m_Invokes)
+    {
+        if (inv.m_iId == id)
+        {
+            inv.m_bDead = true;
+        }
+    }
+}
+
+void World::CancelInvokesOf(Component* owner)
+{
+    for (auto& inv : m_Invokes)
+    {
+        if (inv.m_Owner == owner)
+        {
+            inv.m_bDead = true;
+        }
+    }
+}
+
+void World::RunInvokes()
+{
+    const std::size_t count = m_Invokes.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (m_Invokes[i].m_bDead || Time::TimeSinceStart() < m_Invokes[i].m_fNextTime)
+        {
+            continue;
+        }
+        Component* owner = m_Invokes[i].m_Owner;
+        if (owner == nullptr || owner->m_GameObject == nullptr || !owner->m_GameObject->ActiveInHierarchy() ||
+            owner->m_bDestroyed)
+        {
+            continue;
+        }
+        if (m_Invokes[i].m_bRepeating && m_Invokes[i].m_fRate > 0.0f)
+        {
+            m_Invokes[i].m_fNextTime += m_Invokes[i].m_fRate;
+        }
+        else if (m_Invokes[i].m_bRepeating)
+        {
+            m_Invokes[i].m_fNextTime = Time::TimeSinceStart(); // every frame
+        }
+        else
+        {
+            m_Invokes[i].m_bDead = true;
+        }
+        std::function<void()> callback = m_Invokes[i].m_Callback; // the vector may grow while it runs
+        callback();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void World::SendMessage(const std::string& objectName, const std::string& method, const std::string& argument)
+{
+    std::lock_guard lock(m_MessageMutex);
+    m_Messages.push_back(Message{objectName, method, argument});
+}
+
+void World::DeliverMessages()
+{
+    {
+        std::lock_guard lock(m_MessageMutex);
+        if (m_Messages.empty())
+        {
+            return;
+        }
+        m_Delivering.swap(m_Messages);
+    }
+    for (const Message& message : m_Delivering)
+    {
+        GameObject* target = Find(message.m_sObject);
+        if (target == nullptr)
+        {
+            Log::Warning("SendMessage: object '{}' not found for {}", message.m_sObject, message.m_sMethod);
+            continue;
+        }
+        bool answered = false;
+        m_Iteration.clear();
+        for (auto& c : target->m_Components)
+        {
+            m_Iteration.push_back(c.get());
+        }
+        for (Component* c : m_Iteration)
+        {
+            if (c->m_bDestroyed)
+            {
+                continue;
+            }
+            for (auto& [name, handler] : c->m_Messages)
+            {
+                if (name == message.m_sMethod)
+                {
+                    handler(message.m_sArgument);
+                    answered = true;
+                }
+            }
+        }
+        if (!answered)
+        {
+            Log::Warning("SendMessage {} has no receiver on '{}'!", message.m_sMethod, message.m_sObject);
+        }
+    }
+    m_Delivering.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder)
+{
+    m_SceneBuilders[name] = std::move(builder);
+}
+
+bool World::HasScene(const std::string& name) const
+{
+    return m_SceneBuilders.count(name) != 0;
+}
+
+Scene* World::CreateScene(const std::string& name)
+{
+    m_Scenes.push_back(std::make_unique<Scene>(name));
+    Scene* scene = m_Scenes.back().get();
+    scene->m_bStarted = true;
+    if (m_ActiveScene == nullptr)
+    {
+        m_ActiveScene = scene;
+    }
+    return scene;
+}
+
+Scene* World::LoadScene(const std::string& name)
+{
+    auto it = m_SceneBuilders.find(name);
+    if (it == m_SceneBuilders.end())
+    {
+        Log::Error("Scene '{}' couldn't be loaded because it is not registered", name);
+        return nullptr;
+    }
+    for (auto& scene : m_Scenes)
+    {
+        scene->m_bUnloading = true;
+    }
+    m_Scenes.push_back(std::make_unique<Scene>(name));
+    Scene* scene = m_Scenes.back().get();
+    m_ActiveScene = scene;
+    it->second(*scene);
+    StartScene(*scene);
+    if (!m_bInFrame)
+    {
+        FinishFrame(); // nothing runs between frames, so the old scenes can go now
+    }
+    return scene;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name, bool additive)
+{
+    auto op = std::make_shared<AsyncOperation>();
+    op->m_sScene = name;
+    op->m_bAdditive = additive;
+    if (!HasScene(name))
+    {
+        Log::Error("Scene '{}' couldn't be loaded because it is not registered", name);
+        op->m_bIsDone = true;
+        return op;
+    }
+    m_Loads.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name)
+{
+    auto op = std::make_shared<AsyncOperation>();
+    op->m_sScene = name;
+    op->m_bUnload = true;
+    if (Scene* scene = FindScene(name))
+    {
+        scene->m_bUnloading = true;
+    }
+    op->m_bIsDone = true;
+    op->m_fProgress = 1.0f;
+    return op;
+}
+
+void World::AdvanceLoads()
+{
+    for (std::size_t i = 0; i < m_Loads.size(); ++i)
+    {
+        std::shared_ptr<AsyncOperation> op = m_Loads[i];
+        if (op->m_bIsDone)
+        {
+            continue;
+        }
+        if (op->m_Scene == nullptr)
+        {
+            m_Scenes.push_back(std::make_unique<Scene>(op->m_sScene));
+            op->m_Scene = m_Scenes.back().get();
+            m_SceneBuilders[op->m_sScene](*op->m_Scene);
+        }
+        if (op->m_fProgress < 0.9f)
+        {
+            op->m_fProgress =
+                std::min(0.9f, op->m_fProgress + 0.9f / static_cast<float>(std::max(1, op->m_iFramesToLoad)));
+            continue;
+        }
+        if (!op->m_bAllowSceneActivation)
+        {
+            continue;
+        }
+        if (!op->m_bAdditive)
+        {
+            for (auto& scene : m_Scenes)
+            {
+                if (scene.get() != op->m_Scene)
+                {
+                    scene->m_bUnloading = true;
+                }
+            }
+            m_ActiveScene = op->m_Scene;
+        }
+        StartScene(*op->m_Scene);
+        op->m_fProgress = 1.0f;
+        op->m_bIsDone = true;
+    }
+}
+
+Scene* World::FindScene(const std::string& name) const
+{
+    for (auto& scene : m_Scenes)
+    {
+        if (scene->Name() == name && !scene->m_bUnloading)
+        {
+            return scene.get();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* World::Find(const std::string& name) const
+{
+    for (auto& scene : m_Scenes)
+    {
+        if (scene->m_bUnloading)
+        {
+            continue;
+        }
+        if (GameObject* found = scene->Find(name))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Application events
+
+void World::Pause(bool paused)
+{
+    m_Iteration.assign(m_Components.begin(), m_Components.end());
+    for (Component* c : m_Iteration)
+    {
+        if (c->m_bAwoken && !c->m_bDestroyed)
+        {
+            c->OnApplicationPause(paused);
+        }
+    }
+}
+
+void World::Focus(bool focused)
+{
+    m_Iteration.assign(m_Components.begin(), m_Components.end());
+    for (Component* c : m_Iteration)
+    {
+        if (c->m_bAwoken && !c->m_bDestroyed)
+        {
+            c->OnApplicationFocus(focused);
+        }
+    }
+}
+
+void World::Quit()
+{
+    m_Iteration.assign(m_Components.begin(), m_Components.end());
+    for (Component* c : m_Iteration)
+    {
+        if (c->m_bAwoken && !c->m_bDestroyed)
+        {
+            c->OnApplicationQuit();
+        }
+    }
+    for (auto& scene : m_Scenes)
+    {
+        scene->m_bUnloading = true;
+    }
+    FinishFrame();
+}
+
+void World::AddFrameStartHook(Hook hook)
+{
+    m_FrameStartHooks.push_back(std::move(hook));
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The world runs the frame loop over every scene object. One frame, in this order:
+//   1. messages sent by name since the last frame are delivered (main thread);
+//   2. frame-start hooks run (finished downloads hand back their results, input is dispatched);
+//   3. scene loads advance; components created since the last frame get their first-frame step;
+//   4. Update on every active, enabled component (by execution order, then creation order);
+//   5. timed calls that are due; routines waiting for a frame, for time or for a condition;
+//   6. LateUpdate, the end-of-frame step;
+//   7. routines waiting for the end of the frame;
+//   8. objects marked for destruction are disabled, destroyed and freed; unloaded scenes go.
+// The world is a single instance for the whole run; Reset tears everything down for tests and for
+// a restart in the same process.
+
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+class Component;
+class GameObject;
+
+// The progress of a scene loaded in the background. Progress rises to 0.9 while the scene is held;
+// once activation is allowed the scene starts and the operation is done.
+struct AsyncOperation
+{
+    std::string m_sScene;
+    bool m_bAdditive = true;
+    bool m_bAllowSceneActivation = true;
+    bool m_bIsDone = false;
+    bool m_bUnload = false;
+    float m_fProgress = 0.0f;
+    int m_iFramesToLoad = 3;
+    Scene* m_Scene = nullptr;
+};
+
+class World
+{
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+    using Hook = std::function<void()>;
+
+    static World& Get();
+    // Destroys every scene and forgets all routines, calls and messages (registrations stay).
+    static void Reset();
+
+    // Runs one frame with the real seconds since the last one.
+    void Frame(float unscaledSeconds);
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    // Builds and starts a scene at once, after unloading every other scene.
+    Scene* LoadScene(const std::string& name);
+    // Loads a scene over the next frames; it stays held while m_bAllowSceneActivation is false.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, bool additive = true);
+    // Unloads a scene at the end of this frame.
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    Scene* FindScene(const std::string& name) const;
+    Scene* ActiveScene() const { return m_ActiveScene; }
+    void SetActiveScene(Scene* scene) { m_ActiveScene = scene; }
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return m_Scenes; }
+    // An empty, started scene for objects made in code (tests, the driver).
+    Scene* CreateScene(const std::string& name);
+    // The first active object with this name in any scene.
+    GameObject* Find(const std::string& name) const;
+
+    // Sends a message to every component of the named object that answers the method, with one text
+    // argument. Any thread may send; delivery happens on the main thread at the start of a frame.
+    void SendMessage(const std::string& objectName, const std::string& method, const std::string& argument);
+
+    // Application events, passed to every live component.
+    void Pause(bool paused);
+    void Focus(bool focused);
+    // Runs every component's quit step and tears the scenes down.
+    void Quit();
+
+    // Components of a type run, within each step, in ascending order (default 0).
+    void SetExecutionOrder(std::type_index type, int order);
+    template <class T> void SetExecutionOrder(int order)
+    {
+        SetExecutionOrder(std::type_index(typeid(T)), order);
+    }
+    int ExecutionOrderOf(std::type_index type) const;
+
+    // Engine services join the frame here (downloads, input). Hooks live until Reset.
+    void AddFrameStartHook(Hook hook);
+
+    long long FrameIndex() const { return m_iFrame; }
+    std::size_t ComponentCount() const { return m_Components.size(); }
+    std::size_t RoutineCount() const { return m_Routines.size(); }
+
+private:
+    friend class Component;
+    friend class GameObject;
+
+    struct RunningRoutine
+    {
+        Component* m_Owner = nullptr;
+        std::coroutine_handle<Routine::promise_type> m_Handle;
+        std::shared_ptr<RoutineDetail::State> m_State;
+        int m_iId = 0;
+        bool m_bDead = false;
+    };
+
+    struct Invocation
+    {
+        Component* m_Owner = nullptr;
+        std::function<void()> m_Callback;
+        double m_fNextTime = 0.0;
+        float m_fRate = 0.0f;
+        bool m_bRepeating = false;
+        int m_iId = 0;
+        bool m_bDead = false;
+    };
+
+    struct Message
+    {
+        std::string m_sObject;
+        std::string m_sMethod;
+        std::string m_sArgument;
+    };
+
+    World() = default;
+
+    // Component life.
+    void OnAttached(Component* component);
+    void AwakeComponent(Component* component);
+    void StartScene(Scene& scene);
+    void ActivateObject(GameObject& object);
+    void DeactivateObject(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void CollectComponents(GameObject& object, std::vector<Component*>& out) const;
+    void SortByOrder(std::vector<Component*>& list) const;
+
+    // Routines and timed calls.
+    int StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(int id);
+    void StopRoutinesOf(Component* owner);
+    void ResumeRoutines(bool endOfFrame);
+    int AddInvoke(Component* owner, std::function<void()> callback, float delay, float rate, bool repeating);
+    void CancelInvoke(int id);
+    void CancelInvokesOf(Component* owner);
+    void RunInvokes();
+
+    void DeliverMessages();
+    void AdvanceLoads();
+    void FinishFrame();
+
+    std::map<std::string, SceneBuilder> m_SceneBuilders;
+    std::vector<std::unique_ptr<Scene>> m_Scenes;
+    Scene* m_ActiveScene = nullptr;
+    std::vector<std::shared_ptr<AsyncOperation>> m_Loads;
+
+    std::vector<Component*> m_Components; // live components sorted by (order, creation)
+    std::vector<Component*> m_Iteration;  // reused each step so that a frame allocates nothing
+    std::vector<Component*> m_PendingStart;
+    std::map<std::type_index, int> m_ExecutionOrder;
+    long long m_iNextSequence = 1;
+
+    std::vector<RunningRoutine> m_Routines;
+    std::vector<Invocation> m_Invokes;
+    int m_iNextId = 1;
+
+    std::mutex m_MessageMutex;
+    std::vector<Message> m_Messages;
+    std::vector<Message> m_Delivering;
+
+    std::vector<GameObject*> m_PendingDestroy;
+    std::vector<Hook> m_FrameStartHooks;
+    long long m_iFrame = 0;
+    bool m_bInFrame = false;
+};

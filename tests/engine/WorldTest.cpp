@@ -1,0 +1,344 @@
+#include "engine/World.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> g_Trace;
+
+class Recorder : public Component
+{
+public:
+    explicit Recorder(std::string name) : m_sName(std::move(name)) {}
+    void Awake() override { g_Trace.push_back(m_sName + ".Awake"); }
+    void OnEnable() override { g_Trace.push_back(m_sName + ".OnEnable"); }
+    void Start() override { g_Trace.push_back(m_sName + ".Start"); }
+    void Update() override { g_Trace.push_back(m_sName + ".Update"); }
+    void LateUpdate() override { g_Trace.push_back(m_sName + ".LateUpdate"); }
+    void OnDisable() override { g_Trace.push_back(m_sName + ".OnDisable"); }
+    void OnDestroy() override { g_Trace.push_back(m_sName + ".OnDestroy"); }
+    void OnApplicationPause(bool p) override { g_Trace.push_back(m_sName + (p ? ".Pause" : ".Resume")); }
+    void OnApplicationQuit() override { g_Trace.push_back(m_sName + ".Quit"); }
+    std::string m_sName;
+};
+
+class Early : public Recorder
+{
+public:
+    using Recorder::Recorder;
+};
+
+class WorldFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        World::Reset();
+        Time::Reset();
+        g_Trace.clear();
+    }
+    void TearDown() override { World::Reset(); }
+    void Frame(float dt = 0.1f) { World::Get().Frame(dt); }
+};
+
+TEST_F(WorldFixture, CallbackOrderFollowsExecutionOrderThenCreation)
+{
+    World::Get().SetExecutionOrder<Early>(-10);
+    World::Get().RegisterScene("Test",
+                               [](Scene& scene)
+                               {
+                                   scene.CreateObject("a")->AddComponent<Recorder>("a");
+                                   scene.CreateObject("b")->AddComponent<Early>("b");
+                                   scene.CreateObject("off", false)->AddComponent<Recorder>("off");
+                               });
+    World::Get().LoadScene("Test");
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"b.Awake", "b.OnEnable", "a.Awake", "a.OnEnable"}));
+    g_Trace.clear();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate",
+                                                 "a.LateUpdate"}));
+    g_Trace.clear();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
+
+    // An inactive object wakes when it is first switched on, and starts on the next frame.
+    g_Trace.clear();
+    World::Get().ActiveScene()->Find("off", true)->SetActive(true);
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"off.Awake", "off.OnEnable"}));
+    g_Trace.clear();
+    Frame();
+    EXPECT_EQ(g_Trace.front(), "off.Start");
+    World::Get().SetExecutionOrder<Early>(0);
+}
+
+TEST_F(WorldFixture, ComponentAddedDuringUpdateStartsNextFrame)
+{
+    struct Spawner : Component
+    {
+        void Update() override
+        {
+            if (!m_bDone)
+            {
+                m_bDone = true;
+                GetGameObject()->AddComponent<Recorder>("late");
+            }
+        }
+        bool m_bDone = false;
+    };
+    Scene* scene = World::Get().CreateScene("Code");
+    scene->CreateObject("s")->AddComponent<Spawner>();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    g_Trace.clear();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(WorldFixture, DestroyHappensAtTheEndOfTheFrame)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    GameObject* parent = scene->CreateObject("parent");
+    parent->AddComponent<Recorder>("p");
+    parent->CreateChild("child")->AddComponent<Recorder>("c");
+    Frame();
+    g_Trace.clear();
+    GameObject::Destroy(parent->FindChild("child"));
+    GameObject::Destroy(parent);
+    EXPECT_TRUE(g_Trace.empty());
+    Frame();
+    EXPECT_EQ(g_Trace,
+              (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_TRUE(scene->Roots().empty());
+    EXPECT_EQ(World::Get().ComponentCount(), 0u);
+}
+
+TEST_F(WorldFixture, DisableAndDeactivateRunTheirCallbacksOnce)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    GameObject* o = scene->CreateObject("o");
+    auto* r = o->AddComponent<Recorder>("r");
+    g_Trace.clear();
+    r->SetEnabled(false);
+    r->SetEnabled(false);
+    o->SetActive(false);
+    r->SetEnabled(true); // object inactive: no enable yet
+    o->SetActive(true);
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+}
+
+TEST_F(WorldFixture, ApplicationEventsReachEveryLiveComponent)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    scene->CreateObject("a")->AddComponent<Recorder>("a");
+    scene->CreateObject("b", false)->AddComponent<Recorder>("b"); // never woken: not told
+    g_Trace.clear();
+    World::Get().Pause(true);
+    World::Get().Pause(false);
+    World::Get().Quit();
+    EXPECT_EQ(g_Trace,
+              (std::vector<std::string>{"a.Pause", "a.Resume", "a.Quit", "a.OnDisable", "a.OnDestroy"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+class RoutineHost : public Component
+{
+public:
+    Routine WaitScaled(float seconds)
+    {
+        co_await WaitSeconds{seconds};
+        m_fResumedAt = Time::TimeSinceStart();
+        m_iResumedFrame = Time::FrameCount();
+    }
+    Routine WaitUnscaled(float seconds)
+    {
+        co_await WaitRealSeconds{seconds};
+        m_fResumedAt = Time::UnscaledTimeSinceStart();
+        m_iResumedFrame = Time::FrameCount();
+    }
+    Routine Steps()
+    {
+        m_Steps.push_back("begin");
+        co_await NextFrame{};
+        m_Steps.push_back("next:" + std::to_string(Time::FrameCount()));
+        co_await Inner();
+        m_Steps.push_back("after-inner:" + std::to_string(Time::FrameCount()));
+        co_await WaitUntil{[this] { return m_bGo; }};
+        m_Steps.push_back("condition:" + std::to_string(Time::FrameCount()));
+        co_await EndOfFrame{};
+        m_Steps.push_back("end-of-frame:" + std::to_string(Time::FrameCount()));
+    }
+    Routine Inner()
+    {
+        m_Steps.push_back("inner");
+        co_await NextFrame{};
+        m_Steps.push_back("inner-next:" + std::to_string(Time::FrameCount()));
+    }
+    Routine Throws()
+    {
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
+    }
+    void LateUpdate() override { m_Steps.push_back("late:" + std::to_string(Time::FrameCount())); }
+
+    double m_fResumedAt = -1.0;
+    long long m_iResumedFrame = -1;
+    bool m_bGo = false;
+    std::vector<std::string> m_Steps;
+};
+
+struct TimedCase
+{
+    bool m_bScaled;
+    float m_fWait;
+    float m_fDt;
+    float m_fTimeScale;
+    long long m_iExpectedFrame;
+};
+
+class RoutineTiming : public WorldFixture, public ::testing::WithParamInterface<TimedCase>
+{
+};
+
+TEST_P(RoutineTiming, ResumesOnTheFirstFrameThatReachesTheTarget)
+{
+    const TimedCase& c = GetParam();
+    Scene* scene = World::Get().CreateScene("Code");
+    auto* host = scene->CreateObject("h")->AddComponent<RoutineHost>();
+    Time::SetTimeScale(c.m_fTimeScale);
+    host->StartRoutine(c.m_bScaled ? host->WaitScaled(c.m_fWait) : host->WaitUnscaled(c.m_fWait));
+    for (int i = 0; i < 100 && host->m_iResumedFrame < 0; ++i)
+    {
+        Frame(c.m_fDt);
+    }
+    EXPECT_EQ(host->m_iResumedFrame, c.m_iExpectedFrame);
+    Time::SetTimeScale(1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, RoutineTiming,
+                         ::testing::Values(TimedCase{true, 0.5f, 0.25f, 1.0f, 2},  // exactly on a frame
+                                           TimedCase{true, 0.6f, 0.25f, 1.0f, 3},  // between frames
+                                           TimedCase{true, 0.0f, 0.25f, 1.0f, 1},  // zero waits a frame
+                                           TimedCase{true, 1.0f, 0.25f, 0.5f, 8},  // half speed doubles it
+                                           TimedCase{false, 1.0f, 0.25f, 0.5f, 4}, // unscaled ignores scale
+                                           TimedCase{true, 1.0f, 0.25f, 0.0f, -1}  // paused never resumes
+                                           ));
+
+TEST_F(WorldFixture, RoutineStepsInterleaveWithTheFrame)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    auto* host = scene->CreateObject("h")->AddComponent<RoutineHost>();
+    host->StartRoutine(host->Steps());
+    EXPECT_EQ(host->m_Steps, (std::vector<std::string>{"begin"})); // ran at once to its first wait
+    Frame();                                                       // frame 1
+    Frame();                                                       // frame 2
+    host->m_bGo = true;
+    Frame(); // frame 3
+    EXPECT_EQ(host->m_Steps,
+              (std::vector<std::string>{"begin", "next:1", "inner", "late:1", "inner-next:2", "after-inner:2",
+                                        "late:2", "condition:3", "late:3", "end-of-frame:3"}));
+    EXPECT_EQ(World::Get().RoutineCount(), 0u);
+}
+
+TEST_F(WorldFixture, RoutinesStopWithTheirObjectAndSurviveExceptions)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    GameObject* o = scene->CreateObject("h");
+    auto* host = o->AddComponent<RoutineHost>();
+    host->StartRoutine(host->WaitScaled(1.0f));
+    o->SetActive(false);
+    for (int i = 0; i < 20; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(host->m_iResumedFrame, -1);
+    o->SetActive(true);
+    EXPECT_EQ(host->StartRoutine(host->Throws()) > 0, true);
+    Frame();
+    Frame();
+    EXPECT_EQ(World::Get().RoutineCount(), 0u);
+    // Starting on an inactive object is refused.
+    o->SetActive(false);
+    EXPECT_EQ(host->StartRoutine(host->WaitScaled(1.0f)), 0);
+}
+
+TEST_F(WorldFixture, RepeatingCallsRunOnScaledTime)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    auto* host = scene->CreateObject("h")->AddComponent<RoutineHost>();
+    int calls = 0;
+    int once = 0;
+    int id = host->InvokeRepeating([&] { ++calls; }, 1.0f, 0.5f);
+    host->Invoke([&] { ++once; }, 0.25f);
+    for (int i = 0; i < 20; ++i) // 2 seconds
+    {
+        Frame(0.1f);
+    }
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(calls, 3); // at 1.0, 1.5, 2.0
+    host->CancelInvoke(id);
+    Frame(1.0f);
+    EXPECT_EQ(calls, 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+class Listener : public Component
+{
+public:
+    void Awake() override
+    {
+        RegisterMessage("onNativeAlertCallback",
+                        [this](const std::string& arg) { m_Received.push_back(arg); });
+    }
+    std::vector<std::string> m_Received;
+};
+
+TEST_F(WorldFixture, MessageReachesOnlyTheNamedObjectOnTheMainThreadFrame)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    auto* target = scene->CreateObject("ZovApp")->AddComponent<Listener>();
+    auto* other = scene->CreateObject("Other")->AddComponent<Listener>();
+    World::Get().SendMessage("ZovApp", "onNativeAlertCallback", "1");
+    EXPECT_TRUE(target->m_Received.empty()); // delivered with the next frame
+    Frame();
+    EXPECT_EQ(target->m_Received, (std::vector<std::string>{"1"}));
+    EXPECT_TRUE(other->m_Received.empty());
+    World::Get().SendMessage("Nobody", "onNativeAlertCallback", "0"); // logged, harmless
+    Frame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+TEST_F(WorldFixture, HeldSceneStartsOnlyWhenActivationIsAllowed)
+{
+    World::Get().RegisterScene("Held",
+                               [](Scene& scene) { scene.CreateObject("x")->AddComponent<Recorder>("x"); });
+    auto op = World::Get().LoadSceneAsync("Held", true);
+    op->m_bAllowSceneActivation = false;
+    for (int i = 0; i < 10; ++i)
+    {
+        Frame();
+    }
+    EXPECT_FLOAT_EQ(op->m_fProgress, 0.9f);
+    EXPECT_FALSE(op->m_bIsDone);
+    EXPECT_TRUE(g_Trace.empty());
+    op->m_bAllowSceneActivation = true;
+    Frame();
+    EXPECT_TRUE(op->m_bIsDone);
+    EXPECT_EQ(g_Trace.front(), "x.Awake");
+    World::Get().UnloadSceneAsync("Held");
+    Frame();
+    EXPECT_EQ(World::Get().FindScene("Held"), nullptr);
+    EXPECT_EQ(g_Trace.back(), "x.OnDestroy");
+}
+} // namespace
