@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -43,6 +44,7 @@ void World::Reset()
         w.m_Messages.clear();
     }
     w.m_iFrame = 0;
+    Input::Reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -55,6 +57,7 @@ void World::Frame(float unscaledSeconds)
     m_bInFrame = true;
 
     DeliverMessages();
+    Input::BeginFrame();
     for (std::size_t i = 0; i < m_FrameStartHooks.size(); ++i)
     {
         m_FrameStartHooks[i]();

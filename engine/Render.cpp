@@ -1,0 +1,119 @@
+#include "engine/Render.h"
+
+#include <algorithm>
+
+void HeadlessRenderer::Add(Render::eCall call, const Rect& rect, const Color& color, std::string_view text,
+                           float size)
+{
+    if (m_bRecord)
+    {
+        m_Calls.push_back(Render::Call{call, rect, color, std::string(text), size});
+    }
+}
+
+void HeadlessRenderer::BeginFrame(const Color& clear)
+{
+    m_Calls.clear();
+    Add(Render::eCall::CLEAR, Rect{0, 0, Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT}, clear);
+}
+
+void HeadlessRenderer::FillRect(const Rect& rect, const Color& color)
+{
+    Add(Render::eCall::FILL_RECT, rect, color);
+}
+
+void HeadlessRenderer::OutlineRect(const Rect& rect, const Color& color, float thickness)
+{
+    Add(Render::eCall::OUTLINE_RECT, rect, color, {}, thickness);
+}
+
+void HeadlessRenderer::FillCircle(const Vec2& center, float radius, const Color& color)
+{
+    Add(Render::eCall::FILL_CIRCLE, Rect{center.x - radius, center.y - radius, radius * 2, radius * 2},
+        color);
+}
+
+void HeadlessRenderer::Line(const Vec2& from, const Vec2& to, const Color& color)
+{
+    Add(Render::eCall::LINE, Rect{from.x, from.y, to.x - from.x, to.y - from.y}, color);
+}
+
+void HeadlessRenderer::Text(std::string_view text, const Rect& rect, float size, const Color& color,
+                            Render::eAlign /*align*/)
+{
+    Add(Render::eCall::TEXT, rect, color, text, size);
+}
+
+Vec2 HeadlessRenderer::MeasureText(std::string_view text, float size)
+{
+    // A fixed advance keeps layouts identical between runs without loading a font.
+    return Vec2{static_cast<float>(text.size()) * size * 0.55f, size * 1.2f};
+}
+
+void HeadlessRenderer::SetClip(const std::optional<Rect>& clip)
+{
+    Add(Render::eCall::CLIP, clip.value_or(Rect{}), Color{});
+}
+
+namespace Render
+{
+namespace
+{
+struct Drawer
+{
+    int m_iLayer;
+    void* m_Owner;
+    DrawFn m_Draw;
+};
+
+struct State
+{
+    HeadlessRenderer headless;
+    IRenderer* current = nullptr;
+    std::vector<Drawer> drawers;
+};
+
+State& S()
+{
+    static State state;
+    return state;
+}
+} // namespace
+
+IRenderer& Current()
+{
+    return S().current != nullptr ? *S().current : S().headless;
+}
+
+void SetCurrent(IRenderer* renderer)
+{
+    S().current = renderer;
+}
+
+void AddDrawer(int layer, void* owner, DrawFn draw)
+{
+    auto& drawers = S().drawers;
+    auto pos = std::upper_bound(drawers.begin(), drawers.end(), layer,
+                                [](int l, const Drawer& d) { return l < d.m_iLayer; });
+    drawers.insert(pos, Drawer{layer, owner, draw});
+}
+
+void RemoveDrawer(void* owner)
+{
+    std::erase_if(S().drawers, [owner](const Drawer& d) { return d.m_Owner == owner; });
+}
+
+void DrawFrame(const Color& clear)
+{
+    IRenderer& renderer = Current();
+    renderer.BeginFrame(clear);
+    // Index loop: a drawer may remove itself while drawing.
+    for (std::size_t i = 0; i < S().drawers.size(); ++i)
+    {
+        Drawer d = S().drawers[i];
+        d.m_Draw(d.m_Owner, renderer);
+    }
+    renderer.SetClip(std::nullopt);
+    renderer.EndFrame();
+}
+} // namespace Render

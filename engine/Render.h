@@ -1,0 +1,124 @@
+#pragma once
+// What the game draws, whatever draws it. Every call is in reference-resolution pixels of the
+// portrait canvas (1080 × 1920, origin top left, y down); a back end scales to its window. Two back
+// ends exist: the SDL window and a headless one that draws nothing and can record the calls (tests).
+// Art is drawn from simple shapes and text; the back ends know nothing of the game.
+
+#include "engine/Math.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Rect
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+
+    bool Contains(const Vec2& p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    bool operator==(const Rect& o) const = default;
+};
+
+namespace Render
+{
+constexpr float REFERENCE_WIDTH = 1080.0f;
+constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+enum class eAlign
+{
+    LEFT,
+    CENTER,
+    RIGHT,
+};
+
+enum class eCall
+{
+    CLEAR,
+    FILL_RECT,
+    OUTLINE_RECT,
+    FILL_CIRCLE,
+    LINE,
+    TEXT,
+    CLIP,
+};
+
+// One recorded call (headless tests read these).
+struct Call
+{
+    eCall m_Call = eCall::CLEAR;
+    Rect m_Rect;
+    Color m_Color;
+    std::string m_sText;
+    float m_fSize = 0.0f;
+};
+} // namespace Render
+
+class IRenderer
+{
+public:
+    virtual ~IRenderer() = default;
+
+    virtual void BeginFrame(const Color& clear) = 0;
+    virtual void FillRect(const Rect& rect, const Color& color) = 0;
+    virtual void OutlineRect(const Rect& rect, const Color& color, float thickness) = 0;
+    virtual void FillCircle(const Vec2& center, float radius, const Color& color) = 0;
+    virtual void Line(const Vec2& from, const Vec2& to, const Color& color) = 0;
+    // Draws one line of text with its top at rect.y, aligned inside rect horizontally.
+    virtual void Text(std::string_view text, const Rect& rect, float size, const Color& color,
+                      Render::eAlign align) = 0;
+    // Width and height the text would take at that size.
+    virtual Vec2 MeasureText(std::string_view text, float size) = 0;
+    // Limits drawing to a band of the canvas, or lifts the limit.
+    virtual void SetClip(const std::optional<Rect>& clip) = 0;
+    virtual void EndFrame() = 0;
+    // Writes what the last frame showed to a PNG file; false where nothing is drawn.
+    virtual bool Screenshot(const std::string& /*path*/) { return false; }
+};
+
+// Draws nothing. When recording, keeps the calls of the last frame.
+class HeadlessRenderer : public IRenderer
+{
+public:
+    explicit HeadlessRenderer(bool record = false) : m_bRecord(record) {}
+
+    void BeginFrame(const Color& clear) override;
+    void FillRect(const Rect& rect, const Color& color) override;
+    void OutlineRect(const Rect& rect, const Color& color, float thickness) override;
+    void FillCircle(const Vec2& center, float radius, const Color& color) override;
+    void Line(const Vec2& from, const Vec2& to, const Color& color) override;
+    void Text(std::string_view text, const Rect& rect, float size, const Color& color,
+              Render::eAlign align) override;
+    Vec2 MeasureText(std::string_view text, float size) override;
+    void SetClip(const std::optional<Rect>& clip) override;
+    void EndFrame() override {}
+
+    const std::vector<Render::Call>& Calls() const { return m_Calls; }
+    void SetRecording(bool record) { m_bRecord = record; }
+
+private:
+    void Add(Render::eCall call, const Rect& rect, const Color& color, std::string_view text = {},
+             float size = 0);
+
+    bool m_bRecord;
+    std::vector<Render::Call> m_Calls;
+};
+
+namespace Render
+{
+// The renderer the game draws through this run (headless until a window sets its own).
+IRenderer& Current();
+void SetCurrent(IRenderer* renderer);
+
+// Draw callbacks, run in ascending layer order each frame between BeginFrame and EndFrame (the shop
+// floor, then the interface canvases, then developer overlays).
+using DrawFn = void (*)(void* owner, IRenderer& renderer);
+void AddDrawer(int layer, void* owner, DrawFn draw);
+void RemoveDrawer(void* owner);
+// Runs every drawer into the current renderer for one frame.
+void DrawFrame(const Color& clear);
+} // namespace Render
