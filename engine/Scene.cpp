@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 
+Scene::Scene(std::string name) : m_sName(std::move(name)) {}
+
 Scene::~Scene() = default;
 
 GameObject* Scene::CreateObject(std::string name, bool active)

@@ -13,7 +13,7 @@ class GameObject;
 class Scene
 {
 public:
-    explicit Scene(std::string name) : m_sName(std::move(name)) {}
+    explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -2,8 +2,10 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -58,6 +60,7 @@ void World::Frame(float unscaledSeconds)
 
     DeliverMessages();
     Input::BeginFrame();
+    Http::Poll();
     for (std::size_t i = 0; i < m_FrameStartHooks.size(); ++i)
     {
         m_FrameStartHooks[i]();
@@ -754,6 +757,10 @@ void World::Pause(bool paused)
             c->OnApplicationPause(paused);
         }
     }
+    if (paused)
+    {
+        Prefs::SaveIfDirty(); // a phone may end a paused app without warning
+    }
 }
 
 void World::Focus(bool focused)
@@ -778,6 +785,7 @@ void World::Quit()
             c->OnApplicationQuit();
         }
     }
+    Prefs::SaveIfDirty();
     for (auto& scene : m_Scenes)
     {
         scene->m_bUnloading = true;

@@ -1,0 +1,81 @@
+#include "app/DataValidation.h"
+
+#include "engine/Files.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace DataValidation
+{
+namespace
+{
+std::vector<std::pair<std::string, Check>>& Checks()
+{
+    static std::vector<std::pair<std::string, Check>> checks;
+    return checks;
+}
+
+// Every JSON file under data/ must parse.
+void CheckJsonFiles(std::vector<std::string>& problems)
+{
+    std::error_code ec;
+    const std::string root = Paths::ReadOnly();
+    if (!std::filesystem::is_directory(root, ec))
+    {
+        problems.push_back(root + ": the data folder is missing");
+        return;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+        {
+            continue;
+        }
+        auto text = Files::ReadText(entry.path().string());
+        if (!text)
+        {
+            problems.push_back(entry.path().string() + ": cannot be read");
+            continue;
+        }
+        try
+        {
+            nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, true, true);
+            (void)parsed;
+        }
+        catch (const nlohmann::json::exception& e)
+        {
+            problems.push_back(entry.path().string() + ": " + e.what());
+        }
+    }
+}
+} // namespace
+
+void Register(const std::string& name, Check check)
+{
+    for (auto& [existing, fn] : Checks())
+    {
+        if (existing == name)
+        {
+            fn = std::move(check);
+            return;
+        }
+    }
+    Checks().emplace_back(name, std::move(check));
+}
+
+std::vector<std::string> Run()
+{
+    std::vector<std::string> problems;
+    for (auto& [name, check] : Checks())
+    {
+        check(problems);
+    }
+    return problems;
+}
+
+void RegisterGameChecks()
+{
+    Register("json", CheckJsonFiles);
+}
+} // namespace DataValidation

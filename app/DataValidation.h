@@ -1,0 +1,18 @@
+#pragma once
+// `cakeshop --validate-data`: loads every data file the game reads and reports every problem. Each
+// part of the game that reads data adds a check of its own files.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace DataValidation
+{
+using Check = std::function<void(std::vector<std::string>& problems)>;
+
+void Register(const std::string& name, Check check);
+// Runs every check; the problems found, each naming its file and key.
+std::vector<std::string> Run();
+// Registers the game's checks (called once at start-up).
+void RegisterGameChecks();
+} // namespace DataValidation

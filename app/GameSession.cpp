@@ -1,0 +1,101 @@
+#include "app/GameSession.h"
+
+#include "core/ExecutionOrder.h"
+#include "core/Main.h"
+#include "core/cEventManager.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Files.h"
+#include "engine/Http.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace
+{
+const Color BACKGROUND{0.98f, 0.91f, 0.86f, 1.0f};
+} // namespace
+
+GameSession::~GameSession()
+{
+    Stop();
+}
+
+bool GameSession::Start()
+{
+    if (m_bRunning)
+    {
+        return true;
+    }
+    if (!m_Options.m_sDataDir.empty())
+    {
+        Paths::SetPersistent(m_Options.m_sDataDir);
+    }
+    if (!Files::MakeFolders(Paths::Persistent()))
+    {
+        Log::Error("The data folder {} cannot be made", Paths::Persistent());
+        return false;
+    }
+    for (const std::string& assignment : m_Options.m_Settings)
+    {
+        Settings::ParseAssignment(assignment);
+    }
+    if (!m_Options.m_sTimeZone.empty())
+    {
+        Clock::SetTimeZone(m_Options.m_sTimeZone);
+    }
+    if (m_Options.m_Seed)
+    {
+        Random::Shared().Seed(*m_Options.m_Seed);
+    }
+
+    Prefs::Reload(); // a restart reads the preferences as the last run left them
+    Time::Reset();
+    Application::Reset();
+    Input::Reset();
+    World::Reset();
+    Main::Reset();
+    cEventManager::Reset();
+
+    RegisterExecutionOrder(World::Get());
+    RegisterGameScenes();
+    if (World::Get().LoadScene(FirstSceneName()) == nullptr)
+    {
+        return false;
+    }
+    m_bRunning = true;
+    return true;
+}
+
+void GameSession::Frame(float seconds)
+{
+    if (!m_bRunning)
+    {
+        return;
+    }
+    if (Clock::IsFixed())
+    {
+        Clock::Advance(seconds); // a fixed device clock still moves with the game
+    }
+    World::Get().Frame(seconds);
+    Render::DrawFrame(BACKGROUND);
+}
+
+void GameSession::Stop()
+{
+    if (!m_bRunning)
+    {
+        return;
+    }
+    m_bRunning = false;
+    World::Get().Quit();
+    Http::Shutdown();
+    World::Reset();
+    Main::Reset();
+    cEventManager::Reset();
+}

@@ -1,0 +1,167 @@
+// The game's entry point: parses the command line, then runs the game in a window (or headless),
+// driven by a script when one is given.
+
+#include "app/DataValidation.h"
+#include "app/GameSession.h"
+#include "app/HeadlessDump.h"
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/SdlWindow.h"
+#include "engine/Time.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+namespace
+{
+int ValidateData()
+{
+    DataValidation::RegisterGameChecks();
+    auto problems = DataValidation::Run();
+    for (const std::string& problem : problems)
+    {
+        std::cerr << problem << "\n";
+    }
+    if (!problems.empty())
+    {
+        std::cerr << "validate-data: " << problems.size() << " problem(s)\n";
+        return 1;
+    }
+    std::cout << "validate-data: every data file is valid\n";
+    return 0;
+}
+
+void FixClock(const Options& options)
+{
+    if (options.m_sClock.empty())
+    {
+        Clock::Set(Clock::UnixSecondsPrecise());
+        return;
+    }
+    DateTime moment;
+    DateTime::TryParseIso(options.m_sClock, moment);
+    Clock::Set(moment.ToUnixSeconds());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error))
+    {
+        std::cerr << "cakeshop: " << error << "\n" << UsageText();
+        return 2;
+    }
+    if (options.m_bHelp)
+    {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (!options.m_sClock.empty())
+    {
+        DateTime check;
+        if (!DateTime::TryParseIso(options.m_sClock, check))
+        {
+            std::cerr << "cakeshop: --clock needs an ISO time like 2026-01-01T12:00:00\n";
+            return 2;
+        }
+    }
+    if (const char* data = std::getenv("CAKESHOP_DATA"); data != nullptr && *data != '\0')
+    {
+        Paths::SetReadOnly(data);
+    }
+    if (options.m_bValidateData)
+    {
+        return ValidateData();
+    }
+
+    RegisterBuiltInCommands();
+    HeadlessDump::RegisterGameSections();
+
+    std::unique_ptr<SdlWindow> window;
+    if (!options.m_bHeadless)
+    {
+        window = std::make_unique<SdlWindow>();
+        if (!window->Open("Cake Shop", options.m_iWindowWidth, options.m_iWindowHeight))
+        {
+            std::cerr << "cakeshop: no display here, so the game runs headless\n";
+            window.reset();
+            options.m_bHeadless = true;
+        }
+    }
+    if (options.m_bHeadless)
+    {
+        Log::SetEchoLevel(Log::eLevel::WARNING);
+        FixClock(options); // a headless device clock moves only with the frames and the script
+    }
+    else
+    {
+        Render::SetCurrent(&window->Renderer());
+        if (!options.m_sClock.empty())
+        {
+            FixClock(options);
+        }
+    }
+
+    GameSession session(options);
+    if (!session.Start())
+    {
+        std::cerr << "cakeshop: the game could not start\n";
+        return 1;
+    }
+
+    auto runFrame = [&]()
+    {
+        if (window)
+        {
+            window->PumpEvents();
+            session.Frame(window->TakeFrameSeconds());
+            window->WaitForFrame(Application::TargetFrameRate());
+        }
+        else
+        {
+            session.Frame(options.m_fDeltaTime);
+        }
+        if (Application::QuitRequested())
+        {
+            session.Stop();
+        }
+    };
+
+    ScriptRunner runner(ScriptRunner::Context{session, options.m_fDeltaTime, runFrame});
+    bool ok = true;
+    if (options.m_sScript == "-")
+    {
+        ok = runner.RunStream(std::cin);
+    }
+    else if (!options.m_sScript.empty())
+    {
+        ok = runner.RunFile(options.m_sScript);
+    }
+    else if (!window)
+    {
+        // No script and no window: a short demo run that says what happened.
+        std::string demo = Paths::Join(Paths::ReadOnly(), "demo.script");
+        std::cout << "cakeshop: running headless (" << demo << ")\n";
+        ok = runner.RunFile(demo);
+    }
+
+    if (window && ok && !runner.QuitRequested())
+    {
+        while (session.IsRunning() && !window->CloseRequested())
+        {
+            runFrame();
+        }
+    }
+    session.Stop();
+    Render::SetCurrent(nullptr);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,13 @@
+#include "core/ExecutionOrder.h"
+
+#include "engine/World.h"
+
+// Orders that the game relies on (lower runs first; unlisted types run at 0, in creation order):
+// - the player save component before the time manager and the board manager (the board draws its
+//   first box interval from the player record when it is created);
+// - the board manager before the slot manager (which makes as many slots as the board pools cakes);
+// - the tweakables manager before the game manager;
+// - on the first frame, the UI manager before the game manager and the board (it creates every
+//   page), and the save-data manager before the board and the game manager (it loads their records).
+// Each manager adds its line here as it joins the game.
+void RegisterExecutionOrder(World& /*world*/) {}

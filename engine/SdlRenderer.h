@@ -1,0 +1,52 @@
+#pragma once
+// Draws the reference canvas into an SDL renderer, scaled to its window with letterboxing. Text is
+// drawn with SDL_ttf from the DejaVu font; rendered lines are cached so that a steady frame renders
+// no new text.
+
+#include "engine/Render.h"
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+class SdlRenderer : public IRenderer
+{
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+
+    void BeginFrame(const Color& clear) override;
+    void FillRect(const Rect& rect, const Color& color) override;
+    void OutlineRect(const Rect& rect, const Color& color, float thickness) override;
+    void FillCircle(const Vec2& center, float radius, const Color& color) override;
+    void Line(const Vec2& from, const Vec2& to, const Color& color) override;
+    void Text(std::string_view text, const Rect& rect, float size, const Color& color,
+              Render::eAlign align) override;
+    Vec2 MeasureText(std::string_view text, float size) override;
+    void SetClip(const std::optional<Rect>& clip) override;
+    void EndFrame() override;
+    bool Screenshot(const std::string& path) override;
+
+private:
+    struct CachedText
+    {
+        SDL_Texture* m_Texture = nullptr;
+        int m_iWidth = 0;
+        int m_iHeight = 0;
+        std::list<std::string>::iterator m_Lru;
+    };
+
+    TTF_Font* Font(int size);
+    const CachedText* RenderText(std::string_view text, int size, const Color& color);
+
+    SDL_Renderer* m_Renderer;
+    std::unordered_map<int, TTF_Font*> m_Fonts;
+    std::unordered_map<std::string, CachedText> m_TextCache;
+    std::list<std::string> m_Lru;
+    std::string m_sKey;
+    static constexpr std::size_t MAX_CACHED_TEXTS = 512;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The desktop window: an SDL2 window in portrait that draws the reference canvas scaled to fit,
+// turns the mouse into the first finger (and touch screens into fingers), and Escape or the
+// window's close button into the back key and quit.
+
+#include "engine/Render.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+class SdlRenderer;
+
+class SdlWindow
+{
+public:
+    SdlWindow();
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window; false (with a log line) when no display can be had.
+    bool Open(const std::string& title, int width, int height);
+    // Handles pending window events; touches and keys go to the engine's input queue.
+    void PumpEvents();
+    bool CloseRequested() const { return m_bCloseRequested; }
+    IRenderer& Renderer();
+    // Seconds since the last call (real time).
+    float TakeFrameSeconds();
+    // Sleeps so that frames come at most frameRate times a second.
+    void WaitForFrame(int frameRate);
+
+private:
+    SDL_Window* m_Window = nullptr;
+    SDL_Renderer* m_SdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> m_Renderer;
+    bool m_bCloseRequested = false;
+    bool m_bMouseDown = false;
+    unsigned long long m_iLastCounter = 0;
+    unsigned long long m_iFrameStart = 0;
+};
