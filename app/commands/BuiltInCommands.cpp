@@ -293,7 +293,7 @@ std::string Screenshot(Context&, const Args& a, bool run)
     }
     if (run && !Render::Current().Screenshot(a[0]))
     {
-        std::cerr << "screenshot " << a[0] << ": nothing is drawn in this mode\n";
+        return "screenshot needs the window (nothing is drawn headless)";
     }
     return {};
 }
