@@ -1,4 +1,5 @@
 #include "app/HeadlessDump.h"
+#include "app/dump/DumpSections.h"
 
 #include "core/Main.h"
 #include "engine/Time.h"
@@ -7,18 +8,15 @@ namespace HeadlessDump
 {
 namespace
 {
-// The screen state of the game manager, or "NONE" before there is one.
+// The screen state of the game manager, or "NONE" before there is one (the game manager's own
+// section replaces this key once it exists).
 std::string StateName()
 {
-    if (Main::GameManager == nullptr)
-    {
-        return "NONE";
-    }
     return "NONE";
 }
 } // namespace
 
-void RegisterGameSections()
+void RegisterCoreSection()
 {
     AddSection("core",
                [](nlohmann::ordered_json& out)

@@ -1,0 +1,11 @@
+#include "app/dump/DumpSections.h"
+#include "app/HeadlessDump.h"
+
+namespace HeadlessDump
+{
+// Every section of the dump, in the order its keys appear.
+void RegisterGameSections()
+{
+    RegisterCoreSection();
+}
+} // namespace HeadlessDump
