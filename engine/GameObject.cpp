@@ -8,7 +8,14 @@
 
 GameObject::GameObject(std::string name, Scene* scene) : m_sName(std::move(name)), m_Scene(scene) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject()
+{
+    // Objects freed outside the world's destroy step (detached templates) leave no stale entries.
+    for (auto& c : m_Components)
+    {
+        World::Get().Forget(c.get());
+    }
+}
 
 bool GameObject::ActiveInHierarchy() const
 {

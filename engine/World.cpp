@@ -16,6 +16,13 @@ World& World::Get()
     return world;
 }
 
+World::~World()
+{
+    // Scenes go first, while the lists their objects deregister from still exist.
+    m_bShuttingDown = true;
+    m_Scenes.clear();
+}
+
 void World::Reset()
 {
     World& w = Get();
@@ -196,6 +203,32 @@ void World::SortByOrder(std::vector<Component*>& list) const
                   }
                   return a->m_iSequence < b->m_iSequence;
               });
+}
+
+void World::Forget(Component* component)
+{
+    if (m_bShuttingDown)
+    {
+        return;
+    }
+    std::erase(m_Components, component);
+    std::erase(m_PendingStart, component);
+    StopRoutinesOf(component);
+    CancelInvokesOf(component);
+    for (auto& r : m_Routines)
+    {
+        if (r.m_Owner == component)
+        {
+            r.m_Owner = nullptr;
+        }
+    }
+    for (auto& inv : m_Invokes)
+    {
+        if (inv.m_Owner == component)
+        {
+            inv.m_Owner = nullptr;
+        }
+    }
 }
 
 void World::OnAttached(Component* component)

@@ -127,8 +127,10 @@ private:
     };
 
     World() = default;
+    ~World();
 
     // Component life.
+    void Forget(Component* component);
     void OnAttached(Component* component);
     void AwakeComponent(Component* component);
     void StartScene(Scene& scene);
@@ -175,4 +177,5 @@ private:
     std::vector<Hook> m_FrameStartHooks;
     long long m_iFrame = 0;
     bool m_bInFrame = false;
+    bool m_bShuttingDown = false;
 };
