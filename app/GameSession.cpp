@@ -15,6 +15,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "native/NativeServices.h"
 
 namespace
 {
@@ -62,6 +63,10 @@ bool GameSession::Start()
     Main::Reset();
     cEventManager::Reset();
 
+    NativeServices::Options native;
+    native.m_bHeadless = m_Options.m_bHeadless;
+    NativeServices::Start(native);
+
     RegisterExecutionOrder(World::Get());
     RegisterGameScenes();
     if (World::Get().LoadScene(FirstSceneName()) == nullptr)
@@ -96,6 +101,7 @@ void GameSession::Stop()
     World::Get().Quit();
     Http::Shutdown();
     World::Reset();
+    NativeServices::Stop();
     Main::Reset();
     cEventManager::Reset();
 }

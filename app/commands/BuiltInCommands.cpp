@@ -7,8 +7,8 @@
 #include "engine/Files.h"
 #include "engine/Input.h"
 #include "engine/Render.h"
-#include "engine/Settings.h"
 #include "engine/World.h"
+#include "native/NativeServices.h"
 
 #include <cmath>
 #include <fstream>
@@ -280,7 +280,7 @@ std::string AlertAnswer(Context&, const Args& a, bool run)
     }
     if (run)
     {
-        Settings::Set("device.next_alert_answer", a[0]);
+        NativeServices::SetNextAlertAnswer(a[0] == "1" ? 1 : 0);
     }
     return {};
 }

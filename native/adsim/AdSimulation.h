@@ -1,0 +1,195 @@
+#pragma once
+// The simulated advert mediation library behind the "_AdFramework_*" C functions (libadsim.so). It
+// lives outside the program, as the real library does: it links nothing of the game or the engine,
+// is loaded by name, and answers only through the message function the host hands it (on a phone the
+// engine's send-message-to-object call).
+//
+// What it simulates, per advert kind (interstitial, rewarded video, banner, offer wall): fill or no
+// fill, how long an advert covers the game, whether it has sound, the outcome of a rewarded video
+// ("watched", "skipped", "failed" during play, "fail_to_start"), the amount it pays, per-location
+// limits, interstitial skip counts and block times, location lists, fallback offers and test answers.
+// Everything is set by a JSON configuration merged over the defaults (kDefaultConfig in the .cpp):
+// from the environment variable ADSIM_CONFIG when the library is first used, and from
+// _AdFramework_SimConfigure. Per-location overrides sit under "<kind>.by_location.<location>".
+//
+// Callbacks: the library queues them, asks the host once for a drain ("DrainMessageQueue" to the
+// callback object) and sends them, in order, when the host calls _AdFramework_drainMessageQueue. A
+// rewarded video keeps the library "active" until the drain that carried its reward and one moment of
+// the host's clock later, so the host reads the outcome in the first frame the advert is gone.
+//
+// Time is the host's: a clock function handed over with _AdFramework_SimSetClock (seconds; the loader
+// passes the engine's unscaled game time), else the process's steady clock. The library is passive:
+// adverts end when a call finds their time is up.
+//
+// Every call is journalled (in memory, and as JSON lines in a file the host names). The library is
+// called on one thread; a lock guards it all the same, and callbacks are sent outside the lock.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class AdSimulation
+{
+public:
+    using MessageSender = void (*)(const char* object, const char* method, const char* argument);
+    using ClockFunction = double (*)();
+
+    // The one library instance of the process.
+    static AdSimulation& Get();
+
+    // Host hooks.
+    void SetMessageSender(MessageSender sender);
+    void SetClock(ClockFunction clock);
+    void SetJournalFile(const char* path);
+    // Merges a JSON object over the configuration; false (journalled) for text that is not one.
+    bool Configure(const char* json);
+    // Back to the defaults (and ADSIM_CONFIG): state, queue and journal cleared; hooks kept.
+    void Reset();
+    // The journal as a JSON array text / the state as a JSON object text.
+    std::string JournalText();
+    void ClearJournal();
+    std::string StateText();
+
+    // Launch, data and shutdown.
+    void PreInit(const char* gameObjectName);
+    void Init(const char* gameObjectName, const char* json, const char* uuid);
+    void SetRewardCallbacks(const char* callbackClass, const char* const names[7]);
+    void DrainMessageQueue();
+    void Kill();
+    void SetNewData(const char* data);
+
+    // Consent, network and diagnostics.
+    void SetFlag(const char* call, const char* flag, bool value);
+    void ShowNetworkStatus();
+    bool IsActive();
+
+    // Interstitials.
+    bool CanShowInterstitial(const char* location);
+    bool ShowInterstitial(const char* location);
+    bool HasInterstitialCache();
+    int GetInterstitialAvailableTime(const char* location);
+    int GetInterstitialsRemaining(const char* location);
+    int GetInterstitialSkipCount(const char* location);
+    void ResetInterstitialShownCounter(const char* location, bool useRemoteOffset);
+    int GetTimeSinceInterstitial();
+
+    // Rewarded videos.
+    bool CanShowRewardedVideo(const char* location);
+    bool ShowRewardedVideo(const char* location, const char* currency);
+    bool HasRewardedVideoCache();
+    int GetRewardedVideoAvailableTime(const char* location);
+    int GetRewardedVideosRemaining(const char* location);
+    int GetTimeSinceRewardedVideo();
+    int GetRewardValueForLocation(const char* location);
+    const char* GetRewardFallbackForLocation(const char* location);
+    const char* GetRewardCurrencyForLocation(const char* location);
+    int GetRewardForNonPremiumCurrency(const char* currency);
+
+    // Banners and offer wall.
+    bool ShowAdBanner(const char* location);
+    void HideAdBanner();
+    void CacheAdBanner();
+    bool ShowOfferWall(const char* location);
+    bool CanShowOfferWall(const char* location);
+    void EnableOfferWallVCSCheck(bool enable, float tickTimer);
+
+    // Block times.
+    void SetInterstitialBlockTime(int seconds);
+    int GetInterstitialBlockTime();
+    void SetBannerBlockTime(int seconds);
+    int GetBannerBlockTime();
+    int GetConfiguredTime(const char* call, const char* key);
+
+    // Location lists, test answers and timer events.
+    const char* GetLocations(const char* call, const char* kind);
+    const char* TestCanShow(const char* call, const char* kind, const char* location);
+    int GetTimerEvent(const char* name);
+    void SetTimerEvent(const char* name);
+
+private:
+    enum class eKind
+    {
+        INTERSTITIAL,
+        REWARDED,
+        OFFERWALL,
+    };
+
+    struct Showing
+    {
+        eKind m_Kind = eKind::INTERSTITIAL;
+        std::string m_sLocation;
+        std::string m_sCurrency;
+        double m_fEndTime = 0.0;
+        bool m_bAudio = false;
+    };
+
+    struct Outgoing
+    {
+        std::string m_sObject;
+        std::string m_sMethod;
+        std::string m_sArgument;
+    };
+
+    AdSimulation();
+
+    // Runs one entry point under the lock, then sends the callbacks it produced outside it.
+    template <class F> auto Run(F&& body);
+
+    // All below run with m_Mutex held.
+    double Now() const;
+    void Advance(double now);
+    void Finish(const Showing& showing, double now);
+    // Queues a callback by record member; false when it has no receiver or the library is not started.
+    bool Queue(const char* member, const std::string& argument);
+    void Journal(const char* call, nlohmann::json args, nlohmann::json result = nullptr);
+    const char* Keep(const char* call, std::string text);
+    void LoadDefaults();
+    // A setting of a kind, with the location's override when there is one.
+    nlohmann::json Setting(const char* kind, const std::string& location, const char* key) const;
+    // Why an advert of a kind cannot show now at a location; empty when it can.
+    std::string Refusal(const char* kind, const std::string& location, double now) const;
+    int Remaining(const char* kind, const std::string& location) const;
+    int Seconds(double until, double now) const;
+    std::vector<Outgoing> TakeOutgoing();
+    void Send(std::vector<Outgoing> messages);
+
+    mutable std::mutex m_Mutex;
+    MessageSender m_Sender = nullptr;
+    ClockFunction m_Clock = nullptr;
+    std::string m_sJournalFile;
+    nlohmann::json m_Config;
+    nlohmann::json m_Journal = nlohmann::json::array();
+    std::int64_t m_iSequence = 0;
+
+    std::string m_sObject;
+    std::map<std::string, std::string> m_Callbacks; // record member -> method name
+    bool m_bInitialised = false;
+    bool m_bKilled = false;
+    std::optional<bool> m_bGdprConsent;
+    std::map<std::string, bool> m_Flags;
+    std::string m_sNewData;
+
+    std::optional<Showing> m_Showing;
+    bool m_bRewardAwaitingDrain = false;
+    std::optional<double> m_fHoldActiveUntilAfter;
+    std::vector<Outgoing> m_Queue;
+    std::vector<Outgoing> m_Outgoing; // sent when the current call ends
+    bool m_bDrainRequested = false;
+
+    bool m_bBannerShowing = false;
+    std::string m_sBannerLocation;
+    double m_fInterstitialBlockUntil = 0.0;
+    double m_fBannerBlockUntil = 0.0;
+    std::optional<double> m_fLastInterstitial;
+    std::optional<double> m_fLastRewarded;
+    std::map<std::string, int> m_Shown;             // kind ":" location -> count
+    std::map<std::string, int> m_InterstitialAsked; // location -> requests since the last shown
+    std::map<std::string, double> m_TimerEvents;
+    std::map<std::string, std::string> m_Returned; // texts handed out, kept until the next call
+};

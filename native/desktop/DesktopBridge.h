@@ -1,0 +1,146 @@
+#pragma once
+// The device behind the Java bridge on a desktop: the activity, the system services and Android's
+// user-interface thread, simulated faithfully enough that the game's own platform code runs as on a
+// phone. Device facts come from settings read when the bridge is made (main thread):
+//   "device.safe_area"              "0,0,0,0"   cut-out insets top,bottom,left,right in pixels
+//   "device.window_size"            "1080x1920" the activity window (decor view)
+//   "device.screen_size"            the window  the engine's screen size
+//   "device.dpi"                    "420"       screen density
+//   "device.sdk_int"                "33"        Android API level
+//   "device.installed_apps"         ""          comma list of package names with a launch intent
+//   "device.notifications_enabled"  "1"         the OS notification switch for this app
+//   "device.has_vibrator"           "1"
+//   "device.app_icon"               "cakeshop:mipmap/app_icon"
+//   "device.alert_answer"           "0"         answer of alerts nobody scripted (see below)
+//   "device.alert_delay_ms"         "250"       how long a dialog stays up before it is answered
+//   "device.java_fail"              ""          comma list of operation names that throw JavaException
+//
+// Alerts: RunOnUiThread steps run in order on one worker thread standing for Android's UI thread. A
+// dialog shown there is logged, stays "on screen" for the delay, then one of its buttons is pressed:
+// the button whose answer text is the scripted answer (SetNextAlertAnswer, the headless driver's
+// `alert-answer 0|1`; it applies to the next dialog answered, then the default returns), else the
+// positive button, else the first. The default answer is 0: the dismissing button that every alert
+// has, so an unscripted run never wanders into the store or the OS settings. A one-button alert
+// answers with its only button whatever is scripted, as a person can press nothing else.
+// The answer goes out with World::SendMessage from the UI thread; the engine delivers it on the main
+// thread at the start of a later frame.
+//
+// The share sheet writes what would be shared to Paths::Persistent() + "/shared/": "share.json" (title,
+// subject, address and the image's path or null) and "share.png" (the decoded image).
+//
+// Every call is journalled (source "bridge"), with the operation's name as the call.
+
+#include "native/JavaBridge.h"
+#include "native/Journal.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+class DesktopBridge : public JavaBridge
+{
+public:
+    // A dialog that has been shown, and its answer once given.
+    struct ShownAlert
+    {
+        AlertDialog m_Dialog;
+        std::optional<std::string> m_sAnswer;
+        bool m_bOpen = true;
+    };
+
+    DesktopBridge();
+    ~DesktopBridge() override;
+    DesktopBridge(const DesktopBridge&) = delete;
+    DesktopBridge& operator=(const DesktopBridge&) = delete;
+
+    int SdkInt() override;
+    void ActivityAwake() override;
+    void RemoveSplash() override;
+    void ShowShareSheet(const std::string& title, const std::string& subject,
+                        const std::optional<std::string>& imageBase64, const std::string& url) override;
+    PixelSize DecorViewSize() override;
+    void StartActivity(const Intent& intent) override;
+    void OpenUrl(const std::string& url) override;
+    void RunOnUiThread(std::function<void()> step) override;
+    void ShowAlertDialog(const AlertDialog& dialog) override;
+    bool HasLaunchIntentForPackage(const std::string& packageName) override;
+    std::string ApplicationIconResourceName() override;
+    bool AreNotificationsEnabled() override;
+    std::string DefaultTimeZoneId() override;
+    bool HasVibrator() override;
+    void Vibrate(int milliseconds) override;
+    void VibratePattern(const std::vector<std::int64_t>& pattern, int repeat) override;
+    bool HasNotch() override;
+    SafeInsets CutoutSafeInsets() override;
+    bool RegisterDisplayListener(std::function<void(int)> onChanged) override;
+    void UnregisterDisplayListener() override;
+    float ScreenDpi() override;
+    PixelSize ScreenSize() override;
+
+    // Desktop controls (main thread unless noted).
+
+    // The answer of the next dialog to be answered (one dialog only).
+    void SetNextAlertAnswer(int answer);
+    void SetDefaultAlertAnswer(int answer);
+    void SetAlertDelay(std::chrono::milliseconds delay);
+    // Waits until no UI-thread step is queued or running; false when the limit passed first.
+    bool WaitUntilIdle(std::chrono::milliseconds limit);
+    // Dialogs shown so far, oldest first (any thread).
+    std::vector<ShownAlert> ShownAlerts() const;
+
+    // Changes the cut-out insets and tells the display listener, on the calling thread, as a
+    // rotation or a display change would.
+    void SetCutoutSafeInsets(const SafeInsets& insets);
+    void SetNotificationsEnabled(bool enabled) { m_bNotificationsEnabled = enabled; }
+    void SetInstalledApps(std::set<std::string> packages) { m_InstalledApps = std::move(packages); }
+    // Makes an operation (by name, as journalled) throw JavaException; fail false clears it.
+    void FailCall(const std::string& operation, bool fail = true);
+
+    Journal& GetJournal() { return m_Journal; }
+    const Journal& GetJournal() const { return m_Journal; }
+
+private:
+    struct Step
+    {
+        std::function<void()> m_Run;
+        std::string m_sTime; // the device time when it was posted
+    };
+
+    void Enter(const char* operation, nlohmann::json args = nlohmann::json::object());
+    void UiThreadLoop();
+    std::string ChooseAnswer(const AlertDialog& dialog, std::string& pressed);
+
+    Journal m_Journal{"bridge"};
+
+    // Device facts (main thread).
+    SafeInsets m_Insets;
+    PixelSize m_WindowSize{1080, 1920};
+    PixelSize m_ScreenSize{1080, 1920};
+    float m_fDpi = 420.0f;
+    int m_iSdkInt = 33;
+    std::set<std::string> m_InstalledApps;
+    bool m_bNotificationsEnabled = true;
+    bool m_bHasVibrator = true;
+    std::string m_sAppIcon;
+    std::set<std::string> m_FailingCalls;
+    std::function<void(int)> m_DisplayListener;
+
+    // Shared with the UI thread.
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::condition_variable m_Idle;
+    std::deque<Step> m_Steps;
+    bool m_bBusy = false;
+    bool m_bStopping = false;
+    std::optional<int> m_iNextAnswer;
+    int m_iDefaultAnswer = 0;
+    std::chrono::milliseconds m_Delay{250};
+    std::vector<ShownAlert> m_Alerts;
+    std::string m_sStepTime; // time of the step running on the UI thread
+    std::thread m_UiThread;
+};
