@@ -80,7 +80,8 @@ enum class eBinaryArrayType : std::uint8_t
 };
 
 // The library the game's own classes are written under.
-inline constexpr std::string_view GAME_LIBRARY = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view GAME_LIBRARY =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 // The platform library; its classes need no library record.
 inline constexpr std::string_view SYSTEM_LIBRARY =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
