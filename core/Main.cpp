@@ -5,6 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 
+#include <fmt/format.h>
+
 #include <typeinfo>
 
 void Main::ClassInitialised(const Component& script)
@@ -19,7 +21,7 @@ void Main::ClassInitialised(const Component& script)
     {
         m_InitialisedClasses.emplace(type, &script);
     }
-    m_ScriptExecutionDebugMessage +=
+    m_ScriptExecutionDebugMessage += fmt::format("[{}] {}\n", Time::FrameCount(), script.DebugName());
         "[" + std::to_string(Time::FrameCount()) + "] " + script.DebugName() + "\n";
 }
 
