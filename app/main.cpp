@@ -14,6 +14,7 @@
 #include "engine/Render.h"
 #include "engine/SdlWindow.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
     else
     {
         Render::SetCurrent(&window->Renderer());
+        AudioSystem::Get().OpenDevice(); // falls back to silence where there is no sound device
         if (!options.m_sClock.empty())
         {
             FixClock(options);
@@ -162,6 +164,7 @@ int main(int argc, char** argv)
         }
     }
     session.Stop();
+    AudioSystem::Reset();
     Render::SetCurrent(nullptr);
     return ok ? 0 : 1;
 }

@@ -109,6 +109,42 @@ void GameObject::SetParent(GameObject* parent)
     }
 }
 
+int GameObject::GetSiblingIndex() const
+{
+    const auto& siblings = m_Parent != nullptr ? m_Parent->m_Children : m_Scene->m_Roots;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+    {
+        if (siblings[i].get() == this)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void GameObject::SetSiblingIndex(int index)
+{
+    if (m_Parent == nullptr && m_Scene == nullptr)
+    {
+        return;
+    }
+    auto& siblings = m_Parent != nullptr ? m_Parent->m_Children : m_Scene->m_Roots;
+    int current = GetSiblingIndex();
+    if (current < 0)
+    {
+        return;
+    }
+    int last = static_cast<int>(siblings.size()) - 1;
+    int target = index < 0 || index > last ? last : index;
+    if (target == current)
+    {
+        return;
+    }
+    std::unique_ptr<GameObject> self = std::move(siblings[static_cast<std::size_t>(current)]);
+    siblings.erase(siblings.begin() + current);
+    siblings.insert(siblings.begin() + target, std::move(self));
+}
+
 GameObject* GameObject::FindChild(std::string_view name) const
 {
     for (const auto& child : m_Children)

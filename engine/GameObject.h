@@ -57,6 +57,11 @@ public:
     GameObject* CreateChild(std::string name, bool active = true);
     // Moves this object under another parent (or to the scene root for null).
     void SetParent(GameObject* parent);
+    // This object's position among its siblings (draw order of interface elements).
+    int GetSiblingIndex() const;
+    // Moves this object to that position among its siblings (clamped; -1 or past the end: last).
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(-1); }
     // The child with this name, searched depth first, inactive ones included.
     GameObject* FindChild(std::string_view name) const;
     Scene* GetScene() const { return m_Scene; }

@@ -342,3 +342,24 @@ TEST_F(WorldFixture, HeldSceneStartsOnlyWhenActivationIsAllowed)
     EXPECT_EQ(g_Trace.back(), "x.OnDestroy");
 }
 } // namespace
+
+namespace
+{
+TEST_F(WorldFixture, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    GameObject* parent = scene->CreateObject("p");
+    GameObject* a = parent->CreateChild("a");
+    GameObject* b = parent->CreateChild("b");
+    GameObject* c = parent->CreateChild("c");
+    c->SetSiblingIndex(0);
+    EXPECT_EQ(parent->Child(0), c);
+    EXPECT_EQ(parent->Child(1), a);
+    EXPECT_EQ(parent->Child(2), b);
+    c->SetAsLastSibling();
+    EXPECT_EQ(c->GetSiblingIndex(), 2);
+    a->SetSiblingIndex(99);
+    EXPECT_EQ(parent->Child(0), b);
+    EXPECT_EQ(a->GetSiblingIndex(), 2);
+}
+} // namespace

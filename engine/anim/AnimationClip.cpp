@@ -1,0 +1,447 @@
+#include "engine/anim/AnimationClip.h"
+
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace
+{
+struct PropertyEntry
+{
+    AnimationClip::eProperty m_Property;
+    std::string_view m_sName;
+};
+
+constexpr std::array<PropertyEntry, 15> PROPERTY_NAMES{{
+    {AnimationClip::eProperty::POSITION_X, "position.x"},
+    {AnimationClip::eProperty::POSITION_Y, "position.y"},
+    {AnimationClip::eProperty::POSITION_Z, "position.z"},
+    {AnimationClip::eProperty::SCALE, "scale"},
+    {AnimationClip::eProperty::SCALE_X, "scale.x"},
+    {AnimationClip::eProperty::SCALE_Y, "scale.y"},
+    {AnimationClip::eProperty::SCALE_Z, "scale.z"},
+    {AnimationClip::eProperty::SIZE_X, "size.x"},
+    {AnimationClip::eProperty::SIZE_Y, "size.y"},
+    {AnimationClip::eProperty::ALPHA, "alpha"},
+    {AnimationClip::eProperty::COLOR_R, "color.r"},
+    {AnimationClip::eProperty::COLOR_G, "color.g"},
+    {AnimationClip::eProperty::COLOR_B, "color.b"},
+    {AnimationClip::eProperty::COLOR_A, "color.a"},
+    {AnimationClip::eProperty::ACTIVE, "active"},
+}};
+
+constexpr std::size_t MAX_CLIP_FILE_BYTES = 4u << 20;
+
+bool ParseWrap(const std::string& s, AnimationClip::eWrapMode& out)
+{
+    if (s == "once")
+    {
+        out = AnimationClip::eWrapMode::ONCE;
+    }
+    else if (s == "loop")
+    {
+        out = AnimationClip::eWrapMode::LOOP;
+    }
+    else if (s == "pingpong")
+    {
+        out = AnimationClip::eWrapMode::PING_PONG;
+    }
+    else if (s == "clampforever")
+    {
+        out = AnimationClip::eWrapMode::CLAMP_FOREVER;
+    }
+    else
+    {
+        return false;
+    }
+    return true;
+}
+
+void WarnUnknownKeys(const nlohmann::json& object, std::initializer_list<std::string_view> known,
+                     std::string_view source, std::string_view where)
+{
+    for (auto it = object.begin(); it != object.end(); ++it)
+    {
+        if (std::find(known.begin(), known.end(), it.key()) == known.end())
+        {
+            Log::Warning("{}: unknown key \"{}\" in {} (skipped)", source, it.key(), where);
+        }
+    }
+}
+
+Graphic* GraphicOf(const GameObject& target)
+{
+    return target.GetComponent<Graphic>();
+}
+} // namespace
+
+void AnimationClip::AddCurve(std::string path, eProperty property, AnimationCurve curve)
+{
+    m_Bindings.push_back(Binding{std::move(path), property, std::move(curve)});
+}
+
+void AnimationClip::AddEvent(AnimationEvent event)
+{
+    auto pos = std::upper_bound(m_Events.begin(), m_Events.end(), event.m_fTime,
+                                [](float t, const AnimationEvent& e) { return t < e.m_fTime; });
+    m_Events.insert(pos, std::move(event));
+}
+
+void AnimationClip::FitLength()
+{
+    float length = 0.0f;
+    for (const Binding& b : m_Bindings)
+    {
+        length = std::max(length, b.m_Curve.EndTime());
+    }
+    m_fLength = length;
+}
+
+float AnimationClip::SampleTime(float normalizedTime) const
+{
+    if (m_fLength <= 0.0f)
+    {
+        return 0.0f;
+    }
+    switch (m_WrapMode)
+    {
+    case eWrapMode::LOOP:
+    {
+        float f = normalizedTime - std::floor(normalizedTime);
+        return f * m_fLength;
+    }
+    case eWrapMode::PING_PONG:
+    {
+        float p = std::fmod(std::max(0.0f, normalizedTime), 2.0f);
+        return (p <= 1.0f ? p : 2.0f - p) * m_fLength;
+    }
+    case eWrapMode::ONCE:
+    case eWrapMode::CLAMP_FOREVER:
+        break;
+    }
+    return std::clamp(normalizedTime, 0.0f, 1.0f) * m_fLength;
+}
+
+void AnimationClip::Apply(GameObject& root, float time, float weight) const
+{
+    if (weight <= 0.0f)
+    {
+        return;
+    }
+    for (const Binding& b : m_Bindings)
+    {
+        GameObject* target = ResolvePath(root, b.m_sPath);
+        if (target == nullptr)
+        {
+            continue;
+        }
+        float value = b.m_Curve.Evaluate(time);
+        if (weight < 1.0f)
+        {
+            float current = 0.0f;
+            if (ReadProperty(*target, b.m_Property, current))
+            {
+                value = current + (value - current) * weight;
+            }
+        }
+        WriteProperty(*target, b.m_Property, value);
+    }
+}
+
+std::optional<AnimationClip::eProperty> AnimationClip::ParseProperty(std::string_view name)
+{
+    for (const PropertyEntry& p : PROPERTY_NAMES)
+    {
+        if (p.m_sName == name)
+        {
+            return p.m_Property;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view AnimationClip::PropertyName(eProperty property)
+{
+    for (const PropertyEntry& p : PROPERTY_NAMES)
+    {
+        if (p.m_Property == property)
+        {
+            return p.m_sName;
+        }
+    }
+    return "?";
+}
+
+GameObject* AnimationClip::ResolvePath(GameObject& root, std::string_view path)
+{
+    GameObject* current = &root;
+    while (!path.empty() && current != nullptr)
+    {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        GameObject* next = nullptr;
+        for (const auto& child : current->Children())
+        {
+            if (child->Name() == name)
+            {
+                next = child.get();
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current;
+}
+
+bool AnimationClip::ReadProperty(const GameObject& target, eProperty property, float& value)
+{
+    const Transform& t = target.GetTransform();
+    auto* rect = target.GetComponent<RectTransform>();
+    switch (property)
+    {
+    case eProperty::POSITION_X:
+        value = rect != nullptr ? rect->m_AnchoredPosition.x : t.m_LocalPosition.x;
+        return true;
+    case eProperty::POSITION_Y:
+        value = rect != nullptr ? rect->m_AnchoredPosition.y : t.m_LocalPosition.y;
+        return true;
+    case eProperty::POSITION_Z:
+        value = t.m_LocalPosition.z;
+        return true;
+    case eProperty::SCALE:
+    case eProperty::SCALE_X:
+        value = t.m_LocalScale.x;
+        return true;
+    case eProperty::SCALE_Y:
+        value = t.m_LocalScale.y;
+        return true;
+    case eProperty::SCALE_Z:
+        value = t.m_LocalScale.z;
+        return true;
+    case eProperty::SIZE_X:
+    case eProperty::SIZE_Y:
+        if (rect == nullptr)
+        {
+            return false;
+        }
+        value = property == eProperty::SIZE_X ? rect->m_SizeDelta.x : rect->m_SizeDelta.y;
+        return true;
+    case eProperty::ALPHA:
+        if (auto* group = target.GetComponent<CanvasGroup>())
+        {
+            value = group->m_fAlpha;
+            return true;
+        }
+        [[fallthrough]];
+    case eProperty::COLOR_A:
+    case eProperty::COLOR_R:
+    case eProperty::COLOR_G:
+    case eProperty::COLOR_B:
+    {
+        Graphic* g = GraphicOf(target);
+        if (g == nullptr)
+        {
+            return false;
+        }
+        value = property == eProperty::COLOR_R   ? g->m_Color.r
+                : property == eProperty::COLOR_G ? g->m_Color.g
+                : property == eProperty::COLOR_B ? g->m_Color.b
+                                                 : g->m_Color.a;
+        return true;
+    }
+    case eProperty::ACTIVE:
+        value = target.ActiveSelf() ? 1.0f : 0.0f;
+        return true;
+    }
+    return false;
+}
+
+void AnimationClip::WriteProperty(GameObject& target, eProperty property, float value)
+{
+    Transform& t = target.GetTransform();
+    auto* rect = target.GetComponent<RectTransform>();
+    switch (property)
+    {
+    case eProperty::POSITION_X:
+        (rect != nullptr ? rect->m_AnchoredPosition.x : t.m_LocalPosition.x) = value;
+        return;
+    case eProperty::POSITION_Y:
+        (rect != nullptr ? rect->m_AnchoredPosition.y : t.m_LocalPosition.y) = value;
+        return;
+    case eProperty::POSITION_Z:
+        t.m_LocalPosition.z = value;
+        return;
+    case eProperty::SCALE:
+        t.m_LocalScale = {value, value, value};
+        return;
+    case eProperty::SCALE_X:
+        t.m_LocalScale.x = value;
+        return;
+    case eProperty::SCALE_Y:
+        t.m_LocalScale.y = value;
+        return;
+    case eProperty::SCALE_Z:
+        t.m_LocalScale.z = value;
+        return;
+    case eProperty::SIZE_X:
+    case eProperty::SIZE_Y:
+        if (rect != nullptr)
+        {
+            (property == eProperty::SIZE_X ? rect->m_SizeDelta.x : rect->m_SizeDelta.y) = value;
+        }
+        return;
+    case eProperty::ALPHA:
+        if (auto* group = target.GetComponent<CanvasGroup>())
+        {
+            group->m_fAlpha = value;
+            return;
+        }
+        [[fallthrough]];
+    case eProperty::COLOR_A:
+    case eProperty::COLOR_R:
+    case eProperty::COLOR_G:
+    case eProperty::COLOR_B:
+        if (Graphic* g = GraphicOf(target))
+        {
+            (property == eProperty::COLOR_R   ? g->m_Color.r
+             : property == eProperty::COLOR_G ? g->m_Color.g
+             : property == eProperty::COLOR_B ? g->m_Color.b
+                                              : g->m_Color.a) = value;
+        }
+        return;
+    case eProperty::ACTIVE:
+        target.SetActive(value >= 0.5f);
+        return;
+    }
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, std::string_view source)
+{
+    if (!json.is_object())
+    {
+        Log::Error("{}: an animation clip must be a JSON object", source);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AnimationClip>();
+    try
+    {
+        WarnUnknownKeys(json, {"name", "length", "wrap", "curves", "events"}, source, "clip");
+        clip->m_sName = json.value("name", std::string());
+        if (auto wrap = json.find("wrap"); wrap != json.end())
+        {
+            if (!wrap->is_string() || !ParseWrap(wrap->get<std::string>(), clip->m_WrapMode))
+            {
+                Log::Error("{}: clip '{}' has a bad \"wrap\"", source, clip->m_sName);
+                return nullptr;
+            }
+        }
+        if (auto curves = json.find("curves"); curves != json.end())
+        {
+            if (!curves->is_array())
+            {
+                Log::Error("{}: clip '{}': \"curves\" must be an array", source, clip->m_sName);
+                return nullptr;
+            }
+            for (const auto& c : *curves)
+            {
+                if (!c.is_object())
+                {
+                    Log::Error("{}: clip '{}': a curve entry must be an object", source, clip->m_sName);
+                    return nullptr;
+                }
+                WarnUnknownKeys(c, {"path", "property", "curve"}, source, "curve");
+                const std::string property = c.value("property", std::string());
+                auto parsed = ParseProperty(property);
+                if (!parsed)
+                {
+                    Log::Error("{}: clip '{}': unknown property \"{}\"", source, clip->m_sName, property);
+                    return nullptr;
+                }
+                auto curveJson = c.find("curve");
+                std::string error;
+                std::optional<AnimationCurve> curve =
+                    curveJson != c.end() ? AnimationCurve::FromJson(*curveJson, error) : std::nullopt;
+                if (!curve)
+                {
+                    Log::Error("{}: clip '{}', property {}: {}", source, clip->m_sName, property,
+                               curveJson != c.end() ? error : "no \"curve\"");
+                    return nullptr;
+                }
+                clip->AddCurve(c.value("path", std::string()), *parsed, std::move(*curve));
+            }
+        }
+        if (auto events = json.find("events"); events != json.end())
+        {
+            if (!events->is_array())
+            {
+                Log::Error("{}: clip '{}': \"events\" must be an array", source, clip->m_sName);
+                return nullptr;
+            }
+            for (const auto& e : *events)
+            {
+                WarnUnknownKeys(e, {"time", "function", "string", "float", "int"}, source, "event");
+                AnimationEvent event;
+                event.m_fTime = e.at("time").get<float>();
+                event.m_sFunction = e.at("function").get<std::string>();
+                event.m_sString = e.value("string", std::string());
+                event.m_fFloat = e.value("float", 0.0f);
+                event.m_iInt = e.value("int", 0);
+                if (!std::isfinite(event.m_fTime) || event.m_fTime < 0.0f || event.m_fTime > 1.0f ||
+                    event.m_sFunction.empty())
+                {
+                    Log::Error("{}: clip '{}': an event needs a time in 0..1 and a function", source,
+                               clip->m_sName);
+                    return nullptr;
+                }
+                clip->AddEvent(std::move(event));
+            }
+        }
+        if (auto length = json.find("length"); length != json.end())
+        {
+            const float l = length->get<float>();
+            if (!std::isfinite(l) || l < 0.0f)
+            {
+                Log::Error("{}: clip '{}': \"length\" must be a number of seconds", source, clip->m_sName);
+                return nullptr;
+            }
+            clip->m_fLength = l;
+        }
+        else
+        {
+            clip->FitLength();
+        }
+    }
+    catch (const nlohmann::json::exception& e)
+    {
+        Log::Error("{}: clip '{}': {}", source, clip->m_sName, e.what());
+        return nullptr;
+    }
+    return clip;
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path)
+{
+    auto text = Files::ReadText(path, MAX_CLIP_FILE_BYTES);
+    if (!text)
+    {
+        Log::Error("Animation clip file '{}' could not be read", path);
+        return nullptr;
+    }
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded())
+    {
+        Log::Error("Animation clip file '{}' is not valid JSON", path);
+        return nullptr;
+    }
+    return FromJson(json, path);
+}

@@ -1,0 +1,112 @@
+#include "engine/audio/SilentBackend.h"
+
+#include <algorithm>
+
+bool SilentBackend::Open(int voices)
+{
+    m_Voices.assign(static_cast<std::size_t>(std::max(0, voices)), Voice{});
+    m_History.clear();
+    m_History.reserve(MAX_HISTORY); // starting sounds then allocates nothing
+    m_bPausedAll = false;
+    return true;
+}
+
+void SilentBackend::Close()
+{
+    m_Voices.clear();
+}
+
+void SilentBackend::Start(int voice, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop,
+                          float pitch)
+{
+    if (!Valid(voice) || clip == nullptr)
+    {
+        return;
+    }
+    Voice& v = m_Voices[static_cast<std::size_t>(voice)];
+    v = Voice{clip, volume, loop, pitch > 0.0f ? pitch : 1.0f, 0.0f, true, false};
+    if (m_History.size() >= MAX_HISTORY)
+    {
+        m_History.erase(m_History.begin());
+    }
+    m_History.push_back(Started{voice, clip, loop});
+}
+
+void SilentBackend::Stop(int voice)
+{
+    if (Valid(voice))
+    {
+        Voice& v = m_Voices[static_cast<std::size_t>(voice)];
+        v.m_bActive = false;
+        v.m_bPaused = false;
+    }
+}
+
+void SilentBackend::SetVolume(int voice, float volume)
+{
+    if (Valid(voice))
+    {
+        m_Voices[static_cast<std::size_t>(voice)].m_fVolume = volume;
+    }
+}
+
+void SilentBackend::SetPaused(int voice, bool paused)
+{
+    if (Valid(voice))
+    {
+        m_Voices[static_cast<std::size_t>(voice)].m_bPaused = paused;
+    }
+}
+
+bool SilentBackend::IsActive(int voice) const
+{
+    return Valid(voice) && m_Voices[static_cast<std::size_t>(voice)].m_bActive;
+}
+
+void SilentBackend::Advance(float seconds)
+{
+    if (m_bPausedAll || seconds <= 0.0f)
+    {
+        return;
+    }
+    for (Voice& v : m_Voices)
+    {
+        if (!v.m_bActive || v.m_bPaused || v.m_Clip == nullptr)
+        {
+            continue;
+        }
+        v.m_fElapsed += seconds * v.m_fPitch;
+        const float length = v.m_Clip->Length();
+        if (v.m_bLoop)
+        {
+            if (length > 0.0f)
+            {
+                while (v.m_fElapsed >= length)
+                {
+                    v.m_fElapsed -= length;
+                }
+            }
+        }
+        else if (v.m_fElapsed >= length)
+        {
+            v.m_fElapsed = length;
+            v.m_bActive = false;
+        }
+    }
+}
+
+const SilentBackend::Voice& SilentBackend::GetVoice(int voice) const
+{
+    static const Voice none;
+    return Valid(voice) ? m_Voices[static_cast<std::size_t>(voice)] : none;
+}
+
+int SilentBackend::AudibleCount() const
+{
+    if (m_bPausedAll)
+    {
+        return 0;
+    }
+    return static_cast<int>(std::count_if(m_Voices.begin(), m_Voices.end(),
+                                          [](const Voice& v) { return v.m_bActive && !v.m_bPaused; }));
+}

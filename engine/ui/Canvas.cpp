@@ -1,0 +1,324 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+std::vector<Canvas*>& Registry()
+{
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+long long g_iNextSequence = 1;
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    const float left = std::max(a.x, b.x);
+    const float top = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.w, b.x + b.w);
+    const float bottom = std::min(a.y + a.h, b.y + b.h);
+    return Rect{left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+} // namespace
+
+void Canvas::SetSortOrder(int order)
+{
+    m_iSortOrder = std::clamp(order, -MAX_SORT_ORDER, MAX_SORT_ORDER);
+    if (m_bRegistered)
+    {
+        Unregister();
+        Register();
+    }
+}
+
+float Canvas::ScaleFactor() const
+{
+    if (m_ScaleMode == eScaleMode::CONSTANT_PIXEL_SIZE)
+    {
+        return m_fConstantScaleFactor > 0.0f ? m_fConstantScaleFactor : 1.0f;
+    }
+    if (m_ReferenceResolution.x <= 0.0f || m_ReferenceResolution.y <= 0.0f || m_ScreenSize.x <= 0.0f ||
+        m_ScreenSize.y <= 0.0f)
+    {
+        return 1.0f;
+    }
+    const float logWidth = std::log2(m_ScreenSize.x / m_ReferenceResolution.x);
+    const float logHeight = std::log2(m_ScreenSize.y / m_ReferenceResolution.y);
+    const float match = Mathf::Clamp01(m_fMatchWidthOrHeight);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+Vec2 Canvas::CanvasSize() const
+{
+    return m_ScreenSize / ScaleFactor();
+}
+
+bool Canvas::IsRootCanvas() const
+{
+    GameObject* object = GetGameObject();
+    for (GameObject* p = object != nullptr ? object->Parent() : nullptr; p != nullptr; p = p->Parent())
+    {
+        if (p->GetComponent<Canvas>() != nullptr)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+RectTransform::Placement Canvas::RootPlacement() const
+{
+    const float scale = ScaleFactor();
+    RectTransform::Placement p;
+    p.m_Size = m_ScreenSize / scale;
+    p.m_Pivot = {0.5f, 0.5f};
+    p.m_Origin = m_ScreenSize * 0.5f;
+    p.m_Scale = {scale, scale};
+    p.m_fScreenHeight = m_ScreenSize.y;
+    return p;
+}
+
+void Canvas::Awake()
+{
+    if (GetGameObject()->GetComponent<RectTransform>() == nullptr)
+    {
+        GetGameObject()->AddComponent<RectTransform>();
+    }
+}
+
+void Canvas::OnEnable()
+{
+    Register();
+}
+
+void Canvas::OnDisable()
+{
+    Unregister();
+}
+
+void Canvas::Register()
+{
+    if (m_bRegistered)
+    {
+        return;
+    }
+    m_bRegistered = true;
+    m_iSequence = g_iNextSequence++;
+    Registry().push_back(this);
+    Render::AddDrawer(RENDER_LAYER + m_iSortOrder, this, &Canvas::DrawThunk);
+}
+
+void Canvas::Unregister()
+{
+    if (!m_bRegistered)
+    {
+        return;
+    }
+    m_bRegistered = false;
+    std::erase(Registry(), this);
+    Render::RemoveDrawer(this);
+}
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases()
+{
+    return Registry();
+}
+
+void Canvas::DrawThunk(void* owner, IRenderer& renderer)
+{
+    static_cast<Canvas*>(owner)->Draw(renderer);
+}
+
+int Canvas::AddClip(const Rect& rect, int parentClip)
+{
+    m_Clips.push_back(parentClip >= 0 ? Intersect(rect, m_Clips[static_cast<std::size_t>(parentClip)])
+                                      : rect);
+    return static_cast<int>(m_Clips.size()) - 1;
+}
+
+const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList()
+{
+    m_Items.clear();
+    m_Clips.clear();
+    m_bNeedsSort = false;
+    if (GetGameObject() == nullptr || !IsRootCanvas())
+    {
+        return m_Items;
+    }
+    NodeState state;
+    state.m_iBatch = m_iSortOrder;
+    if (m_ClipRect)
+    {
+        state.m_iClip = AddClip(*m_ClipRect, -1);
+    }
+    BuildNode(*GetGameObject(), RootPlacement(), state, true);
+    if (m_bNeedsSort)
+    {
+        // Insertion sort: stable, allocation-free, and the list is mostly in order already.
+        for (std::size_t i = 1; i < m_Items.size(); ++i)
+        {
+            DrawItem item = m_Items[i];
+            std::size_t j = i;
+            while (j > 0 && m_Items[j - 1].m_iBatch > item.m_iBatch)
+            {
+                m_Items[j] = m_Items[j - 1];
+                --j;
+            }
+            m_Items[j] = item;
+        }
+    }
+    return m_Items;
+}
+
+void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& parent, NodeState state,
+                       bool isRoot)
+{
+    if (!object.ActiveSelf() || object.IsDestroyed())
+    {
+        return;
+    }
+    RectTransform::Placement placement = parent;
+    if (!isRoot)
+    {
+        if (auto* rect = object.GetComponent<RectTransform>())
+        {
+            placement = rect->PlaceUnder(parent);
+        }
+    }
+
+    // Groups, nested canvases and masks first: they shape everything drawn at and below this object.
+    for (const auto& component : object.Components())
+    {
+        Component* c = component.get();
+        if (auto* group = dynamic_cast<CanvasGroup*>(c))
+        {
+            if (!group->Enabled())
+            {
+                continue;
+            }
+            if (group->m_bIgnoreParentGroups)
+            {
+                state.m_fAlpha = 1.0f;
+                state.m_bBlocks = true;
+            }
+            state.m_fAlpha *= group->m_fAlpha;
+            state.m_bBlocks = state.m_bBlocks && group->m_bBlocksRaycasts;
+        }
+        else if (auto* nested = dynamic_cast<Canvas*>(c); nested != nullptr && !isRoot)
+        {
+            if (!nested->Enabled())
+            {
+                return;
+            }
+            if (nested->m_bOverrideSorting && nested->m_iSortOrder != state.m_iBatch)
+            {
+                state.m_iBatch = nested->m_iSortOrder;
+                m_bNeedsSort = true;
+            }
+        }
+        else if (auto* mask = dynamic_cast<RectMask2D*>(c); mask != nullptr && mask->Enabled())
+        {
+            state.m_iClip = AddClip(RectTransform::ScreenRectOf(placement), state.m_iClip);
+        }
+    }
+
+    const float pixelScale = std::fabs(placement.m_Scale.y);
+    for (const auto& component : object.Components())
+    {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (graphic == nullptr || !graphic->Enabled())
+        {
+            continue;
+        }
+        DrawItem item;
+        item.m_Graphic = graphic;
+        item.m_Rect = RectTransform::ScreenRectOf(placement);
+        item.m_fAlpha = state.m_fAlpha;
+        item.m_fPixelScale = pixelScale;
+        item.m_iBatch = state.m_iBatch;
+        item.m_iClip = state.m_iClip;
+        item.m_bBlocksRaycasts = state.m_bBlocks;
+        m_Items.push_back(item);
+    }
+
+    for (const auto& child : object.Children())
+    {
+        BuildNode(*child, placement, state, false);
+    }
+}
+
+void Canvas::Draw(IRenderer& renderer)
+{
+    if (!IsActiveAndEnabled() || !IsRootCanvas())
+    {
+        return;
+    }
+    BuildDrawList();
+    int clip = -1;
+    for (const DrawItem& item : m_Items)
+    {
+        if (item.m_fAlpha <= 0.0f)
+        {
+            continue;
+        }
+        if (item.m_iClip != clip)
+        {
+            clip = item.m_iClip;
+            renderer.SetClip(clip >= 0 ? std::optional<Rect>(m_Clips[static_cast<std::size_t>(clip)])
+                                       : std::nullopt);
+        }
+        Graphic::DrawArgs args;
+        args.m_Rect = item.m_Rect;
+        const Color& base = item.m_Graphic->m_Color;
+        const Color& tint = item.m_Graphic->Tint();
+        args.m_Color =
+            Color{base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a * item.m_fAlpha};
+        args.m_fAlpha = item.m_fAlpha;
+        args.m_fPixelScale = item.m_fPixelScale;
+        item.m_Graphic->OnDraw(renderer, args);
+    }
+    if (clip >= 0)
+    {
+        renderer.SetClip(std::nullopt);
+    }
+}
+
+void Canvas::Raycast(const Vec2& point, std::vector<RaycastResult>& out)
+{
+    if (!IsActiveAndEnabled() || !IsRootCanvas())
+    {
+        return;
+    }
+    BuildDrawList();
+    for (std::size_t i = m_Items.size(); i-- > 0;)
+    {
+        const DrawItem& item = m_Items[i];
+        if (!item.m_Graphic->m_bRaycastTarget || !item.m_bBlocksRaycasts || !item.m_Rect.Contains(point))
+        {
+            continue;
+        }
+        if (item.m_iClip >= 0 && !m_Clips[static_cast<std::size_t>(item.m_iClip)].Contains(point))
+        {
+            continue;
+        }
+        if (!item.m_Graphic->IsRaycastHit(point, item.m_Rect))
+        {
+            continue;
+        }
+        RaycastResult hit;
+        hit.m_Graphic = item.m_Graphic;
+        hit.m_GameObject = item.m_Graphic->GetGameObject();
+        hit.m_Canvas = this;
+        hit.m_iSortOrder = m_iSortOrder;
+        hit.m_iDrawIndex = static_cast<int>(i);
+        hit.m_ScreenPosition = point;
+        out.push_back(hit);
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The root of an interface tree. A root canvas (one with no canvas on a parent object) maps its
+// tree onto the screen and draws it every frame through the renderer, in hierarchy order (a parent
+// before its children, children in order), skipping inactive objects and disabled components.
+//
+// Scaling: the canvas works in canvas units laid out for a reference resolution (1080 × 1920
+// portrait). In SCALE_WITH_SCREEN_SIZE mode the scale factor blends (logarithmically) between the
+// width ratio and the height ratio of the screen to the reference, by m_fMatchWidthOrHeight (0:
+// match the width, 1: match the height); the canvas's own rectangle is the screen divided by that
+// factor. The screen is the renderer's reference space unless set otherwise.
+//
+// Order: root canvases draw by sort order (higher on top), then by when they were enabled or last
+// re-sorted (later on top). A canvas nested in another one with m_bOverrideSorting set pulls its
+// branch out of hierarchy order and draws it by its own sort order within the root canvas. Ray casts
+// see elements in exactly the reverse of the draw order.
+
+#include "engine/Component.h"
+#include "engine/Render.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+
+#include <optional>
+#include <vector>
+
+class Graphic;
+
+class Canvas : public Component
+{
+public:
+    enum class eScaleMode
+    {
+        CONSTANT_PIXEL_SIZE,
+        SCALE_WITH_SCREEN_SIZE,
+    };
+
+    // Canvases draw in the renderer's layers RENDER_LAYER + sort order (the shop floor draws below,
+    // developer overlays above). Sort orders are clamped to ±MAX_SORT_ORDER.
+    static constexpr int RENDER_LAYER = 100000;
+    static constexpr int MAX_SORT_ORDER = 32767;
+
+    Vec2 m_ReferenceResolution{Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT};
+    eScaleMode m_ScaleMode = eScaleMode::SCALE_WITH_SCREEN_SIZE;
+    float m_fMatchWidthOrHeight = 0.0f;
+    float m_fConstantScaleFactor = 1.0f; // CONSTANT_PIXEL_SIZE
+    bool m_bOverrideSorting = false;     // nested canvases only
+    // Limits the whole canvas's drawing and ray casts to a band of the screen (screen pixels).
+    std::optional<Rect> m_ClipRect;
+
+    int SortOrder() const { return m_iSortOrder; }
+    // Changes the draw order (a root canvas moves above the canvases of the same order).
+    void SetSortOrder(int order);
+
+    // The screen the canvas maps to (the renderer's reference space by default).
+    Vec2 ScreenSize() const { return m_ScreenSize; }
+    void SetScreenSize(const Vec2& size) { m_ScreenSize = size; }
+    float ScaleFactor() const;
+    // The canvas's own size in canvas units.
+    Vec2 CanvasSize() const;
+
+    bool IsRootCanvas() const;
+    RectTransform::Placement RootPlacement() const;
+
+    // One element in draw order.
+    struct DrawItem
+    {
+        Graphic* m_Graphic = nullptr;
+        Rect m_Rect;
+        float m_fAlpha = 1.0f;
+        float m_fPixelScale = 1.0f;
+        int m_iBatch = 0; // sort order of the canvas drawing it
+        int m_iClip = -1; // index into Clips(), or -1
+        bool m_bBlocksRaycasts = true;
+    };
+
+    // Lays the tree out now and lists what it draws, in draw order (reuses its buffers).
+    const std::vector<DrawItem>& BuildDrawList();
+    const std::vector<Rect>& Clips() const { return m_Clips; }
+    void Draw(IRenderer& renderer);
+    // Appends the elements under a screen point, topmost first.
+    void Raycast(const Vec2& point, std::vector<RaycastResult>& out);
+
+    // Enabled canvases (roots and nested), in no particular order.
+    static const std::vector<Canvas*>& EnabledCanvases();
+    // Later-registered canvases of the same sort order draw on top.
+    long long DrawSequence() const { return m_iSequence; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct NodeState
+    {
+        float m_fAlpha = 1.0f;
+        bool m_bBlocks = true;
+        int m_iBatch = 0;
+        int m_iClip = -1;
+    };
+
+    void BuildNode(GameObject& object, const RectTransform::Placement& parent, NodeState state, bool isRoot);
+    int AddClip(const Rect& rect, int parentClip);
+    void Register();
+    void Unregister();
+    static void DrawThunk(void* owner, IRenderer& renderer);
+
+    int m_iSortOrder = 0;
+    Vec2 m_ScreenSize{Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT};
+    long long m_iSequence = 0;
+    bool m_bRegistered = false;
+    bool m_bNeedsSort = false;
+    std::vector<DrawItem> m_Items;
+    std::vector<Rect> m_Clips;
+};

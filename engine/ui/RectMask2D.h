@@ -1,0 +1,9 @@
+#pragma once
+// Clips the elements below it to its own rectangle (a scroll view's viewport): they draw only
+// inside it, and ray casts outside it do not reach them. Masks nest by intersection.
+
+#include "engine/Component.h"
+
+class RectMask2D : public Component
+{
+};

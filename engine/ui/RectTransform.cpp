@@ -1,0 +1,173 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+namespace
+{
+Vec2 Mul(const Vec2& a, const Vec2& b)
+{
+    return {a.x * b.x, a.y * b.y};
+}
+} // namespace
+
+void RectTransform::Stretch()
+{
+    m_AnchorMin = {0.0f, 0.0f};
+    m_AnchorMax = {1.0f, 1.0f};
+    m_AnchoredPosition = {};
+    m_SizeDelta = {};
+}
+
+void RectTransform::SetAnchored(const Vec2& anchor, const Vec2& size, const Vec2& position)
+{
+    m_AnchorMin = anchor;
+    m_AnchorMax = anchor;
+    m_SizeDelta = size;
+    m_AnchoredPosition = position;
+}
+
+Vec2 RectTransform::OffsetMin() const
+{
+    return m_AnchoredPosition - Mul(m_SizeDelta, m_Pivot);
+}
+
+Vec2 RectTransform::OffsetMax() const
+{
+    return m_AnchoredPosition + Mul(m_SizeDelta, Vec2{1.0f - m_Pivot.x, 1.0f - m_Pivot.y});
+}
+
+void RectTransform::SetOffsetMin(const Vec2& offset)
+{
+    Vec2 change = offset - OffsetMin();
+    m_SizeDelta -= change;
+    m_AnchoredPosition += Mul(change, Vec2{1.0f - m_Pivot.x, 1.0f - m_Pivot.y});
+}
+
+void RectTransform::SetOffsetMax(const Vec2& offset)
+{
+    Vec2 change = offset - OffsetMax();
+    m_SizeDelta += change;
+    m_AnchoredPosition += Mul(change, m_Pivot);
+}
+
+Rect RectTransform::GetRect() const
+{
+    Placement p = ComputePlacement();
+    return Rect{-p.m_Pivot.x * p.m_Size.x, -p.m_Pivot.y * p.m_Size.y, p.m_Size.x, p.m_Size.y};
+}
+
+Rect RectTransform::ScreenRect() const
+{
+    return ScreenRectOf(ComputePlacement());
+}
+
+Vec2 RectTransform::LocalToScreen(const Vec2& local) const
+{
+    return LocalToScreen(ComputePlacement(), local);
+}
+
+Vec2 RectTransform::ScreenToLocal(const Vec2& screen) const
+{
+    return ScreenToLocal(ComputePlacement(), screen);
+}
+
+RectTransform* RectTransform::ParentRect() const
+{
+    GameObject* object = GetGameObject();
+    for (GameObject* p = object != nullptr ? object->Parent() : nullptr; p != nullptr; p = p->Parent())
+    {
+        if (auto* rect = p->GetComponent<RectTransform>())
+        {
+            return rect;
+        }
+    }
+    return nullptr;
+}
+
+Canvas* RectTransform::RootCanvas() const
+{
+    Canvas* root = nullptr;
+    for (GameObject* o = GetGameObject(); o != nullptr; o = o->Parent())
+    {
+        if (auto* canvas = o->GetComponent<Canvas>())
+        {
+            root = canvas;
+        }
+    }
+    return root;
+}
+
+RectTransform::Placement RectTransform::ComputePlacement() const
+{
+    GameObject* object = GetGameObject();
+    if (object != nullptr)
+    {
+        if (auto* canvas = object->GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas())
+        {
+            return canvas->RootPlacement();
+        }
+    }
+    RectTransform* parent = ParentRect();
+    return PlaceUnder(parent != nullptr ? parent->ComputePlacement() : ScreenPlacement());
+}
+
+RectTransform::Placement RectTransform::PlaceUnder(const Placement& parent) const
+{
+    const Vec2 parentMin = Mul(parent.m_Pivot, parent.m_Size) * -1.0f;
+    const Vec2 anchorSpan = m_AnchorMax - m_AnchorMin;
+    Placement p;
+    p.m_Size = Mul(anchorSpan, parent.m_Size) + m_SizeDelta;
+    p.m_Pivot = m_Pivot;
+    const Vec2 reference = m_AnchorMin + Mul(anchorSpan, m_Pivot);
+    const Vec2 local = parentMin + Mul(reference, parent.m_Size) + m_AnchoredPosition;
+    Vec2 ownScale{1.0f, 1.0f};
+    if (GameObject* object = GetGameObject())
+    {
+        ownScale = {object->GetTransform().m_LocalScale.x, object->GetTransform().m_LocalScale.y};
+    }
+    p.m_Origin = parent.m_Origin + Mul(parent.m_Scale, local);
+    p.m_Scale = Mul(parent.m_Scale, ownScale);
+    p.m_fScreenHeight = parent.m_fScreenHeight;
+    return p;
+}
+
+RectTransform::Placement RectTransform::ScreenPlacement()
+{
+    Placement p;
+    p.m_Origin = {0.0f, 0.0f};
+    p.m_Scale = {1.0f, 1.0f};
+    p.m_Size = {Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT};
+    p.m_Pivot = {0.0f, 0.0f};
+    p.m_fScreenHeight = Render::REFERENCE_HEIGHT;
+    return p;
+}
+
+Rect RectTransform::ScreenRectOf(const Placement& placement)
+{
+    const Vec2 localMin = Mul(placement.m_Pivot, placement.m_Size) * -1.0f;
+    const Vec2 a = placement.m_Origin + Mul(placement.m_Scale, localMin);
+    const Vec2 b = a + Mul(placement.m_Scale, placement.m_Size);
+    // Flip to y down; a negative scale mirrors the corners, so order them.
+    const float left = std::min(a.x, b.x);
+    const float right = std::max(a.x, b.x);
+    const float bottomUp = std::min(a.y, b.y);
+    const float topUp = std::max(a.y, b.y);
+    return Rect{left, placement.m_fScreenHeight - topUp, right - left, topUp - bottomUp};
+}
+
+Vec2 RectTransform::LocalToScreen(const Placement& placement, const Vec2& local)
+{
+    const Vec2 up = placement.m_Origin + Mul(placement.m_Scale, local);
+    return {up.x, placement.m_fScreenHeight - up.y};
+}
+
+Vec2 RectTransform::ScreenToLocal(const Placement& placement, const Vec2& screen)
+{
+    const Vec2 up{screen.x, placement.m_fScreenHeight - screen.y};
+    const Vec2 d = up - placement.m_Origin;
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(d.x, placement.m_Scale.x), safeDiv(d.y, placement.m_Scale.y)};
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The rectangle of an interface element, laid out inside its parent's rectangle.
+//
+// Layout follows the usual anchored model, in canvas units with y pointing UP inside a rectangle
+// (as layout data is written): the anchors (0..1 of the parent's rectangle) give a reference point
+// or a stretched area; the anchored position moves the pivot from that reference; the size delta
+// adds to the stretched area. The object's Transform scale (x, y) scales the element and its
+// children about the pivot; Transform positions are not used by interface layout.
+//
+// The parent rectangle is the nearest parent object with a RectTransform. The rectangle on a root
+// Canvas's object is the canvas itself (its size is the screen divided by the canvas's scale), and
+// an element with no canvas above it is laid out against the whole screen at scale 1.
+//
+// Results are given on the screen: reference-resolution pixels, origin top left, y DOWN (the space
+// of Render and Input). Layout is computed when asked; nothing is cached, so a change to any field
+// shows at once.
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Render.h"
+
+class Canvas;
+
+class RectTransform : public Component
+{
+public:
+    // Where a rectangle sits on the screen: its pivot's position (screen pixels, y up from the
+    // bottom of the screen of height m_fScreenHeight), the scale from its own units to pixels, its
+    // size in its own units and its pivot.
+    struct Placement
+    {
+        Vec2 m_Origin;
+        Vec2 m_Scale{1.0f, 1.0f};
+        Vec2 m_Size;
+        Vec2 m_Pivot;
+        float m_fScreenHeight = Render::REFERENCE_HEIGHT;
+    };
+
+    Vec2 m_AnchorMin{0.5f, 0.5f};
+    Vec2 m_AnchorMax{0.5f, 0.5f};
+    Vec2 m_AnchoredPosition;
+    Vec2 m_SizeDelta{100.0f, 100.0f};
+    Vec2 m_Pivot{0.5f, 0.5f};
+
+    // Fills the parent (anchors 0..1, no offsets).
+    void Stretch();
+    // Sets both anchors to one point of the parent, with this size, at this offset from it.
+    void SetAnchored(const Vec2& anchor, const Vec2& size, const Vec2& position = {});
+    // The edges' offsets from the anchors' corners (lower left, upper right), in canvas units.
+    Vec2 OffsetMin() const;
+    Vec2 OffsetMax() const;
+    void SetOffsetMin(const Vec2& offset);
+    void SetOffsetMax(const Vec2& offset);
+
+    // The rectangle in its own units around the pivot (x, y: the lower-left corner; y up).
+    Rect GetRect() const;
+    Vec2 Size() const { return ComputePlacement().m_Size; }
+    // The rectangle on the screen (y down).
+    Rect ScreenRect() const;
+    // A point of the rectangle's own space (relative to the pivot, y up) on the screen, and back.
+    Vec2 LocalToScreen(const Vec2& local) const;
+    Vec2 ScreenToLocal(const Vec2& screen) const;
+
+    // The nearest RectTransform on a parent object, or none.
+    RectTransform* ParentRect() const;
+    // The root canvas this element is drawn by, or none.
+    Canvas* RootCanvas() const;
+
+    Placement ComputePlacement() const;
+    // This rectangle's placement inside a parent placed at `parent`.
+    Placement PlaceUnder(const Placement& parent) const;
+    // The placement of the whole screen, for elements with no canvas above them.
+    static Placement ScreenPlacement();
+    // Helpers on placements (y-down screen results).
+    static Rect ScreenRectOf(const Placement& placement);
+    static Vec2 LocalToScreen(const Placement& placement, const Vec2& local);
+    static Vec2 ScreenToLocal(const Placement& placement, const Vec2& screen);
+};

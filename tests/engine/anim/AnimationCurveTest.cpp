@@ -1,0 +1,97 @@
+#include "engine/anim/AnimationCurve.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(AnimationCurveTest, KeysAreHitExactlyAndSegmentsAreHermite)
+{
+    // Flat tangents: the classic smooth step between the keys.
+    const AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    struct Case
+    {
+        float m_fTime;
+        float m_fValue;
+    };
+    const Case easeCases[] = {{0, 0}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}, {1, 1}};
+    for (const Case& c : easeCases)
+    {
+        EXPECT_NEAR(ease.Evaluate(c.m_fTime), c.m_fValue, 1e-6f) << "t=" << c.m_fTime;
+    }
+
+    // Slopes shape the segment: out-slope 2 at the start, flat at the end.
+    const AnimationCurve shaped({{0, 0, 0, 2}, {1, 1, 0, 0}});
+    EXPECT_NEAR(shaped.Evaluate(0.5f), 0.75f, 1e-6f);
+
+    // Keys over a longer span: the slope is per second, so the segment scales with its length.
+    const AnimationCurve linear = AnimationCurve::Linear(2, 10, 6, 30);
+    EXPECT_NEAR(linear.Evaluate(3), 15.0f, 1e-5f);
+    EXPECT_NEAR(linear.Evaluate(6), 30.0f, 1e-6f);
+
+    // Three keys, evaluated inside each segment.
+    AnimationCurve three;
+    three.AddKey(0, 0);
+    three.AddKey(2, 4); // added out of order on purpose
+    three.AddKey(1, 1);
+    three.SetLinearTangents();
+    EXPECT_NEAR(three.Evaluate(1.0f), 1.0f, 1e-6f);
+    EXPECT_NEAR(three.Evaluate(1.5f), 2.5f, 0.2f);
+    EXPECT_FLOAT_EQ(three.StartTime(), 0.0f);
+    EXPECT_FLOAT_EQ(three.EndTime(), 2.0f);
+}
+
+TEST(AnimationCurveTest, InfiniteSlopesMakeSteps)
+{
+    const AnimationCurve step({{0, 1, 0, INFINITY}, {1, 5, INFINITY, 0}});
+    EXPECT_FLOAT_EQ(step.Evaluate(0.99f), 1.0f);
+    EXPECT_FLOAT_EQ(step.Evaluate(1.0f), 5.0f);
+}
+
+TEST(AnimationCurveTest, WrapModesBeforeAndAfterTheKeys)
+{
+    AnimationCurve curve = AnimationCurve::Linear(0, 0, 1, 10);
+    EXPECT_FLOAT_EQ(curve.Evaluate(-1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(3.0f), 10.0f);
+
+    curve.m_PostWrap = AnimationCurve::eWrapMode::LOOP;
+    EXPECT_NEAR(curve.Evaluate(2.25f), 2.5f, 1e-4f);
+    curve.m_PreWrap = AnimationCurve::eWrapMode::LOOP;
+    EXPECT_NEAR(curve.Evaluate(-0.25f), 7.5f, 1e-4f);
+
+    curve.m_PostWrap = AnimationCurve::eWrapMode::PING_PONG;
+    EXPECT_NEAR(curve.Evaluate(1.25f), 7.5f, 1e-4f);
+    EXPECT_NEAR(curve.Evaluate(2.25f), 2.5f, 1e-4f);
+
+    EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(AnimationCurve::Constant(3).Evaluate(100.0f), 3.0f);
+    EXPECT_FLOAT_EQ(curve.Evaluate(NAN), 0.0f);
+}
+
+TEST(AnimationCurveTest, ReadsAndWritesItsJsonForm)
+{
+    std::string error;
+    auto curve = AnimationCurve::FromJson(nlohmann::json::parse(R"([[0, 0], [1, 2], [2, 2]])"), error);
+    ASSERT_TRUE(curve) << error;
+    EXPECT_NEAR(curve->Evaluate(0.5f), 1.0f, 1e-5f); // [time, value] keys draw straight lines
+    EXPECT_NEAR(curve->Evaluate(1.5f), 2.0f, 1e-5f);
+
+    auto looped = AnimationCurve::FromJson(
+        nlohmann::json::parse(R"({"keys": [[0, 0, 0, 0], [1, 1, 0, 0]], "post": "loop"})"), error);
+    ASSERT_TRUE(looped) << error;
+    EXPECT_NEAR(looped->Evaluate(1.5f), 0.5f, 1e-5f);
+    auto again = AnimationCurve::FromJson(looped->ToJson(), error);
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(again->Evaluate(1.25f), looped->Evaluate(1.25f), 1e-6f);
+
+    const char* bad[] = {R"([])",         R"([[0]])",
+                         R"([[0, "x"]])", R"({"keys": [[0, 1]], "post": "bounce"})",
+                         R"("curve")",    R"([[0, 1, 0, "up"]])"};
+    for (const char* text : bad)
+    {
+        error.clear();
+        EXPECT_FALSE(AnimationCurve::FromJson(nlohmann::json::parse(text), error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
