@@ -3,6 +3,8 @@
 #include "core/ExecutionOrder.h"
 #include "core/Main.h"
 #include "core/cEventManager.h"
+#include "core/savedata/cSaveDataComponent_ZovStore.h"
+#include "core/savedata/cSaveDataManager.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
@@ -16,15 +18,23 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "native/NativeServices.h"
+#include "platform/store/cZovStoreManager.h"
 
 namespace
 {
 const Color BACKGROUND{0.98f, 0.91f, 0.86f, 1.0f};
 } // namespace
 
-GameSession::~GameSession()
+GameSession::~GameSession() { Stop(); }
+
+void GameSession::ResetStaticEvents()
 {
-    Stop();
+    // The registry and every static event start empty, as in a new process.
+    Main::Reset();
+    cEventManager::Reset();
+    cSaveDataManager::ResetEvents();
+    cSaveDataComponent_ZovStore::ResetEvents();
+    cZovStoreManager::ResetEvents();
 }
 
 bool GameSession::Start()
@@ -60,8 +70,7 @@ bool GameSession::Start()
     Application::Reset();
     Input::Reset();
     World::Reset();
-    Main::Reset();
-    cEventManager::Reset();
+    ResetStaticEvents();
 
     NativeServices::Options native;
     native.m_bHeadless = m_Options.m_bHeadless;
@@ -102,6 +111,5 @@ void GameSession::Stop()
     Http::Shutdown();
     World::Reset();
     NativeServices::Stop();
-    Main::Reset();
-    cEventManager::Reset();
+    ResetStaticEvents();
 }

@@ -23,6 +23,8 @@ public:
     const Options& GetOptions() const { return m_Options; }
 
 private:
+    static void ResetStaticEvents();
+
     Options m_Options;
     bool m_bRunning = false;
 };

@@ -61,6 +61,9 @@ class cSaveDataComponent_Achievements;
 class cSaveDataComponent_Player;
 class cSaveDataComponent_Stats;
 class cSaveDataComponent_ZovStore;
+class cSaveDataAchievements;
+class cSaveDataPlayer;
+class cSaveDataStats;
 class cSaveDataManager;
 class cSettingsScreen;
 class cSlotManager;
@@ -165,6 +168,13 @@ public:
     inline static cCurrencyPerSecondDisplay* TopBarCoinsPerSecond = nullptr;
     inline static cBannerScreen* BannerScreen = nullptr;
     inline static cTopBarScreen* TopBarScreen = nullptr;
+
+    // The records of the save components, fetched from the component on every call (never cache
+    // them: the load replaces each record once); null while the component does not exist. Each is
+    // defined in its component's own source file.
+    static cSaveDataPlayer* SaveDataPlayer();
+    static cSaveDataStats* SaveDataStats();
+    static cSaveDataAchievements* SaveDataAchievements();
 
     // Developer trace: the first script object reported per type, and the lines reported so far.
     inline static std::map<std::type_index, const Component*> m_InitialisedClasses;

@@ -323,10 +323,12 @@ std::string Dump(Context&, const Args& a, bool run)
 } // namespace
 
 void RegisterExpectCommand();
+void RegisterSaveDataCommands();
 
 void RegisterBuiltInCommands()
 {
     RegisterExpectCommand();
+    RegisterSaveDataCommands();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);
     ScriptRunner::RegisterCommand("clock", ClockCommand);

@@ -7,5 +7,7 @@ namespace HeadlessDump
 void RegisterGameSections()
 {
     RegisterCoreSection();
+    RegisterSaveDataSection();
+    RegisterStoreSection();
 }
 } // namespace HeadlessDump

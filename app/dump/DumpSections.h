@@ -4,4 +4,8 @@
 namespace HeadlessDump
 {
 void RegisterCoreSection();
+// savedataVersion, player.
+void RegisterSaveDataSection();
+// gems, gemStoreRequests, stats, achievements.
+void RegisterStoreSection();
 } // namespace HeadlessDump

@@ -1,12 +1,56 @@
 #include "app/GameSession.h"
 
+#include "core/savedata/cSaveDataComponent_Achievements.h"
+#include "core/savedata/cSaveDataComponent_Player.h"
+#include "core/savedata/cSaveDataComponent_Stats.h"
+#include "core/savedata/cSaveDataComponent_ZovStore.h"
+#include "core/savedata/cSaveDataManager.h"
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "platform/store/cZovStore.h"
+#include "platform/store/cZovStoreManager.h"
+
+namespace
+{
+// The save-data manager's object: the save components first (each makes its default record when
+// created, before anything reads it), then the manager, which gathers them in this order.
+void AddSaveData(Scene& scene)
+{
+    GameObject* object = scene.CreateObject("SaveDataManager");
+    auto* player = object->AddComponent<cSaveDataComponent_Player>();
+    player->SetSaveKey("Player");
+    player->SetUseEncryption(true);
+    auto* stats = object->AddComponent<cSaveDataComponent_Stats>();
+    stats->SetSaveKey("Stats");
+    stats->SetUseEncryption(true);
+    auto* achievements = object->AddComponent<cSaveDataComponent_Achievements>();
+    achievements->SetSaveKey("Achievements");
+    achievements->SetUseEncryption(true);
+    auto* store = object->AddComponent<cSaveDataComponent_ZovStore>();
+    store->SetSaveKey("ZovStore");
+    store->SetUseEncryption(true);
+    object->AddComponent<cSaveDataManager>();
+}
+
+// The store: its catalogue, and the manager that makes the gems account (Main.Gems).
+void AddStore(Scene& scene)
+{
+    GameObject* object = scene.CreateObject("ZovStore");
+    object->AddComponent<cZovStore>();
+    object->AddComponent<cZovStoreManager>();
+}
+} // namespace
 
 // The game's scenes as code: each builder makes the scene's objects in their creation order.
 void RegisterGameScenes()
 {
-    World::Get().RegisterScene("Main", [](Scene& /*scene*/) {});
+    World::Get().RegisterScene("Main",
+                               [](Scene& scene)
+                               {
+                                   AddSaveData(scene);
+                                   AddStore(scene);
+                               });
 }
 
 const char* FirstSceneName()

@@ -1,0 +1,587 @@
+#include "core/currency/cCurrencyTier.h"
+
+#include "core/utils/NumberFormat.h"
+#include "core/utils/cSpeedString.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+namespace
+{
+// The values of the currency manager's tuning as handed over, while they are in force.
+cCurrencyTier::Tuning s_TuningInForce;
+
+const cCurrencyTier::Tuning DEFAULT_TUNING;
+
+bool IsUsable(const cCurrencyTier::Tuning& tuning)
+{
+    return tuning.m_TierMultiplier >= 2 && tuning.m_TierRange.higher >= 1;
+}
+
+// Moving a mantissa k tiers divides or multiplies it once by M^k, taken from a table, rather than k
+// times by M: one rounding instead of k, and no loop whose length depends on the tiers. The table
+// also holds the band's bounds at every distance, so that normalisation counts its steps with
+// comparisons and then divides or multiplies once.
+constexpr int POWER_COUNT = 128;
+
+struct PowerTable
+{
+    bool m_bBuilt = false;
+    bool m_bNormalise = false; // the currency manager's tuning is in force
+    double m_Multiplier = 0;
+    double m_Lower = 0;
+    double m_Higher = 0;
+    double m_Powers[POWER_COUNT] = {};     // M^k
+    double m_UpBounds[POWER_COUNT] = {};   // higher × M^k
+    double m_DownBounds[POWER_COUNT] = {}; // lower / M^k
+    int m_iFinitePowers = 0;               // M^k is finite for every k below this
+    double m_Divisors[2] = {};             // 1 and M: a step up chosen without a branch
+    double m_OneStepBound = 0;             // a mantissa in [lower, this) needs at most one step up
+};
+
+// Amounts are main-thread only, like the rest of the game's state.
+PowerTable g_PowerTable;
+
+// Builds the table for the tuning handed over (the defaults when there is none or it cannot be used).
+void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
+{
+    table.m_bNormalise = handed != nullptr && IsUsable(*handed);
+    const cCurrencyTier::Tuning& tuning = table.m_bNormalise ? *handed : DEFAULT_TUNING;
+    table.m_Multiplier = tuning.m_TierMultiplier;
+    table.m_Lower = tuning.m_TierRange.lower;
+    table.m_Higher = tuning.m_TierRange.higher;
+    table.m_iFinitePowers = 0;
+    for (int k = 0; k < POWER_COUNT; ++k)
+    {
+        table.m_Powers[k] = std::pow(table.m_Multiplier, k);
+        table.m_UpBounds[k] = table.m_Higher * table.m_Powers[k];
+        table.m_DownBounds[k] = table.m_Lower / table.m_Powers[k];
+        if (std::isfinite(table.m_Powers[k]) && table.m_iFinitePowers == k)
+        {
+            table.m_iFinitePowers = k + 1;
+        }
+    }
+    table.m_Divisors[0] = 1;
+    table.m_Divisors[1] = table.m_Multiplier;
+    // Kept a little below higher × M, so that one division surely lands below higher.
+    table.m_OneStepBound = table.m_UpBounds[1] * (1 - 0x1p-50);
+    table.m_bBuilt = true;
+}
+
+// The table of the tuning in force; built with the defaults on first use when no tuning was handed
+// over yet. Kept out of line: it runs once, and the operators that call it stay small.
+[[gnu::noinline, gnu::cold]] const PowerTable& BuildDefaultTable()
+{
+    Rebuild(g_PowerTable, nullptr);
+    return g_PowerTable;
+}
+
+inline const PowerTable& Table()
+{
+    return g_PowerTable.m_bBuilt ? g_PowerTable : BuildDefaultTable();
+}
+
+// The tuning in force and its table, looked up once per operation. Without tuning, amounts are not
+// normalised and arithmetic uses the default multiplier.
+struct Context
+{
+    const PowerTable* m_Table;
+    bool m_bNormalise;
+};
+
+inline Context CurrentContext()
+{
+    const PowerTable& table = Table();
+    return Context{&table, table.m_bNormalise};
+}
+
+// M^k for any k >= 0 (infinite once it no longer fits).
+inline double Power(const PowerTable& table, std::int64_t k)
+{
+    return k < POWER_COUNT ? table.m_Powers[k] : std::pow(table.m_Multiplier, static_cast<double>(k));
+}
+
+inline double Bring(const PowerTable& table, double currency, int fromTier, int toTier)
+{
+    if (fromTier == toTier || currency == 0 || !std::isfinite(currency))
+    {
+        return currency;
+    }
+    const std::int64_t distance = static_cast<std::int64_t>(toTier) - fromTier;
+    return distance > 0 ? currency / Power(table, distance) : currency * Power(table, -distance);
+}
+
+// Moves a mantissa of at least higher up: the fewest steps (at most the table's, and never past the
+// highest int tier) after which it is below higher.
+void NormaliseUp(const PowerTable& table, int& tier, double& currency)
+{
+    while (currency >= table.m_Higher && tier < std::numeric_limits<int>::max())
+    {
+        // At most the table's last finite power per turn; the loop takes further turns.
+        const int last = static_cast<int>(std::min<std::int64_t>(
+            {POWER_COUNT - 1, table.m_iFinitePowers - 1, std::numeric_limits<int>::max() - tier}));
+        int steps = 1;
+        while (steps < last && currency >= table.m_UpBounds[steps])
+        {
+            ++steps;
+        }
+        // The bounds are rounded products; the division decides.
+        double moved = currency / table.m_Powers[steps];
+        while (steps < last && moved >= table.m_Higher)
+        {
+            moved = currency / table.m_Powers[++steps];
+        }
+        while (steps > 1 && currency < table.m_UpBounds[steps - 1] * (1 + 1e-14))
+        {
+            const double fewer = currency / table.m_Powers[steps - 1];
+            if (fewer >= table.m_Higher)
+            {
+                break;
+            }
+            moved = fewer;
+            --steps;
+        }
+        currency = moved;
+        tier += steps;
+    }
+}
+
+// Moves a mantissa below lower down: the fewest steps after which it is no longer below lower, or
+// all the way to tier 0 (several turns when that is further than the table reaches).
+void NormaliseDown(const PowerTable& table, int& tier, double& currency)
+{
+    while (currency < table.m_Lower && tier > 0)
+    {
+        if (currency <= 0)
+        {
+            // Zero and negative mantissas never come into the band: they go all the way to tier 0.
+            if (currency != 0)
+            {
+                currency *= Power(table, tier);
+            }
+            tier = 0;
+            return;
+        }
+        const int last = std::min({POWER_COUNT - 1, table.m_iFinitePowers - 1, tier});
+        int steps = 1;
+        while (steps < last && currency < table.m_DownBounds[steps])
+        {
+            ++steps;
+        }
+        double moved = currency * table.m_Powers[steps];
+        while (steps < last && moved < table.m_Lower)
+        {
+            moved = currency * table.m_Powers[++steps];
+        }
+        while (steps > 1)
+        {
+            const double fewer = currency * table.m_Powers[steps - 1];
+            if (fewer < table.m_Lower)
+            {
+                break;
+            }
+            moved = fewer;
+            --steps;
+        }
+        currency = moved;
+        tier -= steps;
+    }
+}
+
+inline void Normalise(const Context& context, int& tier, double& currency)
+{
+    // An endless mantissa would never come into the band.
+    if (!context.m_bNormalise || !std::isfinite(currency))
+    {
+        return;
+    }
+    const PowerTable& table = *context.m_Table;
+    // The common cases without a branch on the data: at most one step up, or a negative mantissa
+    // (a difference that came out below zero), which goes all the way down to tier 0.
+    const bool inOneStep = currency >= table.m_Lower && currency < table.m_OneStepBound;
+    const bool negative = currency < 0 && table.m_Lower > 0 && tier < table.m_iFinitePowers;
+    if ((inOneStep || negative) && tier != std::numeric_limits<int>::max())
+    {
+        const bool up = currency >= table.m_Higher;
+        const double stepped = currency / table.m_Divisors[up ? 1 : 0];
+        const double down = currency * table.m_Powers[negative ? tier : 0];
+        currency = negative ? down : stepped;
+        tier = negative ? 0 : tier + (up ? 1 : 0);
+        if (negative || currency >= table.m_Lower)
+        {
+            return;
+        }
+    }
+    if (currency >= table.m_Higher)
+    {
+        NormaliseUp(table, tier, currency);
+    }
+    if (currency < table.m_Lower)
+    {
+        NormaliseDown(table, tier, currency);
+    }
+}
+
+// Both mantissas of an addition or subtraction at the higher of the two tiers.
+struct AtTopTier
+{
+    int m_iTier;
+    double m_Left;
+    double m_Right;
+};
+
+inline AtTopTier ToTopTier(const PowerTable& table, const cCurrencyTier& left, const cCurrencyTier& right)
+{
+    const int top = std::max(left.m_Tier, right.m_Tier);
+    const std::int64_t leftSteps = static_cast<std::int64_t>(top) - left.m_Tier;
+    const std::int64_t rightSteps = static_cast<std::int64_t>(top) - right.m_Tier;
+    if ((leftSteps < table.m_iFinitePowers) & (rightSteps < table.m_iFinitePowers))
+    {
+        // The operand already at the top divides by M^0 = 1: no branch on which one is lower.
+        return AtTopTier{top, left.m_Currency / table.m_Powers[leftSteps],
+                         right.m_Currency / table.m_Powers[rightSteps]};
+    }
+    return AtTopTier{top, Bring(table, left.m_Currency, left.m_Tier, top),
+                     Bring(table, right.m_Currency, right.m_Tier, top)};
+}
+
+inline cCurrencyTier Make(const Context& context, int tier, double currency)
+{
+    Normalise(context, tier, currency);
+    return cCurrencyTier(tier, currency, false);
+}
+
+constexpr std::string_view FIRST_TIER_NAMES[] = {"", "K", "M", "B", "T"};
+constexpr int NAMED_TIERS = 5;
+constexpr int LETTERS = 26;
+// Enough for the letters of the highest int tier.
+constexpr int TIER_NAME_SIZE = 16;
+constexpr int TEXT_SIZE = NumberFormat::BUFFER_SIZE + TIER_NAME_SIZE;
+// The longest text a standard string holds without a heap buffer, and the mantissas whose texts
+// surely fit in it.
+constexpr int SHORT_TEXT = 15;
+constexpr double SHORT_TEXT_MANTISSA = 1e10;
+
+// Writes the tier's suffix; returns its length.
+constexpr int SpellTierName(char* out, int tier)
+{
+    if (tier < NAMED_TIERS)
+    {
+        if (tier <= 0)
+        {
+            return 0;
+        }
+        out[0] = FIRST_TIER_NAMES[tier][0];
+        return 1;
+    }
+    // Tier - 5 in base 26 with the letters A to Z as digits, at least two letters; written from the
+    // last letter back.
+    const int n = tier - NAMED_TIERS;
+    int length = 1;
+    for (int rest = n / LETTERS; rest > 0; rest /= LETTERS)
+    {
+        ++length;
+    }
+    length = std::max(length, 2);
+    int rest = n;
+    for (int i = length - 1; i >= 0; --i)
+    {
+        out[i] = static_cast<char>('A' + rest % LETTERS);
+        rest /= LETTERS;
+    }
+    return length;
+}
+
+// The suffixes of the first tiers, made at compile time and padded to eight bytes, so that a display
+// text takes its suffix in one copy of fixed size.
+constexpr int LISTED_TIERS = 256;
+
+struct ListedTierName
+{
+    char m_Text[8] = {};
+    int m_iLength = 0;
+};
+
+struct ListedTierNames
+{
+    ListedTierName m_Names[LISTED_TIERS];
+};
+
+constexpr ListedTierNames ListTierNames()
+{
+    ListedTierNames names;
+    for (int tier = 0; tier < LISTED_TIERS; ++tier)
+    {
+        names.m_Names[tier].m_iLength = SpellTierName(names.m_Names[tier].m_Text, tier);
+    }
+    return names;
+}
+
+constexpr ListedTierNames LISTED_TIER_NAMES = ListTierNames();
+
+// Writes the tier's suffix; returns its length. `out` must have room for eight bytes.
+int WriteTierName(char* out, int tier)
+{
+    if (tier >= 0 && tier < LISTED_TIERS)
+    {
+        const ListedTierName& name = LISTED_TIER_NAMES.m_Names[tier];
+        std::memcpy(out, name.m_Text, sizeof(name.m_Text));
+        return name.m_iLength;
+    }
+    return tier < 0 ? 0 : SpellTierName(out, tier);
+}
+
+// Writes the text of the cut mantissa (with two decimals or whole) into out; returns its length.
+int WriteCutMantissa(char* out, double currency, bool withDecimals, std::string_view separator)
+{
+    // Cut, not rounded, to two decimals: a display never shows more than the player has.
+    const double hundredths = std::trunc(currency * 100.0);
+    if (std::fabs(hundredths) < 0x1p52)
+    {
+        // The cut value is the closest double to a whole number of hundredths, so its fixed text is
+        // that number's: formatted from the integer, without the exact-decimal rounding. Halves (a
+        // whole number of hundredths ending in 50) round away from zero.
+        const bool negative = std::signbit(hundredths);
+        const auto magnitude = static_cast<std::uint64_t>(std::fabs(hundredths));
+        return withDecimals ? NumberFormat::FixedScaled(out, negative, magnitude, 2, separator)
+                            : NumberFormat::FixedScaled(out, negative, (magnitude + 50) / 100, 0, separator);
+    }
+    return NumberFormat::Fixed(out, hundredths / 100.0, withDecimals ? 2 : 0, separator);
+}
+
+// Writes the separator; returns its length.
+int WriteSeparator(char* out, std::string_view separator)
+{
+    for (std::size_t i = 0; i < separator.size(); ++i)
+    {
+        out[i] = separator[i];
+    }
+    return static_cast<int>(separator.size());
+}
+
+// The cut text with decimals of a mantissa from 0 to below 1000, given as whole hundredths: what the
+// general rule gives ("1.50", "12.3", "123"), written straight from the digits. Every normalised
+// amount takes this road.
+int WriteShortMantissa(char* out, unsigned hundredths, std::string_view separator)
+{
+    if (hundredths >= 10000)
+    {
+        const unsigned whole = hundredths / 100;
+        out[0] = static_cast<char>('0' + whole / 100);
+        out[1] = static_cast<char>('0' + whole / 10 % 10);
+        out[2] = static_cast<char>('0' + whole % 10);
+        return 3;
+    }
+    int pos = 0;
+    if (hundredths >= 1000)
+    {
+        out[pos++] = static_cast<char>('0' + hundredths / 1000);
+    }
+    out[pos++] = static_cast<char>('0' + hundredths / 100 % 10);
+    pos += WriteSeparator(out + pos, separator);
+    out[pos++] = static_cast<char>('0' + hundredths / 10 % 10);
+    if (hundredths < 1000)
+    {
+        out[pos++] = static_cast<char>('0' + hundredths % 10);
+    }
+    return pos;
+}
+
+// Writes the display text of an amount; returns its length.
+int WriteText(char* out, int tier, double currency, bool lowestTierIsDecimal)
+{
+    const std::string_view separator = NumberFormat::DecimalSeparator();
+    int length = 0;
+    if (tier > 0 || lowestTierIsDecimal)
+    {
+        const double hundredths = std::trunc(currency * 100.0);
+        if (hundredths >= 0 && hundredths < 100000 && !std::signbit(hundredths))
+        {
+            length = WriteShortMantissa(out, static_cast<unsigned>(hundredths), separator);
+        }
+        else
+        {
+            length = WriteCutMantissa(out, currency, true, separator);
+            // Three characters from 100 up (123.45 shows 123), else four (12.34 shows 12.3).
+            const int characters = hundredths >= 10000 ? 3 : 4;
+            length =
+                NumberFormat::Utf8Prefix(std::string_view(out, static_cast<std::size_t>(length)), characters);
+        }
+    }
+    else
+    {
+        length = WriteCutMantissa(out, currency, false, separator);
+    }
+    // (Tier 0 has no suffix; the others follow a cut text of at most four characters.)
+    return tier > 0 ? length + WriteTierName(out + length, tier) : length;
+}
+} // namespace
+
+void cCurrencyTier::SetTuning(const Tuning* tuning)
+{
+    if (tuning != nullptr && !IsUsable(*tuning))
+    {
+        Log::Error("cCurrencyTier: a tier multiplier of {} with the range {} to {} cannot be used; amounts "
+                   "are not normalised",
+                   tuning->m_TierMultiplier, tuning->m_TierRange.lower, tuning->m_TierRange.higher);
+    }
+    if (tuning != nullptr)
+    {
+        s_TuningInForce = *tuning;
+    }
+    Rebuild(g_PowerTable, tuning);
+    s_Powers = g_PowerTable.m_Powers;
+    s_iFinitePowers = g_PowerTable.m_iFinitePowers;
+}
+
+const cCurrencyTier::Tuning* cCurrencyTier::GetTuning()
+{
+    return Table().m_bNormalise ? &s_TuningInForce : nullptr;
+}
+
+bool cCurrencyTier::CompareFar(const cCurrencyTier& left, const cCurrencyTier& right, eComparison comparison)
+{
+    const PowerTable& table = Table();
+    if (s_iFinitePowers == 0)
+    {
+        // The defaults were built on first use: from now on comparisons take the inline road.
+        s_Powers = table.m_Powers;
+        s_iFinitePowers = table.m_iFinitePowers;
+    }
+    const double moved = Bring(table, left.m_Currency, left.m_Tier, right.m_Tier);
+    switch (comparison)
+    {
+    case eComparison::LESS:
+        return moved < right.m_Currency;
+    case eComparison::GREATER:
+        return moved > right.m_Currency;
+    case eComparison::LESS_EQUAL:
+        return moved <= right.m_Currency;
+    case eComparison::GREATER_EQUAL:
+        return moved >= right.m_Currency;
+    }
+    return false;
+}
+
+cCurrencyTier::cCurrencyTier(int tier, double currency, bool calculateTier)
+{
+    Set(tier, currency, calculateTier);
+}
+
+void cCurrencyTier::Set(int tier, double currency, bool calculateTier)
+{
+    m_Tier = tier;
+    m_Currency = currency;
+    if (calculateTier)
+    {
+        CalculateTier(m_Tier, m_Currency);
+    }
+}
+
+void cCurrencyTier::CalculateTier(int& tier, double& currency)
+{
+    Normalise(CurrentContext(), tier, currency);
+}
+
+double cCurrencyTier::BringToTier(double currency, int fromTier, int toTier)
+{
+    return Bring(*CurrentContext().m_Table, currency, fromTier, toTier);
+}
+
+cCurrencyTier cCurrencyTier::operator*(float f) const
+{
+    return Make(CurrentContext(), m_Tier, m_Currency * static_cast<double>(f));
+}
+
+cCurrencyTier cCurrencyTier::operator/(float d) const
+{
+    return Make(CurrentContext(), m_Tier, m_Currency / static_cast<double>(d));
+}
+
+cCurrencyTier cCurrencyTier::operator+(const cCurrencyTier& other) const
+{
+    const Context context = CurrentContext();
+    const AtTopTier operands = ToTopTier(*context.m_Table, *this, other);
+    return Make(context, operands.m_iTier, operands.m_Left + operands.m_Right);
+}
+
+cCurrencyTier cCurrencyTier::operator-(const cCurrencyTier& other) const
+{
+    const Context context = CurrentContext();
+    const AtTopTier operands = ToTopTier(*context.m_Table, *this, other);
+    return Make(context, operands.m_iTier, operands.m_Left - operands.m_Right);
+}
+
+cCurrencyTier cCurrencyTier::operator/(const cCurrencyTier& other) const
+{
+    const Context context = CurrentContext();
+    return Make(context, 0, Bring(*context.m_Table, m_Currency, m_Tier, other.m_Tier) / other.m_Currency);
+}
+
+int cCurrencyTier::CompareTo(const cCurrencyTier& other) const
+{
+    if (other < *this)
+    {
+        return 1;
+    }
+    if (other > *this)
+    {
+        return -1;
+    }
+    return 0;
+}
+
+std::string cCurrencyTier::GenerateText(bool lowestTierIsDecimal) const
+{
+    return GenerateText(m_Tier, m_Currency, lowestTierIsDecimal);
+}
+
+std::string cCurrencyTier::GenerateText(int tier, double currency, bool lowestTierIsDecimal)
+{
+    // One result object on every road, so that it is built in place rather than moved out.
+    std::string result;
+    if (NumberFormat::DecimalSeparator().size() == 1 && std::fabs(currency) < SHORT_TEXT_MANTISSA)
+    {
+        // Written straight into the string's own short buffer: with a one-byte separator and a
+        // mantissa below 10^10 the text takes at most 14 bytes (a whole number at tier 0, or four
+        // characters and a tier name of at most seven letters).
+        result.resize(SHORT_TEXT);
+        result.resize(
+            static_cast<std::size_t>(WriteText(result.data(), tier, currency, lowestTierIsDecimal)));
+    }
+    else
+    {
+        char text[TEXT_SIZE];
+        result.assign(text, static_cast<std::size_t>(WriteText(text, tier, currency, lowestTierIsDecimal)));
+    }
+    return result;
+}
+
+void cCurrencyTier::GenerateText(cSpeedString& out, bool lowestTierIsDecimal) const
+{
+    GenerateText(out, m_Tier, m_Currency, lowestTierIsDecimal);
+}
+
+void cCurrencyTier::GenerateText(cSpeedString& out, int tier, double currency, bool lowestTierIsDecimal)
+{
+    char text[TEXT_SIZE];
+    out.Append(std::string_view(
+        text, static_cast<std::size_t>(WriteText(text, tier, currency, lowestTierIsDecimal))));
+}
+
+std::string cCurrencyTier::GetTierName(int tier)
+{
+    char name[TIER_NAME_SIZE];
+    return std::string(name, static_cast<std::size_t>(WriteTierName(name, tier)));
+}
+
+void cCurrencyTier::AppendTierName(cSpeedString& out, int tier)
+{
+    char name[TIER_NAME_SIZE];
+    out.Append(std::string_view(name, static_cast<std::size_t>(WriteTierName(name, tier))));
+}

@@ -1,0 +1,200 @@
+#pragma once
+// Save components: one record, one file. A save component sits on the save-data manager's scene
+// object (cSaveDataManager.h), owns one record, and writes it as an MS-NRBF stream (engine/nrbf)
+// to the file prefix + "_" + key + "." + extension in the persistent folder, through the
+// encrypted-file format (core/remotedata/StreamEncryption.h) when it asks for encryption.
+//
+// Rules:
+// - Every write is atomic (temporary file, flush, rename): a failed or interrupted write leaves the
+//   previous file whole and loadable.
+// - A file that exists but cannot be read (short, damaged, foreign, wrong key, another record
+//   class, over the reader's limits) is never overwritten: it is moved aside as
+//   name + ".corrupt-" + unix seconds with the error line
+//   "cSaveDataComponent.LoadFile( NAME ) failed with: REASON", and the record keeps its defaults.
+//   Should the move fail, the component writes nothing for the rest of the run instead.
+// - AfterLoad runs after every load attempt, successful or not, so a record's repair always runs
+//   before anything reads it.
+// - Loading maps the stream into a freshly constructed record: members the file lacks (an older
+//   layout) come out as the record's constructor defaults, members it does not know are ignored.
+//
+// Writing a component (the whole of it, for a record type cSaveDataFoo):
+//
+//     // cSaveDataFoo.h — a plain record; non-nested so that core/Main.h can forward-declare it.
+//     class cSaveDataFoo : public cSaveDataComponent::cSaveData
+//     {
+//     public:
+//         static constexpr const char* TYPE_NAME = "cSaveDataComponent_Foo+cSaveDataFoo";
+//         static constexpr std::size_t m_NumThings = 32;          // fixed sizes: not saved
+//         std::array<std::int32_t, m_NumThings> m_Things{};      // fixed array: always its size
+//         List<std::int32_t> m_Queue;                             // a .NET List`1
+//         std::optional<std::string> m_Json;                      // text that may be null
+//         void FixSaveData();                                     // repair after a load
+//         template <class V> void Visit(V& v) { v("m_Things", m_Things); v("m_Queue", m_Queue); ... }
+//     };
+//
+//     // cSaveDataComponent_Foo.h
+//     class cSaveDataComponent_Foo : public cSaveDataComponentOf<cSaveDataFoo>
+//     {
+//     public:
+//         using cSaveDataFoo = ::cSaveDataFoo;                   // the saved "outer+inner" name
+//         void Awake() override { Main::SaveDataComponentFoo = this; }
+//         void AfterLoad() override { m_SaveData.FixSaveData(); }
+//     };
+//
+// The record is constructed with the component, so it exists with its defaults before any file is
+// read; GetSaveData() returns it (it is replaced once, by the load). Override only the hooks the
+// record needs. The scene sets the key (SetSaveKey) and the encryption flag (SetUseEncryption)
+// when it adds the component to the manager's object. Registry accessors that hand the record
+// out (Main::SaveDataPlayer(), Main::SaveDataStats(), Main::SaveDataAchievements()) are defined
+// in each component's own .cpp, so core/Main.cpp needs none of the record headers.
+//
+// The records and their registry accessors:
+//   cSaveDataPlayer (cSaveDataPlayer.h)                Main::SaveDataPlayer()
+//   cSaveDataStats (cSaveDataStats.h)                  Main::SaveDataStats()
+//   cSaveDataAchievements (cSaveDataAchievements.h)    Main::SaveDataAchievements()
+// int32 counters of the records saturate (Saturating.h).
+//
+// Fixed-size arrays should be std::array: the loader then always leaves them at their size (a
+// shorter saved array fills the front, the rest keeps defaults). Lists (List<T>) come back with
+// the saved length, so the record's repair brings them to the length its accessors rely on.
+
+#include "engine/Component.h"
+#include "engine/nrbf/Nrbf.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class cSaveDataComponent : public Component
+{
+public:
+    // The empty base of every save record: records hold only data fields and plain methods.
+    struct cSaveData
+    {
+        // A deep copy through an MS-NRBF stream in memory; none when the stream does not read back.
+        template <class T> static std::optional<T> DeepClone(const T& record)
+        {
+            T copy{};
+            if (!Nrbf::Deserialize(Nrbf::Serialize(record), copy))
+                return std::nullopt;
+            return copy;
+        }
+        // Records compare field by field; the base holds nothing.
+        bool operator==(const cSaveData&) const = default;
+    };
+
+    // How one load attempt ended.
+    enum class eLoadResult
+    {
+        LOADED,  // the file's record is now the component's record
+        MISSING, // no file: the record is unchanged
+        REFUSED, // the file could not be read: the record is unchanged and the file was moved aside
+    };
+
+    // Largest save file read; a real record is a few kilobytes.
+    static constexpr std::size_t MAX_FILE_BYTES = 8u << 20;
+
+    const std::string& SaveKey() const { return m_SaveKey; }
+    void SetSaveKey(std::string key) { m_SaveKey = std::move(key); }
+    bool UseEncryption() const { return m_UseEncryption; }
+    void SetUseEncryption(bool use) { m_UseEncryption = use; }
+
+    // Hooks, in the order the framework may call them; all do nothing here.
+    // Just before the record is written.
+    virtual void BeforeSave() {}
+    // After a successful write.
+    virtual void AfterSave() {}
+    // Instead of a load, when the component's file does not exist.
+    virtual void FileNotFound() {}
+    // Before a load is attempted.
+    virtual void BeforeLoad() {}
+    // After every load attempt, successful or not.
+    virtual void AfterLoad() {}
+    // Before the file is deleted.
+    virtual void BeforeDelete() {}
+    // After the file is deleted.
+    virtual void AfterDelete() {}
+
+    // Makes the object graph read from the file the component's record. False (reason in `error`)
+    // when the root is not of the component's record class or does not fit it; the record is then
+    // unchanged. cSaveDataComponentOf implements it.
+    virtual bool ObjectToSaveData(const Nrbf::Graph& graph, std::string& error) = 0;
+    // The record's MS-NRBF stream.
+    virtual Nrbf::Bytes SaveDataToStream() const = 0;
+    // The saved class name of the record ("cOuter+cInner").
+    virtual std::string SaveDataTypeName() const = 0;
+
+    // Writes the record to the file (a bare name in the persistent folder): BeforeSave, the atomic
+    // write, AfterSave. False, with a log line, when the write failed (the old file is untouched and
+    // AfterSave does not run).
+    bool SaveFile(const std::string& fileName);
+    // Reads the file into the record: BeforeLoad, the read, AfterLoad (always). See eLoadResult.
+    eLoadResult LoadFile(const std::string& fileName);
+    // BeforeDelete, the file is removed (a missing file is no error), AfterDelete.
+    void DeleteFile(const std::string& fileName);
+
+    // The record's stream as the file holds it (encrypted when the component asks for it); none,
+    // with a log line, when it cannot be encrypted.
+    std::optional<Nrbf::Bytes> EncodeFile() const;
+    // The file's bytes into the record (decrypting when asked), without hooks or moving anything
+    // aside. False with the reason on failure; the record is then unchanged.
+    bool DecodeFile(std::span<const std::uint8_t> bytes, std::string& error);
+
+    // The record's MS-NRBF stream in Base64.
+    std::string SerializeObjectToString() const;
+    // Reads a text made by SerializeObjectToString into the record; false when it does not read.
+    bool DeserializeObjectFromString(std::string_view text);
+    static std::string GetXMLSerialisationString();
+
+    // True after an unreadable file of this component could not be moved aside: the component then
+    // writes nothing for the rest of the run, so the file survives for a person to look at.
+    bool IsWriteBlocked() const { return m_bWriteBlocked; }
+
+protected:
+    // The reader's bounds for this component's files.
+    virtual Nrbf::Limits ReadLimits() const;
+
+private:
+    // Moves an unreadable file aside; false when it stays where it is.
+    bool MoveAside(const std::string& path);
+
+    std::string m_SaveKey;
+    bool m_UseEncryption = false;
+    bool m_bWriteBlocked = false;
+};
+
+// A save component that holds its record by value: the usual base of a concrete component.
+template <class TRecord> class cSaveDataComponentOf : public cSaveDataComponent
+{
+public:
+    using Record = TRecord;
+
+    // The record held now (the default one until a file has been loaded, then the loaded one).
+    TRecord& GetSaveData() { return m_SaveData; }
+    const TRecord& GetSaveData() const { return m_SaveData; }
+    void SetSaveData(TRecord record) { m_SaveData = std::move(record); }
+
+    bool ObjectToSaveData(const Nrbf::Graph& graph, std::string& error) override
+    {
+        // Mapped into a fresh record, so that a fault halfway, or a file of an older layout, never
+        // mixes with the values held now.
+        TRecord read{};
+        Nrbf::Mapper mapper(graph, ReadLimits());
+        if (!mapper.MapRoot(read))
+        {
+            error = mapper.Error();
+            return false;
+        }
+        m_SaveData = std::move(read);
+        return true;
+    }
+
+    Nrbf::Bytes SaveDataToStream() const override { return Nrbf::Serialize(m_SaveData); }
+    std::string SaveDataTypeName() const override { return Nrbf::RecordTypeName<TRecord>(); }
+
+protected:
+    TRecord m_SaveData{};
+};

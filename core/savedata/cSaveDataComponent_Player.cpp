@@ -1,0 +1,41 @@
+#include "core/savedata/cSaveDataComponent_Player.h"
+
+#include "core/Main.h"
+#include "engine/Settings.h"
+
+cSaveDataPlayer* Main::SaveDataPlayer()
+{
+    return SaveDataComponentPlayer == nullptr ? nullptr : &SaveDataComponentPlayer->GetSaveData();
+}
+
+void cSaveDataComponent_Player::Awake()
+{
+    Main::SaveDataComponentPlayer = this;
+}
+
+void cSaveDataComponent_Player::BeforeSave()
+{
+    // The balances (from the currency manager), the board's cakes (from the board manager) and the
+    // play time (from analytics) are copied in here as those parts join the game; until then the
+    // record keeps what was set through its own accessors.
+}
+
+void cSaveDataComponent_Player::AfterLoad()
+{
+    m_SaveData.FixSaveData(AppVersion());
+}
+
+void cSaveDataComponent_Player::BeforeDelete()
+{
+    ResetData();
+}
+
+void cSaveDataComponent_Player::ResetData()
+{
+    m_SaveData.ResetToDefault();
+}
+
+std::string cSaveDataComponent_Player::AppVersion()
+{
+    return Settings::Get(APP_VERSION_SETTING, DEFAULT_APP_VERSION);
+}
