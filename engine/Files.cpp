@@ -165,7 +165,7 @@ bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> data)
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0)
+    if (::fdatasync(fd) != 0) // the data and its size; the rename below makes it visible
     {
         Log::Error("Cannot flush {}: {}", temp, std::strerror(errno));
         ::close(fd);
