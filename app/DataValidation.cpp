@@ -1,5 +1,6 @@
 #include "app/DataValidation.h"
 
+#include "core/cGameplayConfiguration.h"
 #include "engine/Files.h"
 
 #include <nlohmann/json.hpp>
@@ -77,5 +78,6 @@ std::vector<std::string> Run()
 void RegisterGameChecks()
 {
     Register("json", CheckJsonFiles);
+    Register("gameplay", cGameplayConfiguration::ValidateDataFile);
 }
 } // namespace DataValidation
