@@ -1,7 +1,11 @@
 #include "app/DataValidation.h"
 
 #include "core/cGameplayConfiguration.h"
+#include "core/currency/cCurrencyManager.h"
 #include "engine/Files.h"
+#include "interface/audio/cAudioTables.h"
+#include "interface/pages/cPageTemplates.h"
+#include "platform/runtime/PlintharManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,5 +83,16 @@ void RegisterGameChecks()
 {
     Register("json", CheckJsonFiles);
     Register("gameplay", cGameplayConfiguration::ValidateDataFile);
+    Register("currency", cCurrencyManager::ValidateDataFile);
+    Register("build", Plinthar::Base::Runtime::PlintharManager::ValidateDataFile);
+    Register("audio",
+             [](std::vector<std::string>& problems)
+             {
+                 for (std::string& problem : cAudioTables::Validate())
+                 {
+                     problems.push_back(std::move(problem));
+                 }
+             });
+    Register("pages", cPageTemplates::ValidateDataFiles);
 }
 } // namespace DataValidation

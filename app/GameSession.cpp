@@ -18,6 +18,9 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "native/NativeServices.h"
+#include "platform/app/cDeepLinkManager.h"
+#include "platform/app/cUIBackButtonManager.h"
+#include "platform/runtime/PlintharManager.h"
 #include "platform/store/cZovStoreManager.h"
 
 namespace
@@ -25,7 +28,10 @@ namespace
 const Color BACKGROUND{0.98f, 0.91f, 0.86f, 1.0f};
 } // namespace
 
-GameSession::~GameSession() { Stop(); }
+GameSession::~GameSession()
+{
+    Stop();
+}
 
 void GameSession::ResetStaticEvents()
 {
@@ -35,6 +41,9 @@ void GameSession::ResetStaticEvents()
     cSaveDataManager::ResetEvents();
     cSaveDataComponent_ZovStore::ResetEvents();
     cZovStoreManager::ResetEvents();
+    Plinthar::Base::Runtime::PlintharManager::ResetForTests();
+    cUIBackButtonManager::ResetEvents();
+    cDeepLinkManager::ResetEvents();
 }
 
 bool GameSession::Start()
@@ -63,6 +72,7 @@ bool GameSession::Start()
     if (m_Options.m_Seed)
     {
         Random::Shared().Seed(*m_Options.m_Seed);
+        Settings::Set("random.keep_seed", "1"); // nothing reseeds from the clock in a replayable run
     }
 
     Prefs::Reload(); // a restart reads the preferences as the last run left them

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr int AMOUNT_COUNT = 1024;
+constexpr int AMOUNT_COUNT = 4096;
 
 const cCurrencyTier::Tuning& GameTuning()
 {
@@ -51,6 +51,22 @@ void BM_AmountAdd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AmountAdd);
+
+// Differences come out negative about half the time (the right amount is the larger one).
+void BM_AmountSubtract(benchmark::State& state)
+{
+    GameTuning();
+    const std::vector<cCurrencyTier> left = MakeAmounts(10);
+    const std::vector<cCurrencyTier> right = MakeAmounts(11);
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(left[i] - right[i]);
+        i = (i + 1) % AMOUNT_COUNT;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AmountSubtract);
 
 void BM_AmountTimesFloat(benchmark::State& state)
 {

@@ -305,7 +305,7 @@ void World::StartScene(Scene& scene)
 
 void World::ActivateObject(GameObject& object)
 {
-    std::vector<Component*> list;
+    std::vector<Component*>& list = TakeActivationBuffer();
     CollectComponents(object, list);
     for (Component* c : list)
     {
@@ -323,11 +323,12 @@ void World::ActivateObject(GameObject& object)
             c->OnEnable();
         }
     }
+    --m_iActivationDepth;
 }
 
 void World::DeactivateObject(GameObject& object)
 {
-    std::vector<Component*> list;
+    std::vector<Component*>& list = TakeActivationBuffer();
     CollectComponents(object, list);
     for (Component* c : list)
     {
@@ -338,6 +339,18 @@ void World::DeactivateObject(GameObject& object)
             c->OnDisable();
         }
     }
+    --m_iActivationDepth;
+}
+
+std::vector<Component*>& World::TakeActivationBuffer()
+{
+    if (m_iActivationDepth == m_ActivationBuffers.size())
+    {
+        m_ActivationBuffers.emplace_back();
+    }
+    std::vector<Component*>& buffer = m_ActivationBuffers[m_iActivationDepth++];
+    buffer.clear();
+    return buffer;
 }
 
 void World::DestroyNow(GameObject& object)

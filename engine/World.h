@@ -14,6 +14,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -136,6 +137,7 @@ private:
     void StartScene(Scene& scene);
     void ActivateObject(GameObject& object);
     void DeactivateObject(GameObject& object);
+    std::vector<Component*>& TakeActivationBuffer();
     void DestroyNow(GameObject& object);
     void CollectComponents(GameObject& object, std::vector<Component*>& out) const;
     void SortByOrder(std::vector<Component*>& list) const;
@@ -162,6 +164,10 @@ private:
     std::vector<Component*> m_Components; // live components sorted by (order, creation)
     std::vector<Component*> m_Iteration;  // reused each step so that a frame allocates nothing
     std::vector<Component*> m_PendingStart;
+    // Buffers for switching objects on and off, one per nesting level (an enable step may switch
+    // other objects), kept so that pooled objects switch without allocating.
+    std::deque<std::vector<Component*>> m_ActivationBuffers; // a deque: growing keeps references
+    std::size_t m_iActivationDepth = 0;
     std::map<std::type_index, int> m_ExecutionOrder;
     long long m_iNextSequence = 1;
 

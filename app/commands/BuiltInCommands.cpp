@@ -324,11 +324,13 @@ std::string Dump(Context&, const Args& a, bool run)
 
 void RegisterExpectCommand();
 void RegisterSaveDataCommands();
+void RegisterInterfaceCommands();
 
 void RegisterBuiltInCommands()
 {
     RegisterExpectCommand();
     RegisterSaveDataCommands();
+    RegisterInterfaceCommands();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);
     ScriptRunner::RegisterCommand("clock", ClockCommand);

@@ -2,17 +2,17 @@
 #include "app/dump/DumpSections.h"
 
 #include "core/Main.h"
+#include "core/cGameManager.h"
 #include "engine/Time.h"
 
 namespace HeadlessDump
 {
 namespace
 {
-// The screen state of the game manager, or "NONE" before there is one (the game manager's own
-// section replaces this key once it exists).
+// The screen state of the game manager, or "NONE" before there is one.
 std::string StateName()
 {
-    return "NONE";
+    return Main::GameManager != nullptr ? cGameManager::StateName(Main::GameManager->m_State) : "NONE";
 }
 } // namespace
 

@@ -9,5 +9,9 @@ void RegisterGameSections()
     RegisterCoreSection();
     RegisterSaveDataSection();
     RegisterStoreSection();
+    RegisterCurrencySection();
+    RegisterPlatformSection();
+    RegisterPresentationSection();
+    RegisterInterfaceSection();
 }
 } // namespace HeadlessDump

@@ -8,4 +8,12 @@ void RegisterCoreSection();
 void RegisterSaveDataSection();
 // gems, gemStoreRequests, stats, achievements.
 void RegisterStoreSection();
+// currencies, pendingOffline.
+void RegisterCurrencySection();
+// app (identifier, buildNumber, version), settings, deepLinkTag.
+void RegisterPlatformSection();
+// quality, frameRate, audio (musicOn, soundsOn, music).
+void RegisterPresentationSection();
+// scene, loading, pages (active pages in draw order with their transition state), popup.
+void RegisterInterfaceSection();
 } // namespace HeadlessDump

@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
+#include "core/CoreScene.h"
 
+#include "core/currency/CurrencyScene.h"
 #include "core/savedata/cSaveDataComponent_Achievements.h"
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataComponent_Stats.h"
@@ -8,6 +10,10 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "interface/InterfaceScene.h"
+#include "interface/LoadingScene.h"
+#include "interface/pages/PageSystemScene.h"
+#include "platform/PlatformScene.h"
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
 
@@ -48,9 +54,15 @@ void RegisterGameScenes()
     World::Get().RegisterScene("Main",
                                [](Scene& scene)
                                {
+                                   AddPlatformServices(scene);
                                    AddSaveData(scene);
+                                   AddCurrencies(scene);
                                    AddStore(scene);
+                                   AddInterfaceServices(scene); // after the save data: reads the player's switches
+                                   AddCoreLoop(scene);
+                                   AddPageSystem(scene);
                                });
+    World::Get().RegisterScene("Loading", BuildLoadingScene);
 }
 
 const char* FirstSceneName()

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -40,8 +41,8 @@ struct PowerTable
     double m_UpBounds[POWER_COUNT] = {};   // higher × M^k
     double m_DownBounds[POWER_COUNT] = {}; // lower / M^k
     int m_iFinitePowers = 0;               // M^k is finite for every k below this
-    double m_Divisors[2] = {};             // 1 and M: a step up chosen without a branch
     double m_OneStepBound = 0;             // a mantissa in [lower, this) needs at most one step up
+    bool m_bStepStaysInBand = false;       // one step up from higher lands at lower or above
 };
 
 // Amounts are main-thread only, like the rest of the game's state.
@@ -66,10 +67,9 @@ void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
             table.m_iFinitePowers = k + 1;
         }
     }
-    table.m_Divisors[0] = 1;
-    table.m_Divisors[1] = table.m_Multiplier;
     // Kept a little below higher × M, so that one division surely lands below higher.
     table.m_OneStepBound = table.m_UpBounds[1] * (1 - 0x1p-50);
+    table.m_bStepStaysInBand = table.m_Higher / table.m_Multiplier >= table.m_Lower;
     table.m_bBuilt = true;
 }
 
@@ -98,6 +98,14 @@ inline Context CurrentContext()
 {
     const PowerTable& table = Table();
     return Context{&table, table.m_bNormalise};
+}
+
+// Picks one of two doubles by a condition without a branch.
+inline double Pick(bool condition, double whenTrue, double whenFalse)
+{
+    const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(condition ? 1 : 0);
+    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(whenTrue) & mask) |
+                                 (std::bit_cast<std::uint64_t>(whenFalse) & ~mask));
 }
 
 // M^k for any k >= 0 (infinite once it no longer fits).
@@ -193,7 +201,15 @@ void NormaliseDown(const PowerTable& table, int& tier, double& currency)
     }
 }
 
-inline void Normalise(const Context& context, int& tier, double& currency)
+// How often a result needs a step up: rarely for sums and differences (only when the two mantissas
+// of the same tier add past higher), often for products and quotients.
+enum class eSteps
+{
+    RARELY_UP,
+    OFTEN_UP,
+};
+
+template <eSteps Steps> inline void Normalise(const Context& context, int& tier, double& currency)
 {
     // An endless mantissa would never come into the band.
     if (!context.m_bNormalise || !std::isfinite(currency))
@@ -202,20 +218,30 @@ inline void Normalise(const Context& context, int& tier, double& currency)
     }
     const PowerTable& table = *context.m_Table;
     // The common cases without a branch on the data: at most one step up, or a negative mantissa
-    // (a difference that came out below zero), which goes all the way down to tier 0.
-    const bool inOneStep = currency >= table.m_Lower && currency < table.m_OneStepBound;
-    const bool negative = currency < 0 && table.m_Lower > 0 && tier < table.m_iFinitePowers;
-    if ((inOneStep || negative) && tier != std::numeric_limits<int>::max())
+    // (a difference that came out below zero), which goes all the way down to tier 0. The results
+    // are worked out before the comparisons are known and picked by bit masks (the conditions are
+    // joined with & and |): a difference is negative about as often as not, and a product steps up
+    // about as often as not, so a branch on either would be guessed wrong. A step up that is rare
+    // keeps its branch, which saves the division.
+    const bool inOneStep =
+        table.m_bStepStaysInBand & (currency >= table.m_Lower) & (currency < table.m_OneStepBound);
+    const bool negative = (currency < 0) & (table.m_Lower > 0) & (tier < table.m_iFinitePowers);
+    if ((inOneStep | negative) & (tier != std::numeric_limits<int>::max()))
     {
         const bool up = currency >= table.m_Higher;
-        const double stepped = currency / table.m_Divisors[up ? 1 : 0];
-        const double down = currency * table.m_Powers[negative ? tier : 0];
-        currency = negative ? down : stepped;
-        tier = negative ? 0 : tier + (up ? 1 : 0);
-        if (negative || currency >= table.m_Lower)
+        const double lowered = currency * table.m_Powers[std::clamp(tier, 0, table.m_iFinitePowers - 1)];
+        double stepped = currency;
+        if constexpr (Steps == eSteps::OFTEN_UP)
         {
-            return;
+            stepped = Pick(up, currency / table.m_Multiplier, currency);
         }
+        else if (up)
+        {
+            stepped = currency / table.m_Multiplier;
+        }
+        currency = Pick(negative, lowered, stepped);
+        tier = negative ? 0 : tier + (up ? 1 : 0);
+        return;
     }
     if (currency >= table.m_Higher)
     {
@@ -242,7 +268,8 @@ inline AtTopTier ToTopTier(const PowerTable& table, const cCurrencyTier& left, c
     const std::int64_t rightSteps = static_cast<std::int64_t>(top) - right.m_Tier;
     if ((leftSteps < table.m_iFinitePowers) & (rightSteps < table.m_iFinitePowers))
     {
-        // The operand already at the top divides by M^0 = 1: no branch on which one is lower.
+        // The operand already at the top divides by M^0 = 1: no branch on which one is lower, and
+        // both divisions start at once.
         return AtTopTier{top, left.m_Currency / table.m_Powers[leftSteps],
                          right.m_Currency / table.m_Powers[rightSteps]};
     }
@@ -250,10 +277,13 @@ inline AtTopTier ToTopTier(const PowerTable& table, const cCurrencyTier& left, c
                      Bring(table, right.m_Currency, right.m_Tier, top)};
 }
 
-inline cCurrencyTier Make(const Context& context, int tier, double currency)
+template <eSteps Steps> inline cCurrencyTier Make(const Context& context, int tier, double currency)
 {
-    Normalise(context, tier, currency);
-    return cCurrencyTier(tier, currency, false);
+    Normalise<Steps>(context, tier, currency);
+    cCurrencyTier amount;
+    amount.m_Tier = tier;
+    amount.m_Currency = currency;
+    return amount;
 }
 
 constexpr std::string_view FIRST_TIER_NAMES[] = {"", "K", "M", "B", "T"};
@@ -485,7 +515,7 @@ void cCurrencyTier::Set(int tier, double currency, bool calculateTier)
 
 void cCurrencyTier::CalculateTier(int& tier, double& currency)
 {
-    Normalise(CurrentContext(), tier, currency);
+    Normalise<eSteps::OFTEN_UP>(CurrentContext(), tier, currency);
 }
 
 double cCurrencyTier::BringToTier(double currency, int fromTier, int toTier)
@@ -495,32 +525,33 @@ double cCurrencyTier::BringToTier(double currency, int fromTier, int toTier)
 
 cCurrencyTier cCurrencyTier::operator*(float f) const
 {
-    return Make(CurrentContext(), m_Tier, m_Currency * static_cast<double>(f));
+    return Make<eSteps::OFTEN_UP>(CurrentContext(), m_Tier, m_Currency * static_cast<double>(f));
 }
 
 cCurrencyTier cCurrencyTier::operator/(float d) const
 {
-    return Make(CurrentContext(), m_Tier, m_Currency / static_cast<double>(d));
+    return Make<eSteps::OFTEN_UP>(CurrentContext(), m_Tier, m_Currency / static_cast<double>(d));
 }
 
 cCurrencyTier cCurrencyTier::operator+(const cCurrencyTier& other) const
 {
     const Context context = CurrentContext();
     const AtTopTier operands = ToTopTier(*context.m_Table, *this, other);
-    return Make(context, operands.m_iTier, operands.m_Left + operands.m_Right);
+    return Make<eSteps::RARELY_UP>(context, operands.m_iTier, operands.m_Left + operands.m_Right);
 }
 
 cCurrencyTier cCurrencyTier::operator-(const cCurrencyTier& other) const
 {
     const Context context = CurrentContext();
     const AtTopTier operands = ToTopTier(*context.m_Table, *this, other);
-    return Make(context, operands.m_iTier, operands.m_Left - operands.m_Right);
+    return Make<eSteps::RARELY_UP>(context, operands.m_iTier, operands.m_Left - operands.m_Right);
 }
 
 cCurrencyTier cCurrencyTier::operator/(const cCurrencyTier& other) const
 {
     const Context context = CurrentContext();
-    return Make(context, 0, Bring(*context.m_Table, m_Currency, m_Tier, other.m_Tier) / other.m_Currency);
+    return Make<eSteps::OFTEN_UP>(
+        context, 0, Bring(*context.m_Table, m_Currency, m_Tier, other.m_Tier) / other.m_Currency);
 }
 
 int cCurrencyTier::CompareTo(const cCurrencyTier& other) const
@@ -545,11 +576,25 @@ std::string cCurrencyTier::GenerateText(int tier, double currency, bool lowestTi
 {
     // One result object on every road, so that it is built in place rather than moved out.
     std::string result;
-    if (NumberFormat::DecimalSeparator().size() == 1 && std::fabs(currency) < SHORT_TEXT_MANTISSA)
+    const std::string_view separator = NumberFormat::DecimalSeparator();
+    const double hundredths = std::trunc(currency * 100.0);
+    if (separator.size() == 1 && (tier > 0 || lowestTierIsDecimal) && hundredths >= 0 &&
+        hundredths < 100000 && !std::signbit(hundredths) && tier < LISTED_TIERS)
     {
-        // Written straight into the string's own short buffer: with a one-byte separator and a
-        // mantissa below 10^10 the text takes at most 14 bytes (a whole number at tier 0, or four
-        // characters and a tier name of at most seven letters).
+        // The common road (a normalised amount with decimals), straight into the string's own short
+        // buffer: four characters at most, then a suffix of at most seven letters copied whole.
+        result.resize(SHORT_TEXT);
+        char* out = result.data();
+        int length = WriteShortMantissa(out, static_cast<unsigned>(hundredths), separator);
+        const ListedTierName& name = LISTED_TIER_NAMES.m_Names[tier];
+        std::memcpy(out + length, name.m_Text, sizeof(name.m_Text));
+        length += name.m_iLength;
+        result.resize(static_cast<std::size_t>(length));
+    }
+    else if (separator.size() == 1 && std::fabs(currency) < SHORT_TEXT_MANTISSA)
+    {
+        // Still within the short buffer: with a one-byte separator and a mantissa below 10^10 the text
+        // takes at most 14 bytes (a whole number at tier 0, or four characters and a suffix).
         result.resize(SHORT_TEXT);
         result.resize(
             static_cast<std::size_t>(WriteText(result.data(), tier, currency, lowestTierIsDecimal)));

@@ -36,9 +36,9 @@ public:
     };
 
     // The currency manager hands its tuning here when it is created and null when it goes. The values
-    // are read when handed over: hand it over again after changing them. Tuning with a multiplier
-    // below 2 or an upper bound below 1 cannot be used (it would never settle): it is logged and
-    // treated as none.
+    // are copied when handed over (the pointer need not stay valid): hand them over again after
+    // changing them. Tuning with a multiplier below 2 or an upper bound below 1 cannot be used (it
+    // would never settle): it is logged and treated as none.
     static void SetTuning(const Tuning* tuning);
     // The values in force (as last handed over), or null when there is no usable tuning.
     static const Tuning* GetTuning();

@@ -1,6 +1,7 @@
 #include "core/savedata/cSaveDataComponent_Player.h"
 
 #include "core/Main.h"
+#include "core/currency/cCurrencyManager.h"
 #include "engine/Settings.h"
 
 cSaveDataPlayer* Main::SaveDataPlayer()
@@ -15,9 +16,14 @@ void cSaveDataComponent_Player::Awake()
 
 void cSaveDataComponent_Player::BeforeSave()
 {
-    // The balances (from the currency manager), the board's cakes (from the board manager) and the
-    // play time (from analytics) are copied in here as those parts join the game; until then the
-    // record keeps what was set through its own accessors.
+    // The balances and the pending offline earning, from the currency manager.
+    if (Main::CurrencyManager != nullptr)
+    {
+        Main::CurrencyManager->WriteToSaveData(m_SaveData);
+    }
+    // The board's cakes (from the board manager) and the play time (from analytics) are copied in
+    // here as those parts join the game; until then the record keeps what was set through its own
+    // accessors.
 }
 
 void cSaveDataComponent_Player::AfterLoad()

@@ -141,6 +141,7 @@ void cSaveDataPlayer::ResetToDefault()
     m_iQuickBuyPressesWithoutSufficientCoins = 0;
     m_WhatsNewVersion.clear();
     m_bUpdatedVersionTutorial = false;
+    m_PendingOfflineEarning.reset();
 }
 
 void cSaveDataPlayer::FixSaveData(std::string_view appVersion)
@@ -618,4 +619,9 @@ void cSaveDataPlayer::SetLikesJSON(const cCurrencyData& balance)
 void cSaveDataPlayer::SetTotalLikesJSON(const cCurrencyData& balance)
 {
     m_TotalLikes = balance.ToJson();
+}
+
+void cSaveDataPlayer::SetPendingOfflineEarningJSON(const cCurrencyData& pending)
+{
+    m_PendingOfflineEarning = pending.ToJson();
 }

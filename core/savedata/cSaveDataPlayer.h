@@ -175,6 +175,9 @@ public:
     std::int32_t m_iQuickBuyPressesWithoutSufficientCoins = 0;
     std::string m_WhatsNewVersion;
     bool m_bUpdatedVersionTutorial = false;
+    // JSON text (the balance form) of the offline earning that waits for the welcome-back popup;
+    // none when nothing waits. Kept so that quitting before collecting loses nothing.
+    std::optional<std::string> m_PendingOfflineEarning;
 
     // A new record: every field at its default.
     cSaveDataPlayer();
@@ -247,13 +250,15 @@ public:
         v("m_iQuickBuyPressesWithoutSufficientCoins", m_iQuickBuyPressesWithoutSufficientCoins);
         v("m_WhatsNewVersion", m_WhatsNewVersion);
         v("m_bUpdatedVersionTutorial", m_bUpdatedVersionTutorial);
+        v("m_PendingOfflineEarning", m_PendingOfflineEarning);
     }
 
     bool operator==(const cSaveDataPlayer&) const = default;
 
     // ---- Reset and repair ----
 
-    // Every field except the balance texts, m_bSeenStoreCTA and m_bNewCakeCTA back to its default.
+    // Every field except the balance texts, m_bSeenStoreCTA and m_bNewCakeCTA back to its default
+    // (a pending offline earning included).
     void ResetToDefault();
     // Repairs a loaded record: lists to their lengths (upgrades 32 with ids equal to positions,
     // requests 8, queue at most 50, the two mission analytics lists of equal length); the app
@@ -503,6 +508,10 @@ public:
     void SetTotalCoinsJSON(const cCurrencyData& balance);
     void SetLikesJSON(const cCurrencyData& balance);
     void SetTotalLikesJSON(const cCurrencyData& balance);
+    // The pending offline earning's text (null when nothing waits).
+    const std::optional<std::string>& GetPendingOfflineEarningJSON() const { return m_PendingOfflineEarning; }
+    void SetPendingOfflineEarningJSON(const cCurrencyData& pending);
+    void ClearPendingOfflineEarning() { m_PendingOfflineEarning.reset(); }
 
     // The stored moment of a stamp as local time (a UTC stamp from a foreign file is converted).
     static DateTime ReadStamp(std::int64_t binary);

@@ -1,5 +1,7 @@
 #include "core/utils/cGlobalData.h"
 
+#include "engine/ui/Text.h"
+
 #include <cmath>
 #include <limits>
 
@@ -40,6 +42,13 @@ const std::string& cGlobalData::GetFormattedNumber(int number)
 {
     SetFormattedNumber(m_SpeedString, number);
     return m_SpeedString.ToString();
+}
+
+void cGlobalData::SetFormattedNumber(Text& text, int number)
+{
+    SetFormattedNumber(m_SpeedString, number);
+    // Straight from the builder's characters: no text object is made on the way.
+    text.SetText(m_SpeedString.View());
 }
 
 void cGlobalData::FormatTime(cSpeedString& builder, float seconds, bool bIncludeHours)
@@ -84,4 +93,10 @@ const std::string& cGlobalData::GetFormattedTime(float seconds, bool bIncludeHou
 {
     FormatTime(m_SpeedString, seconds, bIncludeHours);
     return m_SpeedString.ToString();
+}
+
+void cGlobalData::SetFormattedTime(Text& text, float seconds, bool bIncludeHours)
+{
+    FormatTime(m_SpeedString, seconds, bIncludeHours);
+    text.SetText(m_SpeedString.View());
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class Text;
+
 class cGlobalData
 {
 public:
@@ -26,6 +28,8 @@ public:
     static void SetFormattedNumber(cSpeedString& builder, int number);
     // The number with "," between groups of three digits, formatted in the shared builder.
     static const std::string& GetFormattedNumber(int number);
+    // Formats the number in the shared builder and sets the label's text to it.
+    static void SetFormattedNumber(Text& text, int number);
 
     // Writes the time into the builder (replacing its text): "mm:ss", or "hh:mm:ss" from one hour up
     // or when bIncludeHours is set. Seconds are rounded up to whole seconds; a negative or unknown
@@ -33,4 +37,6 @@ public:
     static void FormatTime(cSpeedString& builder, float seconds, bool bIncludeHours);
     // The time formatted in the shared builder.
     static const std::string& GetFormattedTime(float seconds, bool bIncludeHours);
+    // Formats the time in the shared builder and sets the label's text to it.
+    static void SetFormattedTime(Text& text, float seconds, bool bIncludeHours);
 };

@@ -1,6 +1,9 @@
 #pragma once
 // The first-time tutorial. For now only the tutorial types, which the player record keeps its
-// completed flags by; the manager itself joins with the tutorial.
+// completed flags by, and the operations the interface's buttons call (no tutorial runs yet, so the
+// queries answer false and the calls do nothing); the manager itself joins with the tutorial.
+
+#include "engine/Log.h"
 
 #include <cstdint>
 
@@ -49,4 +52,63 @@ public:
         const auto index = static_cast<std::int32_t>(type);
         return index >= 0 && index < static_cast<std::int32_t>(eType::COUNT) ? names[index] : nullptr;
     }
+
+    // What a tutorial stage waits for (there is no value 0).
+    enum class eContinueType : std::int32_t
+    {
+        NONE = 1,
+        BUTTON = 2,
+        MERGE = 3,
+        DRAG_TO_BAKERY = 4,
+        TAP_TO_CONTINUE = 5,
+        OPEN_BOX = 6,
+        ON_UPGRADE_SHOWN = 7,
+        RECALL_ITEM = 8,
+        ON_PRIZE_COLLECTED = 9,
+        ON_CUSTOMER_READY = 10,
+        ON_LIKE_SPAWN = 11,
+        COLLECT_LIKE = 12,
+        CAKE_TIME_REDUCED = 13,
+        ON_UPGRADE_AVAILABLE = 14,
+        ON_FINGER_AND_CHEF_GONE = 15,
+        ON_UPGRADE_PLAY_UNLOCK = 16,
+        TWO_SECOND_STORE_TIME_DELAY = 17,
+        ON_CUSTOMER_EATING = 18,
+    };
+
+    // The button a BUTTON stage waits for.
+    enum class eFTUEButton : std::int32_t
+    {
+        NONE = 0,
+        QUICK_BUY = 1,
+        UPGRADE_SPEND_GEMS = 2,
+        MISSIONS_BUTTON = 3,
+        DAILY_MISSIONS_TAB = 4,
+        SHOP_BUTTON = 5,
+        BOOSTS_TAB = 6,
+        MISSION_COLLECT_BUTTON = 7,
+        STORE_CAKE_BUTTON = 8,
+        UPGRADE_CTA_BUTTON = 9,
+        UPGRADE_SHOP_BUTTON = 10,
+    };
+
+    // The button the running stage points at.
+    eFTUEButton m_CurrentFTUEButton = eFTUEButton::NONE;
+
+    // True while a tutorial runs or waits to start.
+    bool IsAnyTutorialActive() const { return false; }
+    // True while that tutorial runs.
+    bool IsTutorialActive(eType /*type*/) const { return false; }
+    // Advances the running tutorial one stage when it awaits that continue type.
+    void ProgressTutorial(eContinueType type)
+    {
+        Log::Info("cFTUEManager.ProgressTutorial {} (not built yet)", static_cast<int>(type));
+    }
+    // Starts a tutorial.
+    void ActivateTutorial(eType type)
+    {
+        Log::Info("cFTUEManager.ActivateTutorial {} (not built yet)", static_cast<int>(type));
+    }
+    // Restarts the idle-hint timer.
+    void ResetIdleTimer() { Log::Info("cFTUEManager.ResetIdleTimer (not built yet)"); }
 };

@@ -171,7 +171,7 @@ DesktopBridge::DesktopBridge()
     m_ScreenSize = ReadSize("device.screen_size", m_WindowSize);
     m_iSdkInt = ReadInt("device.sdk_int", 33);
     m_bNotificationsEnabled = ReadBool("device.notifications_enabled", true);
-    m_bHasVibrator = ReadBool("device.has_vibrator", true);
+    m_bHasVibrator = ReadBool("device.has_vibrator", false); // most test devices have none
     m_sAppIcon = Settings::Get("device.app_icon", "cakeshop:mipmap/app_icon");
     for (const std::string& package : SplitList(Settings::Get("device.installed_apps")))
     {

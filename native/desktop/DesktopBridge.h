@@ -9,7 +9,7 @@
 //   "device.sdk_int"                "33"        Android API level
 //   "device.installed_apps"         ""          comma list of package names with a launch intent
 //   "device.notifications_enabled"  "1"         the OS notification switch for this app
-//   "device.has_vibrator"           "1"
+//   "device.has_vibrator"           "0"
 //   "device.app_icon"               "cakeshop:mipmap/app_icon"
 //   "device.alert_answer"           "0"         answer of alerts nobody scripted (see below)
 //   "device.alert_delay_ms"         "250"       how long a dialog stays up before it is answered

@@ -20,4 +20,12 @@ public:
     virtual void SubmitAchievement(const std::string& id, double percent, bool showNotification = false) = 0;
     // Sends several achievements' progress at once.
     virtual void SubmitAchievements(const AchievementProgress& progress, bool showNotification = false) = 0;
+
+    // Sign-in and the platform's own leaderboard and achievement screens, from the profile page's
+    // buttons. Agents without them (the do-nothing agent) keep these defaults.
+    virtual bool IsLoggedIn() const { return false; }
+    virtual void DoLogInButtonAction() {}
+    virtual void DoLogOutButtonAction() {}
+    virtual void ShowLeaderboard(const std::string& /*leaderboard*/) {}
+    virtual void ShowAchievements() {}
 };

@@ -149,6 +149,9 @@ cSaveDataPlayer Filled()
     p.m_iQuickBuyPressesWithoutSufficientCoins = 6;
     p.m_WhatsNewVersion = "2.4.1";
     p.m_bUpdatedVersionTutorial = true;
+    cCurrencyData pending;
+    pending.Add(cCurrencyTier(1, 2.5, false));
+    p.SetPendingOfflineEarningJSON(pending);
     return p;
 }
 
@@ -160,7 +163,7 @@ TEST_F(SavePlayer, FilledRecordTouchesEveryField)
 {
     const std::vector<std::string> changed = DifferentFields(cSaveDataPlayer(), Filled());
     EXPECT_EQ(changed.size(), FieldsOf(cSaveDataPlayer()).m_Fields.size());
-    EXPECT_EQ(changed.size(), 66u);
+    EXPECT_EQ(changed.size(), 67u);
 }
 
 TEST_F(SavePlayer, EveryFieldRoundTripsPlainAndEncrypted)

@@ -1,5 +1,7 @@
 #include "core/utils/cGlobalData.h"
 
+#include "engine/ui/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,6 +76,17 @@ TEST(GlobalDataTest, FormattedNumbers)
     }
     // The shared builder holds the last text.
     EXPECT_EQ(cGlobalData::m_SpeedString.ToString(), "2,500,000");
+}
+
+TEST(GlobalDataTest, LabelsTakeTheFormattedTexts)
+{
+    Text label;
+    cGlobalData::SetFormattedNumber(label, 1234567);
+    EXPECT_EQ(label.GetText(), "1,234,567");
+    cGlobalData::SetFormattedTime(label, 754, false);
+    EXPECT_EQ(label.GetText(), "12:34");
+    cGlobalData::SetFormattedTime(label, 754, true);
+    EXPECT_EQ(label.GetText(), "00:12:34");
 }
 
 TEST(GlobalDataTest, PreferenceKeys)

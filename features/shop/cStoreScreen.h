@@ -1,0 +1,25 @@
+#pragma once
+// The shop page (Main.StoreScreen). For now only what the shop buttons set and ask; the shop joins
+// this class with the in-game shop.
+
+#include "core/Main.h"
+#include "engine/Component.h"
+
+class cStoreScreen : public Component
+{
+public:
+    // The tab the shop opens on next: 0 cakes, 1 upgrades.
+    int m_nTabToOpenOn = 0;
+
+    // True when some cake card in the quick-buy range is affordable (not built yet: none is).
+    bool CanAffordSomething() const { return false; }
+
+    void Awake() override { Main::StoreScreen = this; }
+    void OnDestroy() override
+    {
+        if (Main::StoreScreen == this)
+        {
+            Main::StoreScreen = nullptr;
+        }
+    }
+};

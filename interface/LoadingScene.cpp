@@ -1,0 +1,41 @@
+#include "interface/LoadingScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "interface/cLoadingScreen.h"
+#include "interface/cLoadingTips.h"
+#include "interface/pages/cPageTemplates.h"
+
+void BuildLoadingScene(Scene& scene)
+{
+    GameObject* canvasObject = scene.CreateObject("LoadingCanvas");
+    canvasObject->AddComponent<RectTransform>();
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->m_ReferenceResolution = {Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT};
+    canvas->m_ScaleMode = Canvas::eScaleMode::SCALE_WITH_SCREEN_SIZE;
+
+    std::vector<std::string> problems;
+    cPageTemplates::BuildLayoutFile(cPageTemplates::LOADING_LAYOUT_FILE, *canvasObject, problems);
+    for (const std::string& problem : problems)
+    {
+        Log::Warning("{}", problem);
+    }
+
+    // The sequence runs even with a broken layout: without a bar it simply loads the game.
+    auto* screen = scene.CreateObject("LoadingScreen")->AddComponent<cLoadingScreen>();
+    if (GameObject* bar = canvasObject->FindChild("ProgressBar"))
+    {
+        screen->m_ProgressSlider = bar->GetComponent<Slider>();
+    }
+    if (GameObject* tip = canvasObject->FindChild("Tip"))
+    {
+        auto* tips = tip->AddComponent<cLoadingTips>();
+        tips->m_Text = tip->GetComponent<Text>();
+    }
+}

@@ -1,0 +1,45 @@
+#include "interface/pages/PageSystemScene.h"
+
+#include "core/cGameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "floor/board/cInputManager.h"
+#include "interface/pages/cPopupManager.h"
+#include "interface/pages/cUIManager.h"
+#include "interface/presentation/cScreenShotHelper.h"
+
+namespace
+{
+bool SceneHas(const Scene& scene, const char* name)
+{
+    return scene.Find(name, true) != nullptr;
+}
+} // namespace
+
+void AddPageSystem(Scene& scene)
+{
+    scene.CreateObject("UICamera")->AddComponent<cScreenShotHelper>();
+
+    GameObject* ui = scene.CreateObject("UI");
+    ui->AddComponent<RectTransform>();
+    auto* canvas = ui->AddComponent<Canvas>();
+    canvas->m_ReferenceResolution = {Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT};
+    canvas->m_ScaleMode = Canvas::eScaleMode::SCALE_WITH_SCREEN_SIZE;
+    canvas->m_fMatchWidthOrHeight = 0.0f; // portrait: the width decides
+
+    scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    if (!SceneHas(scene, "InputManager"))
+    {
+        scene.CreateObject("InputManager")->AddComponent<cInputManager>();
+    }
+    scene.CreateObject("UIManager")->AddComponent<cUIManager>();
+    scene.CreateObject("PopupManager")->AddComponent<cPopupManager>();
+    if (!SceneHas(scene, "GameManager"))
+    {
+        scene.CreateObject("GameManager")->AddComponent<cGameManager>();
+    }
+}

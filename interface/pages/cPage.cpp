@@ -1,0 +1,414 @@
+#include "interface/pages/cPage.h"
+
+#include "core/Main.h"
+#include "core/cGameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/LegacyAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "floor/board/cInputManager.h"
+#include "interface/pages/IAwake.h"
+#include "interface/pages/cButton.h"
+#include "interface/pages/cPageStaticOff.h"
+#include "interface/pages/cPageStaticOn.h"
+#include "interface/pages/cSlider.h"
+#include "interface/pages/cTextUpdater.h"
+#include "interface/pages/cUIManager.h"
+
+#include <array>
+#include <charconv>
+
+namespace
+{
+// Names by value; empty for the reserved values.
+constexpr std::array<const char*, cPage::LAST_PAGE + 1> PAGE_NAMES = {
+    "NOT_SET",
+    "MISSION_SCREEN",
+    "GEM_STORE_SCREEN",
+    "CONTINUE_SCREEN",
+    "CREDITS_SCREEN",
+    "",
+    "FRAMERATE_OVERLAY_SCREEN",
+    "FREE_GIFT_SCREEN",
+    "TREVALK_MESSAGE_SCREEN",
+    "BONUS_INCOME_SCREEN",
+    "WELCOME_BACK_POPUP_SCREEN",
+    "NEW_TIER_POPUP_SCREEN",
+    "LEVEL_UP_POPUP_SCREEN",
+    "FRAMERATE_SCREEN",
+    "STORE_SCREEN",
+    "BALLOON_SCREEN",
+    "UPGRADE_CHANCE_POPUP_SCREEN",
+    "",
+    "SPINNER_SCREEN",
+    "FREE_SLOT_01",
+    "CHEF_SCREEN",
+    "",
+    "FREE_SLOT_14",
+    "",
+    "RATE_ME_SCREEN",
+    "FREE_SLOT_15",
+    "SETTINGS_SCREEN",
+    "TITLE_SCREEN",
+    "TRANSITION_SCREEN",
+    "VIDEO_LOADING_SCREEN",
+    "ALLOW_NOTIFICATIONS_SCREEN",
+    "LANGUAGE_SELECT_SCREEN",
+    "NO_ADVERTS_SCREEN",
+    "ADVERTS_TEST_SCREEN",
+    "DEBUG_MENU_SCREEN",
+    "IPHONEX_MASK_SCREEN",
+    "DEBUG_CONSOLE_SCREEN",
+    "DEBUG_USER_HISTORY_SCREEN",
+    "PICKUP_OVERLAY_SCREEN",
+    "PAUSE_SCREEN",
+    "F_T_U_E_SCREEN",
+    "PRIVACY_SCREEN",
+    "TOP_BAR_SCREEN",
+    "RATE_ME_PROMPT_SCREEN",
+    "AD_LOCATION_SCREEN",
+    "NATIVE_TEST_SCREEN",
+    "PLAYER_PROFILE_SCREEN",
+    "UPGRADE_UNLOCKED_POPUP_SCREEN",
+    "PURCHASE_SUCCESSFUL_POPUP_SCREEN",
+    "BANNER_SCREEN",
+    "UPDATE_SCREEN",
+};
+
+constexpr const char* KEEP_ANIMATION_CULLING_TAG = "KeepAnimationCullingType";
+} // namespace
+
+std::string cPage::PageName(ePage page)
+{
+    const auto value = static_cast<std::int32_t>(page);
+    if (IsNamedPage(value))
+    {
+        return PAGE_NAMES[static_cast<std::size_t>(value)];
+    }
+    return std::to_string(value);
+}
+
+bool cPage::IsNamedPage(std::int32_t value)
+{
+    return value >= 0 && value <= LAST_PAGE && PAGE_NAMES[static_cast<std::size_t>(value)][0] != '\0';
+}
+
+std::optional<cPage::ePage> cPage::ParsePage(std::string_view name)
+{
+    if (name.empty())
+    {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < PAGE_NAMES.size(); ++i)
+    {
+        if (name == PAGE_NAMES[i])
+        {
+            return static_cast<ePage>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+void cPage::RegisterStateBehaviours()
+{
+    AnimatorController::RegisterBehaviour("cPageStaticOn", [] { return std::make_unique<cPageStaticOn>(); });
+    AnimatorController::RegisterBehaviour("cPageStaticOff",
+                                          [] { return std::make_unique<cPageStaticOff>(); });
+}
+
+cPage::cPage()
+    : m_TransitionInTrigger(Animator::StringToHash("TransitionIn")),
+      m_TransitionOutTrigger(Animator::StringToHash("TransitionOut"))
+{
+}
+
+void cPage::Awake()
+{
+    GameObject* root = GetGameObject();
+    m_GameManager = Main::GameManager;
+    m_UIManager = Main::UIManager;
+    if (m_UIManager != nullptr)
+    {
+        m_UIManager->RegisterPage(m_Page, this);
+    }
+
+    m_PageObject = root->Child(0);
+
+    m_Animator = root->GetComponent<Animator>();
+    if (m_Animator == nullptr)
+    {
+        m_Animator = root->AddComponent<Animator>();
+    }
+    // A hidden page keeps its animator off; switching it back on for a hide must not restart it,
+    // so restarts happen only where Show asks for one.
+    m_Animator->m_bKeepStateOnDisable = true;
+    if (m_AnimatorController == nullptr)
+    {
+        Log::Error("Page {} Animator not assigned!", PageName(m_Page));
+    }
+    else
+    {
+        m_Animator->SetController(m_AnimatorController);
+    }
+    if (!m_Animator->HasController())
+    {
+        Log::Error("Page {} Animator not assigned!", PageName(m_Page));
+    }
+    m_Animator->m_UpdateMode = Animator::eUpdateMode::UNSCALED_TIME;
+    m_Animator->SetEnabled(false);
+
+    SetupAllReferences();
+    AwakeScripts();
+
+    if (m_PageObject != nullptr)
+    {
+        m_PageObject->SetActive(false);
+    }
+}
+
+void cPage::Start()
+{
+    if (m_PageObject != nullptr)
+    {
+        if (auto* canvas = m_PageObject->GetComponent<Canvas>())
+        {
+            canvas->m_bOverrideSorting = true;
+            canvas->SetSortOrder(GetGameObject()->GetSiblingIndex());
+        }
+    }
+    // A page has no per-frame work.
+    SetEnabled(false);
+}
+
+void cPage::SetupAllReferences()
+{
+    GameObject* root = GetGameObject();
+    m_ButtonReferences.clear();
+    m_SliderReferences.clear();
+    m_Animations.clear();
+    m_TextToUpdate.clear();
+
+    m_ButtonComponents.clear();
+    root->GetComponentsInChildren<Button>(m_ButtonComponents, true);
+    for (Button* button : m_ButtonComponents)
+    {
+        cButton* command = button->GetGameObject()->GetComponent<cButton>();
+        if (command != nullptr && command->m_bAccessButtonGlobally)
+        {
+            m_ButtonReferences.emplace(command->m_Button, command); // the first one of an id wins
+        }
+    }
+    SetButtonsInteractable(false);
+
+    m_Sliders.clear();
+    root->GetComponentsInChildren<cSlider>(m_Sliders, true);
+    for (cSlider* slider : m_Sliders)
+    {
+        if (slider->m_bAccessSliderGlobally)
+        {
+            m_SliderReferences.emplace(slider->m_Slider, slider);
+        }
+    }
+    SetSlidersInteractable(false);
+
+    std::vector<LegacyAnimation*> animations;
+    root->GetComponentsInChildren<LegacyAnimation>(animations, true);
+    for (LegacyAnimation* animation : animations)
+    {
+        if (!animation->GetGameObject()->CompareTag(KEEP_ANIMATION_CULLING_TAG))
+        {
+            animation->m_CullingType = LegacyAnimation::eCullingType::BASED_ON_RENDERERS;
+            m_Animations.push_back(animation);
+        }
+    }
+
+    std::vector<cTextUpdater*> texts;
+    root->GetComponentsInChildren<cTextUpdater>(texts, true);
+    for (cTextUpdater* text : texts)
+    {
+        if (text->m_bRefreshOnPageTransition)
+        {
+            m_TextToUpdate.push_back(text);
+        }
+    }
+}
+
+void cPage::AwakeScripts()
+{
+    std::vector<IAwake*> scripts;
+    GetGameObject()->GetComponentsInChildren<IAwake>(scripts, true);
+    for (IAwake* script : scripts)
+    {
+        script->OnAwake();
+    }
+}
+
+bool cPage::IsPageActive() const
+{
+    return m_PageObject != nullptr && m_PageObject->ActiveInHierarchy();
+}
+
+bool cPage::HasTransitionAnimation() const
+{
+    return m_Animator != nullptr && m_Animator->HasController();
+}
+
+void cPage::LockInput()
+{
+    SetButtonsInteractable(false);
+    SetSlidersInteractable(false);
+}
+
+void cPage::Show()
+{
+    if (IsPageActive() && !m_bIsTransitioningOUT)
+    {
+        return; // already shown or entering: not restarted
+    }
+    if (m_PageObject != nullptr)
+    {
+        m_PageObject->SetActive(true);
+    }
+    LockInput();
+    for (LegacyAnimation* animation : m_Animations)
+    {
+        animation->m_CullingType = LegacyAnimation::eCullingType::ALWAYS_ANIMATE;
+    }
+    for (cTextUpdater* text : m_TextToUpdate)
+    {
+        text->RefreshText();
+    }
+    m_bIsTransitioningIN = true;
+    m_bIsTransitioningOUT = false;
+    if (HasTransitionAnimation())
+    {
+        // Off and on, then back to the entry state: the in-animation always starts from its start,
+        // also when the page was leaving.
+        m_Animator->SetEnabled(false);
+        m_Animator->SetEnabled(true);
+        m_Animator->Rebind();
+        m_Animator->SetTrigger(m_TransitionInTrigger);
+        m_Animator->Advance(0.001f); // the first pose of the in-animation shows this frame
+    }
+    // Without an animation the UI manager ends the transition right after reporting its start.
+    ++m_nShownCount;
+    if (cInputManager* input = Main::InputManager)
+    {
+        input->SetInputBlockerActive(cInputManager::InputBlocker::GameEventSystem,
+                                     m_Page == ePage::TRANSITION_SCREEN);
+    }
+}
+
+void cPage::Hide()
+{
+    if (!IsPageActive() || m_bIsTransitioningOUT)
+    {
+        return; // hidden or already leaving
+    }
+    if (HasTransitionAnimation())
+    {
+        m_Animator->SetEnabled(true); // carries on from where it stands
+        m_Animator->SetTrigger(m_TransitionOutTrigger);
+    }
+    // Without an animation the UI manager ends the transition right after reporting its start.
+    m_bIsTransitioningOUT = true;
+    LockInput();
+    m_bIsTransitioningIN = false; // a hide during the in-animation never reports its end
+}
+
+void cPage::TransitionInComplete()
+{
+    if (!m_bIsTransitioningIN)
+    {
+        return;
+    }
+    SetButtonsInteractable(true);
+    SetSlidersInteractable(true);
+    m_bIsTransitioningIN = false;
+    if (m_Animator != nullptr)
+    {
+        m_Animator->SetEnabled(false);
+    }
+    if (m_GameManager == nullptr)
+    {
+        m_GameManager = Main::GameManager; // made after this page
+    }
+    if (m_GameManager != nullptr)
+    {
+        m_GameManager->PageTransitionInEnded(m_Page);
+    }
+}
+
+void cPage::TransitionOutComplete()
+{
+    if (m_Animator != nullptr)
+    {
+        m_Animator->SetEnabled(false);
+    }
+    m_bIsTransitioningOUT = false;
+    if (m_PageObject != nullptr)
+    {
+        m_PageObject->SetActive(false);
+    }
+    for (LegacyAnimation* animation : m_Animations)
+    {
+        animation->m_CullingType = LegacyAnimation::eCullingType::BASED_ON_RENDERERS;
+    }
+    if (m_GameManager == nullptr)
+    {
+        m_GameManager = Main::GameManager;
+    }
+    if (m_GameManager != nullptr)
+    {
+        m_GameManager->PageTransitionOutEnded(m_Page);
+    }
+}
+
+cButton* cPage::TryGetButton(cButton::eButton button) const
+{
+    auto it = m_ButtonReferences.find(button);
+    return it != m_ButtonReferences.end() ? it->second : nullptr;
+}
+
+cSlider* cPage::TryGetSlider(cSlider::eSlider slider) const
+{
+    auto it = m_SliderReferences.find(slider);
+    return it != m_SliderReferences.end() ? it->second : nullptr;
+}
+
+void cPage::SetButtonsInteractable(bool interactable)
+{
+    for (Button* button : m_ButtonComponents)
+    {
+        if (button != nullptr && !button->GetGameObject()->IsDestroyed())
+        {
+            button->SetInteractable(interactable);
+        }
+    }
+}
+
+void cPage::SetSlidersInteractable(bool interactable)
+{
+    for (cSlider* slider : m_Sliders)
+    {
+        if (slider != nullptr && !slider->GetGameObject()->IsDestroyed())
+        {
+            slider->SetInteractable(interactable);
+        }
+    }
+}
+
+void cPage::GetButtonsRectTransforms(std::vector<RectTransform*>& out) const
+{
+    for (Button* button : m_ButtonComponents)
+    {
+        if (auto* rect = button->GetGameObject()->GetComponent<RectTransform>())
+        {
+            out.push_back(rect);
+        }
+    }
+}

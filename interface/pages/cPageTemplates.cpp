@@ -1,0 +1,533 @@
+#include "interface/pages/cPageTemplates.h"
+
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "interface/pages/cPopupManager.h"
+#include "interface/pages/cUILayout.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace
+{
+using Json = nlohmann::json;
+
+constexpr std::size_t MAX_PAGE_FILE_BYTES = 1u << 20;
+constexpr const char* STATIC_ON = "cPageStaticOn";
+constexpr const char* STATIC_OFF = "cPageStaticOff";
+
+// The folder part of a relative path ("ui/pages.json" -> "ui").
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string JoinRelative(const std::string& folder, const std::string& name)
+{
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+// A data file under the read-only folder, parsed; none (with a problem) when missing or bad. Names
+// that would leave the data folder are refused.
+std::optional<Json> ReadJson(const std::string& relativePath, std::vector<std::string>& problems)
+{
+    if (relativePath.find("..") != std::string::npos || (!relativePath.empty() && relativePath[0] == '/'))
+    {
+        problems.push_back(relativePath + ": a data file name must stay inside the data folder");
+        return std::nullopt;
+    }
+    const std::string path = Paths::Join(Paths::ReadOnly(), relativePath);
+    auto text = Files::ReadText(path, MAX_PAGE_FILE_BYTES);
+    if (!text)
+    {
+        problems.push_back(path + ": cannot be read");
+        return std::nullopt;
+    }
+    Json json = Json::parse(*text, nullptr, false);
+    if (json.is_discarded())
+    {
+        problems.push_back(path + ": is not valid JSON");
+        return std::nullopt;
+    }
+    return json;
+}
+
+// Controllers are shared by every page that names them; each file is read once per load.
+class ControllerCache
+{
+public:
+    std::shared_ptr<const AnimatorController> Get(const std::string& relativePath,
+                                                  std::vector<std::string>& problems)
+    {
+        auto it = m_Controllers.find(relativePath);
+        if (it != m_Controllers.end())
+        {
+            return it->second;
+        }
+        std::shared_ptr<const AnimatorController> controller;
+        if (auto json = ReadJson(relativePath, problems))
+        {
+            Log::Capture capture; // the engine's own reasons become this file's problems
+            controller = AnimatorController::FromJson(*json, relativePath);
+            for (const auto& [level, line] : capture.Lines())
+            {
+                if (level != Log::eLevel::INFO)
+                {
+                    problems.push_back(relativePath + ": " + line);
+                }
+            }
+            if (controller == nullptr)
+            {
+                problems.push_back(relativePath + ": is not an animator controller");
+            }
+        }
+        m_Controllers.emplace(relativePath, controller);
+        return controller;
+    }
+
+private:
+    std::map<std::string, std::shared_ptr<const AnimatorController>> m_Controllers;
+};
+
+// The template of one page file. Problems in its elements are found when it is built (here, once,
+// into a detached copy, so that they are reported at load time rather than on every build).
+std::shared_ptr<const Prefab> LoadTemplate(const std::string& folder, const std::string& file,
+                                           cPage::ePage expected, ControllerCache& controllers,
+                                           std::vector<std::string>& problems)
+{
+    const std::string relative = JoinRelative(folder, file);
+    std::optional<Json> json = ReadJson(relative, problems);
+    if (!json)
+    {
+        return nullptr;
+    }
+    if (!json->is_object())
+    {
+        problems.push_back(relative + ": a page file must be an object");
+        return nullptr;
+    }
+    for (auto it = json->begin(); it != json->end(); ++it)
+    {
+        if (it.key() != "page" && it.key() != "controller" && it.key() != "elements")
+        {
+            problems.push_back(relative + ": unknown key \"" + it.key() + "\"");
+        }
+    }
+    const std::string pageName = json->value("page", std::string());
+    const std::optional<cPage::ePage> page = cPage::ParsePage(pageName);
+    if (!page)
+    {
+        problems.push_back(relative + ": page \"" + pageName + "\" is not a page id");
+        return nullptr;
+    }
+    if (*page != expected)
+    {
+        problems.push_back(relative + ": holds page " + pageName + " but the draw order lists it as " +
+                           cPage::PageName(expected));
+        return nullptr;
+    }
+    std::shared_ptr<const AnimatorController> controller;
+    if (json->contains("controller") && (*json)["controller"].is_string())
+    {
+        controller =
+            controllers.Get(JoinRelative(folder, (*json)["controller"].get<std::string>()), problems);
+    }
+    else
+    {
+        problems.push_back(relative + ": no controller");
+    }
+    auto elements = std::make_shared<const Json>(json->value("elements", Json::array()));
+
+    auto prefab = std::make_shared<Prefab>();
+    prefab->m_sName = pageName;
+    const cPage::ePage id = *page;
+    prefab->m_Build = [id, controller, elements, relative](GameObject& root)
+    {
+        root.AddComponent<RectTransform>()->Stretch();
+        auto* component = root.AddComponent<cPage>();
+        component->m_Page = id;
+        component->m_AnimatorController = controller;
+
+        GameObject* pageObject = root.CreateChild("Page");
+        pageObject->AddComponent<RectTransform>()->Stretch();
+        pageObject->AddComponent<Canvas>()->m_bOverrideSorting = true;
+        pageObject->AddComponent<CanvasGroup>();
+        std::vector<std::string> ignored; // reported when the file was loaded
+        cUILayout::BuildChildren(*pageObject, *elements, relative, ignored);
+    };
+    std::vector<std::string> elementProblems;
+    {
+        auto probe = std::make_unique<GameObject>(pageName, nullptr);
+        cUILayout::BuildChildren(*probe, *elements, relative, elementProblems);
+    }
+    problems.insert(problems.end(), elementProblems.begin(), elementProblems.end());
+    return prefab;
+}
+
+bool Carries(const AnimatorController::State& state, const char* behaviour)
+{
+    for (const std::string& name : state.m_Behaviours)
+    {
+        if (name == behaviour)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a transition can fire with only `trigger` set (and still unused), every other parameter
+// at its default; `usesTrigger` tells whether firing it uses the trigger up.
+bool CanFire(const AnimatorController& controller, const AnimatorController::Transition& t, int trigger,
+             bool triggerSet, bool& usesTrigger)
+{
+    using M = AnimatorController::eConditionMode;
+    usesTrigger = false;
+    for (const auto& c : t.m_Conditions)
+    {
+        if (c.m_iParameter < 0 || c.m_iParameter >= static_cast<int>(controller.m_Parameters.size()))
+        {
+            return false;
+        }
+        const auto& parameter = controller.m_Parameters[static_cast<std::size_t>(c.m_iParameter)];
+        float value = parameter.m_fDefault;
+        if (parameter.m_Type == AnimatorController::eParameterType::TRIGGER)
+        {
+            value = c.m_iParameter == trigger && triggerSet ? 1.0f : 0.0f;
+            if (c.m_iParameter == trigger && c.m_Mode == M::IF)
+            {
+                usesTrigger = true;
+            }
+        }
+        bool holds = false;
+        switch (c.m_Mode)
+        {
+        case M::IF:
+            holds = value != 0.0f;
+            break;
+        case M::IF_NOT:
+            holds = value == 0.0f;
+            break;
+        case M::GREATER:
+            holds = value > c.m_fThreshold;
+            break;
+        case M::LESS:
+            holds = value < c.m_fThreshold;
+            break;
+        case M::EQUALS:
+            holds = value == c.m_fThreshold;
+            break;
+        case M::NOT_EQUAL:
+            holds = value != c.m_fThreshold;
+            break;
+        }
+        if (!holds)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Breadth first over (state, trigger still set) from the start states.
+std::vector<bool> Reachable(const AnimatorController& controller, const std::vector<int>& starts, int trigger)
+{
+    const std::size_t n = controller.m_States.size();
+    std::vector<bool> seen(n * 2, false);
+    std::vector<bool> reached(n, false);
+    std::deque<std::pair<int, bool>> open;
+    for (int s : starts)
+    {
+        if (s >= 0 && static_cast<std::size_t>(s) < n && !seen[static_cast<std::size_t>(s) * 2 + 1])
+        {
+            seen[static_cast<std::size_t>(s) * 2 + 1] = true;
+            open.emplace_back(s, true);
+        }
+    }
+    while (!open.empty())
+    {
+        auto [state, triggerSet] = open.front();
+        open.pop_front();
+        reached[static_cast<std::size_t>(state)] = true;
+        auto follow = [&](const AnimatorController::Transition& t)
+        {
+            bool usesTrigger = false;
+            if (t.m_iTo < 0 || static_cast<std::size_t>(t.m_iTo) >= n ||
+                !CanFire(controller, t, trigger, triggerSet, usesTrigger))
+            {
+                return;
+            }
+            const bool stillSet = triggerSet && !usesTrigger;
+            const std::size_t key = static_cast<std::size_t>(t.m_iTo) * 2 + (stillSet ? 1 : 0);
+            if (!seen[key])
+            {
+                seen[key] = true;
+                open.emplace_back(t.m_iTo, stillSet);
+            }
+        };
+        for (const auto& t : controller.m_AnyStateTransitions)
+        {
+            if (t.m_iTo != state || t.m_bCanTransitionToSelf)
+            {
+                follow(t);
+            }
+        }
+        for (const auto& t : controller.m_States[static_cast<std::size_t>(state)].m_Transitions)
+        {
+            follow(t);
+        }
+    }
+    return reached;
+}
+} // namespace
+
+std::vector<cUIManager::sPageResource> cPageTemplates::LoadDrawOrder(const std::string& relativePath)
+{
+    std::vector<std::string> problems;
+    std::vector<cUIManager::sPageResource> order = LoadDrawOrder(relativePath, problems);
+    for (const std::string& problem : problems)
+    {
+        Log::Warning("{}", problem);
+    }
+    return order;
+}
+
+std::vector<cUIManager::sPageResource> cPageTemplates::LoadDrawOrder(const std::string& relativePath,
+                                                                     std::vector<std::string>& problems)
+{
+    std::vector<cUIManager::sPageResource> order;
+    std::optional<Json> json = ReadJson(relativePath, problems);
+    if (!json)
+    {
+        return order;
+    }
+    const Json* entries = json->is_object() && json->contains("drawOrder") ? &(*json)["drawOrder"] : nullptr;
+    if (entries == nullptr || !entries->is_array())
+    {
+        problems.push_back(relativePath + ": needs a \"drawOrder\" array");
+        return order;
+    }
+    const std::string folder = FolderOf(relativePath);
+    ControllerCache controllers;
+    std::set<cPage::ePage> seen;
+    for (std::size_t i = 0; i < entries->size(); ++i)
+    {
+        const Json& entry = (*entries)[i];
+        const std::string where = relativePath + ": drawOrder[" + std::to_string(i) + "]";
+        if (!entry.is_object() || !entry.contains("page") || !entry["page"].is_string() ||
+            !entry.contains("file") || !entry["file"].is_string())
+        {
+            problems.push_back(where + " needs \"page\" and \"file\" texts");
+            continue;
+        }
+        const std::string name = entry["page"].get<std::string>();
+        const std::optional<cPage::ePage> page = cPage::ParsePage(name);
+        if (!page || *page == cPage::ePage::NOT_SET)
+        {
+            problems.push_back(where + ": \"" + name + "\" is not a page id");
+            continue;
+        }
+        if (!seen.insert(*page).second)
+        {
+            problems.push_back(where + ": page " + name + " is listed twice");
+            continue;
+        }
+        cUIManager::sPageResource resource;
+        resource.m_Type = *page;
+        resource.m_Template =
+            LoadTemplate(folder, entry["file"].get<std::string>(), *page, controllers, problems);
+        order.push_back(std::move(resource));
+    }
+    return order;
+}
+
+void cPageTemplates::CheckController(const AnimatorController& controller, const std::string& source,
+                                     std::vector<std::string>& problems)
+{
+    cPage::RegisterStateBehaviours();
+    auto trigger = [&](const char* name)
+    {
+        const int index = controller.FindParameter(AnimatorController::StringToHash(name));
+        if (index < 0 || controller.m_Parameters[static_cast<std::size_t>(index)].m_Type !=
+                             AnimatorController::eParameterType::TRIGGER)
+        {
+            problems.push_back(source + ": needs the trigger \"" + std::string(name) + "\"");
+            return -1;
+        }
+        return index;
+    };
+    const int in = trigger("TransitionIn");
+    const int out = trigger("TransitionOut");
+    if (controller.m_States.empty())
+    {
+        problems.push_back(source + ": has no states");
+        return;
+    }
+    for (const auto& state : controller.m_States)
+    {
+        for (const std::string& name : state.m_Behaviours)
+        {
+            if (AnimatorController::CreateBehaviour(name) == nullptr)
+            {
+                problems.push_back(source + ": state " + state.m_sName + " names the unknown behaviour " +
+                                   name);
+            }
+        }
+    }
+    const int entry =
+        std::clamp(controller.m_iDefaultState, 0, static_cast<int>(controller.m_States.size()) - 1);
+    if (Carries(controller.m_States[static_cast<std::size_t>(entry)], STATIC_OFF))
+    {
+        problems.push_back(source + ": the entry state " +
+                           controller.m_States[static_cast<std::size_t>(entry)].m_sName + " must not carry " +
+                           STATIC_OFF);
+    }
+    if (in < 0 || out < 0)
+    {
+        return;
+    }
+
+    // Showing: from the entry state, TransitionIn must lead to a StaticOn state.
+    const std::vector<bool> entering = Reachable(controller, {entry}, in);
+    std::vector<int> shown;
+    std::vector<int> onTheWay;
+    for (std::size_t s = 0; s < entering.size(); ++s)
+    {
+        if (!entering[s])
+        {
+            continue;
+        }
+        if (Carries(controller.m_States[s], STATIC_ON))
+        {
+            shown.push_back(static_cast<int>(s));
+        }
+        else
+        {
+            onTheWay.push_back(static_cast<int>(s));
+        }
+    }
+    if (shown.empty())
+    {
+        problems.push_back(
+            source + ": \"TransitionIn\" from the entry state never reaches a state carrying " + STATIC_ON);
+        return;
+    }
+    // Hiding: from a shown page, and from every state of the way in (a hide while entering),
+    // TransitionOut must lead to a StaticOff state.
+    auto leadsOff = [&](int from)
+    {
+        const std::vector<bool> leaving = Reachable(controller, {from}, out);
+        for (std::size_t s = 0; s < leaving.size(); ++s)
+        {
+            if (leaving[s] && Carries(controller.m_States[s], STATIC_OFF))
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int from : shown)
+    {
+        if (!leadsOff(from))
+        {
+            problems.push_back(source + ": \"TransitionOut\" from " +
+                               controller.m_States[static_cast<std::size_t>(from)].m_sName +
+                               " never reaches a state carrying " + STATIC_OFF);
+        }
+    }
+    for (int from : onTheWay)
+    {
+        if (from != entry && !leadsOff(from))
+        {
+            problems.push_back(source + ": \"TransitionOut\" while entering (" +
+                               controller.m_States[static_cast<std::size_t>(from)].m_sName +
+                               ") never reaches a state carrying " + STATIC_OFF);
+        }
+    }
+}
+
+bool cPageTemplates::BuildLayoutFile(const std::string& relativePath, GameObject& parent,
+                                     std::vector<std::string>& problems)
+{
+    std::optional<Json> json = ReadJson(relativePath, problems);
+    if (!json)
+    {
+        return false;
+    }
+    if (!json->is_object() || !json->contains("elements"))
+    {
+        problems.push_back(relativePath + ": needs an \"elements\" array");
+        return false;
+    }
+    for (auto it = json->begin(); it != json->end(); ++it)
+    {
+        if (it.key() != "elements")
+        {
+            problems.push_back(relativePath + ": unknown key \"" + it.key() + "\"");
+        }
+    }
+    cUILayout::BuildChildren(parent, (*json)["elements"], relativePath, problems);
+    return true;
+}
+
+void cPageTemplates::Validate(const std::string& relativePath, std::vector<std::string>& problems)
+{
+    cPage::RegisterStateBehaviours();
+    const std::vector<cUIManager::sPageResource> order = LoadDrawOrder(relativePath, problems);
+
+    // Every controller a page uses must run the page transitions.
+    std::set<const AnimatorController*> checked;
+    for (const auto& entry : order)
+    {
+        if (entry.m_Template == nullptr)
+        {
+            continue;
+        }
+        std::unique_ptr<GameObject> copy = entry.m_Template->InstantiateDetached();
+        const cPage* page = copy->GetComponent<cPage>();
+        if (page == nullptr || page->m_AnimatorController == nullptr)
+        {
+            continue;
+        }
+        if (checked.insert(page->m_AnimatorController.get()).second)
+        {
+            CheckController(*page->m_AnimatorController,
+                            relativePath + " (controller of " + cPage::PageName(entry.m_Type) + ")",
+                            problems);
+        }
+    }
+
+    // Every popup that can be shown has its page.
+    for (cPopupManager::ePopup popup : cPopupManager::ValidPopups())
+    {
+        const cPage::ePage page = cPopupManager::GetPageForPopup(popup);
+        const bool present = std::any_of(order.begin(), order.end(),
+                                         [page](const auto& entry)
+                                         { return entry.m_Type == page && entry.m_Template != nullptr; });
+        if (!present)
+        {
+            problems.push_back(relativePath + ": the popup " + cPopupManager::PopupName(popup) +
+                               " needs its page " + cPage::PageName(page));
+        }
+    }
+}
+
+void cPageTemplates::ValidateDataFiles(std::vector<std::string>& problems)
+{
+    Validate(DRAW_ORDER_FILE, problems);
+    // The loading layout is built into a copy that belongs to no scene (it never runs).
+    GameObject probe("LoadingCanvas", nullptr);
+    BuildLayoutFile(LOADING_LAYOUT_FILE, probe, problems);
+}

@@ -1,0 +1,566 @@
+#include "interface/pages/cUILayout.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "interface/pages/cButton.h"
+#include "interface/pages/cSlider.h"
+#include "interface/pages/cTextUpdater.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cctype>
+#include <set>
+#include <string_view>
+
+namespace
+{
+using Json = nlohmann::json;
+
+const std::set<std::string, std::less<>> ELEMENT_KEYS = {
+    "name",  "type",      "active",     "tag",       "anchor",       "anchorMin", "anchorMax",  "pivot",
+    "pos",   "size",      "stretch",    "offsetMin", "offsetMax",    "scale",     "alpha",      "mask",
+    "color", "shape",     "radius",     "outline",   "outlineColor", "fill",      "fillOrigin", "raycast",
+    "text",  "fontSize",  "align",      "wrap",      "lineSpacing",  "button",    "backKey",    "global",
+    "label", "labelSize", "labelColor", "slider",    "textUpdater",  "children",
+};
+const std::set<std::string, std::less<>> SLIDER_KEYS = {
+    "min", "max", "value", "whole", "fill", "handle", "direction", "interactable", "id", "global"};
+const std::set<std::string, std::less<>> TEXT_UPDATER_KEYS = {"type", "fromManager", "refreshOnShow",
+                                                              "everyFrame"};
+
+const Color DEFAULT_TEXT_COLOR{0.33f, 0.19f, 0.12f, 1.0f}; // cocoa brown
+
+// Reads the values of one element, noting what it cannot use.
+class Reader
+{
+public:
+    Reader(const Json& element, std::string path, std::vector<std::string>& problems)
+        : m_Element(element), m_sPath(std::move(path)), m_Problems(problems)
+    {
+    }
+
+    const std::string& Path() const { return m_sPath; }
+    std::vector<std::string>& Problems() { return m_Problems; }
+
+    void Problem(const std::string& text) { m_Problems.push_back(m_sPath + ": " + text); }
+
+    bool Has(std::string_view key) const { return m_Element.contains(std::string(key)); }
+
+    const Json* Get(std::string_view key) const
+    {
+        auto it = m_Element.find(std::string(key));
+        return it != m_Element.end() ? &*it : nullptr;
+    }
+
+    bool Bool(std::string_view key, bool fallback)
+    {
+        const Json* v = Get(key);
+        if (v == nullptr)
+        {
+            return fallback;
+        }
+        if (!v->is_boolean())
+        {
+            Problem(std::string(key) + " must be true or false");
+            return fallback;
+        }
+        return v->get<bool>();
+    }
+
+    float Number(std::string_view key, float fallback)
+    {
+        const Json* v = Get(key);
+        if (v == nullptr)
+        {
+            return fallback;
+        }
+        if (!v->is_number())
+        {
+            Problem(std::string(key) + " must be a number");
+            return fallback;
+        }
+        return v->get<float>();
+    }
+
+    std::string Text(std::string_view key, std::string fallback = {})
+    {
+        const Json* v = Get(key);
+        if (v == nullptr)
+        {
+            return fallback;
+        }
+        if (!v->is_string())
+        {
+            Problem(std::string(key) + " must be a text");
+            return fallback;
+        }
+        return v->get<std::string>();
+    }
+
+    std::optional<Vec2> Pair(std::string_view key)
+    {
+        const Json* v = Get(key);
+        if (v == nullptr)
+        {
+            return std::nullopt;
+        }
+        if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
+        {
+            Problem(std::string(key) + " must be two numbers");
+            return std::nullopt;
+        }
+        return Vec2{(*v)[0].get<float>(), (*v)[1].get<float>()};
+    }
+
+    std::optional<Color> ColorValue(std::string_view key)
+    {
+        const Json* v = Get(key);
+        if (v == nullptr)
+        {
+            return std::nullopt;
+        }
+        std::optional<Color> color = cUILayout::ParseColor(*v);
+        if (!color)
+        {
+            Problem(std::string(key) + " must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        }
+        return color;
+    }
+
+    void CheckKeys(const std::set<std::string, std::less<>>& known, const Json& object,
+                   std::string_view where)
+    {
+        for (auto it = object.begin(); it != object.end(); ++it)
+        {
+            if (known.count(it.key()) == 0)
+            {
+                Problem(std::string("unknown key \"") + it.key() + "\"" +
+                        (where.empty() ? "" : std::string(" in ") + std::string(where)));
+            }
+        }
+    }
+
+private:
+    const Json& m_Element;
+    std::string m_sPath;
+    std::vector<std::string>& m_Problems;
+};
+
+std::optional<Text::eAlignment> ParseAlignment(std::string_view name)
+{
+    constexpr std::array<std::pair<std::string_view, Text::eAlignment>, 9> names = {{
+        {"upper_left", Text::eAlignment::UPPER_LEFT},
+        {"upper_center", Text::eAlignment::UPPER_CENTER},
+        {"upper_right", Text::eAlignment::UPPER_RIGHT},
+        {"middle_left", Text::eAlignment::MIDDLE_LEFT},
+        {"middle_center", Text::eAlignment::MIDDLE_CENTER},
+        {"middle_right", Text::eAlignment::MIDDLE_RIGHT},
+        {"lower_left", Text::eAlignment::LOWER_LEFT},
+        {"lower_center", Text::eAlignment::LOWER_CENTER},
+        {"lower_right", Text::eAlignment::LOWER_RIGHT},
+    }};
+    for (const auto& [text, value] : names)
+    {
+        if (text == name)
+        {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<cTextUpdater::eText> ParseTextType(std::string_view name)
+{
+    constexpr std::array<std::pair<std::string_view, cTextUpdater::eText>, 5> names = {{
+        {"SETTINGS_MUSIC", cTextUpdater::eText::SETTINGS_MUSIC},
+        {"SETTINGS_REPLAYKIT", cTextUpdater::eText::SETTINGS_REPLAYKIT},
+        {"SETTINGS_SFX", cTextUpdater::eText::SETTINGS_SFX},
+        {"BONUS_INCOME_TIME", cTextUpdater::eText::BONUS_INCOME_TIME},
+        {"FACEBOOK_REWARD", cTextUpdater::eText::FACEBOOK_REWARD},
+    }};
+    for (const auto& [text, value] : names)
+    {
+        if (text == name)
+        {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+void ApplyRect(Reader& r, RectTransform& rect)
+{
+    if (r.Bool("stretch", false))
+    {
+        rect.Stretch();
+    }
+    if (auto anchor = r.Pair("anchor"))
+    {
+        rect.m_AnchorMin = rect.m_AnchorMax = *anchor;
+    }
+    if (auto v = r.Pair("anchorMin"))
+    {
+        rect.m_AnchorMin = *v;
+    }
+    if (auto v = r.Pair("anchorMax"))
+    {
+        rect.m_AnchorMax = *v;
+    }
+    if (auto v = r.Pair("pivot"))
+    {
+        rect.m_Pivot = *v;
+    }
+    if (auto v = r.Pair("size"))
+    {
+        rect.m_SizeDelta = *v;
+    }
+    if (auto v = r.Pair("pos"))
+    {
+        rect.m_AnchoredPosition = *v;
+    }
+    // Margins of a stretched element (after the size and position they replace).
+    if (auto v = r.Pair("offsetMin"))
+    {
+        rect.SetOffsetMin(*v);
+    }
+    if (auto v = r.Pair("offsetMax"))
+    {
+        rect.SetOffsetMax(*v);
+    }
+    if (r.Has("scale"))
+    {
+        const float s = r.Number("scale", 1.0f);
+        rect.GetGameObject()->GetTransform().m_LocalScale = {s, s, 1.0f};
+    }
+}
+
+void ApplyImage(Reader& r, Image& image)
+{
+    if (auto color = r.ColorValue("color"))
+    {
+        image.m_Color = *color;
+    }
+    const std::string shape = r.Text("shape", "rectangle");
+    if (shape == "rounded")
+    {
+        image.m_Shape = Image::eShape::ROUNDED;
+    }
+    else if (shape == "circle")
+    {
+        image.m_Shape = Image::eShape::CIRCLE;
+    }
+    else if (shape != "rectangle")
+    {
+        r.Problem("shape must be rectangle, rounded or circle, not \"" + shape + "\"");
+    }
+    image.m_fCornerRadius = r.Number("radius", image.m_fCornerRadius);
+    image.m_fOutlineWidth = r.Number("outline", 0.0f);
+    if (auto color = r.ColorValue("outlineColor"))
+    {
+        image.m_OutlineColor = *color;
+    }
+    image.m_fFillAmount = r.Number("fill", 1.0f);
+    const std::string origin = r.Text("fillOrigin", "left");
+    if (origin == "left")
+    {
+        image.m_FillOrigin = Image::eFillOrigin::LEFT;
+    }
+    else if (origin == "right")
+    {
+        image.m_FillOrigin = Image::eFillOrigin::RIGHT;
+    }
+    else if (origin == "bottom")
+    {
+        image.m_FillOrigin = Image::eFillOrigin::BOTTOM;
+    }
+    else if (origin == "top")
+    {
+        image.m_FillOrigin = Image::eFillOrigin::TOP;
+    }
+    else
+    {
+        r.Problem("fillOrigin must be left, right, bottom or top");
+    }
+    image.m_bRaycastTarget = r.Bool("raycast", image.m_bRaycastTarget);
+}
+
+void ApplyText(Reader& r, Text& text, std::string_view textKey, std::string_view sizeKey,
+               std::string_view colorKey)
+{
+    text.SetText(r.Text(textKey));
+    text.m_fFontSize = r.Number(sizeKey, text.m_fFontSize);
+    text.m_Color = r.ColorValue(colorKey).value_or(DEFAULT_TEXT_COLOR);
+}
+
+void ApplyTextLayout(Reader& r, Text& text)
+{
+    const std::string align = r.Text("align", "middle_center");
+    if (auto a = ParseAlignment(align))
+    {
+        text.m_Alignment = *a;
+    }
+    else
+    {
+        r.Problem("align must be one of upper_left ... lower_right, not \"" + align + "\"");
+    }
+    text.m_bWrap = r.Bool("wrap", false);
+    text.m_fLineSpacing = r.Number("lineSpacing", 1.0f);
+    text.m_bRaycastTarget = r.Bool("raycast", false);
+}
+
+void AddButton(Reader& r, GameObject& object)
+{
+    auto* image = object.AddComponent<Image>();
+    ApplyImage(r, *image);
+    auto* button = object.AddComponent<Button>();
+    // A page locks its buttons while it moves; the lock is not shown as a greyed-out button.
+    button->m_Colors.m_Disabled = button->m_Colors.m_Normal;
+    auto* command = object.AddComponent<cButton>();
+    const std::string name = r.Text("button", "NOT_SET");
+    if (auto id = cButton::ParseButton(name))
+    {
+        command->m_Button = *id;
+    }
+    else
+    {
+        r.Problem("button \"" + name + "\" is not a button id");
+    }
+    command->m_RespondToBackButton = r.Bool("backKey", false);
+    command->m_bAccessButtonGlobally = r.Bool("global", false);
+    if (r.Has("label"))
+    {
+        GameObject* labelObject = object.CreateChild("Label");
+        labelObject->AddComponent<RectTransform>()->Stretch();
+        auto* label = labelObject->AddComponent<Text>();
+        ApplyText(r, *label, "label", "labelSize", "labelColor");
+        label->m_bRaycastTarget = false;
+    }
+}
+
+// Called after the children exist, since the fill and the handle are children.
+void AddSlider(Reader& r, GameObject& object, const Json& spec)
+{
+    auto* slider = object.AddComponent<Slider>();
+    slider->m_Transition = Selectable::eTransition::NONE;
+    if (!spec.is_object())
+    {
+        r.Problem("slider must be an object");
+        return;
+    }
+    r.CheckKeys(SLIDER_KEYS, spec, "slider");
+    Reader s(spec, r.Path() + "/slider", r.Problems());
+    auto childRect = [&](std::string_view key) -> RectTransform*
+    {
+        const std::string child = s.Text(key);
+        if (child.empty())
+        {
+            return nullptr;
+        }
+        GameObject* found = object.FindChild(child);
+        RectTransform* rect = found != nullptr ? found->GetComponent<RectTransform>() : nullptr;
+        if (rect == nullptr)
+        {
+            s.Problem(std::string(key) + " \"" + child + "\" is not a child element");
+        }
+        return rect;
+    };
+    slider->m_FillRect = childRect("fill");
+    slider->m_HandleRect = childRect("handle");
+    const std::string direction = s.Text("direction", "left_to_right");
+    if (direction == "left_to_right")
+    {
+        slider->m_Direction = Slider::eDirection::LEFT_TO_RIGHT;
+    }
+    else if (direction == "right_to_left")
+    {
+        slider->m_Direction = Slider::eDirection::RIGHT_TO_LEFT;
+    }
+    else if (direction == "bottom_to_top")
+    {
+        slider->m_Direction = Slider::eDirection::BOTTOM_TO_TOP;
+    }
+    else if (direction == "top_to_bottom")
+    {
+        slider->m_Direction = Slider::eDirection::TOP_TO_BOTTOM;
+    }
+    else
+    {
+        s.Problem("direction must be left_to_right, right_to_left, bottom_to_top or top_to_bottom");
+    }
+    slider->SetWholeNumbers(s.Bool("whole", false));
+    slider->SetMinValue(s.Number("min", 0.0f));
+    slider->SetMaxValue(s.Number("max", 1.0f));
+    slider->SetValueWithoutNotify(s.Number("value", slider->MinValue()));
+    slider->SetInteractable(s.Bool("interactable", true));
+    if (s.Has("id"))
+    {
+        auto* wrapper = object.AddComponent<cSlider>();
+        const std::string id = s.Text("id");
+        if (id == "GRAPHICS_QUALITY")
+        {
+            wrapper->m_Slider = cSlider::eSlider::GRAPHICS_QUALITY;
+        }
+        else
+        {
+            s.Problem("id must be GRAPHICS_QUALITY, not \"" + id + "\"");
+        }
+        wrapper->m_bAccessSliderGlobally = s.Bool("global", false);
+    }
+}
+
+void AddTextUpdater(Reader& r, GameObject& object, const Json& spec)
+{
+    if (!spec.is_object())
+    {
+        r.Problem("textUpdater must be an object");
+        return;
+    }
+    if (object.GetComponent<Text>() == nullptr)
+    {
+        r.Problem("textUpdater needs a text element");
+    }
+    r.CheckKeys(TEXT_UPDATER_KEYS, spec, "textUpdater");
+    Reader s(spec, r.Path() + "/textUpdater", r.Problems());
+    auto* updater = object.AddComponent<cTextUpdater>();
+    const std::string type = s.Text("type");
+    if (auto t = ParseTextType(type))
+    {
+        updater->m_TextType = *t;
+    }
+    else
+    {
+        s.Problem("type \"" + type + "\" is not a text id");
+    }
+    updater->m_bAccesFromManager = s.Bool("fromManager", false);
+    updater->m_bRefreshOnPageTransition = s.Bool("refreshOnShow", false);
+    updater->m_bUpdateEnabled = s.Bool("everyFrame", true);
+}
+} // namespace
+
+std::optional<Color> cUILayout::ParseColor(const Json& value)
+{
+    if (!value.is_string())
+    {
+        return std::nullopt;
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+    {
+        return std::nullopt;
+    }
+    unsigned components[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+    {
+        unsigned byte = 0;
+        for (std::size_t k = 1; k <= 2; ++k)
+        {
+            const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + k])));
+            byte *= 16;
+            if (c >= '0' && c <= '9')
+            {
+                byte += static_cast<unsigned>(c - '0');
+            }
+            else if (c >= 'a' && c <= 'f')
+            {
+                byte += static_cast<unsigned>(c - 'a' + 10);
+            }
+            else
+            {
+                return std::nullopt;
+            }
+        }
+        components[i / 2] = byte;
+    }
+    return Color{static_cast<float>(components[0]) / 255.0f, static_cast<float>(components[1]) / 255.0f,
+                 static_cast<float>(components[2]) / 255.0f, static_cast<float>(components[3]) / 255.0f};
+}
+
+void cUILayout::BuildChildren(GameObject& parent, const Json& elements, const std::string& source,
+                              std::vector<std::string>& problems)
+{
+    if (!elements.is_array())
+    {
+        problems.push_back(source + ": children must be an array");
+        return;
+    }
+    for (const Json& element : elements)
+    {
+        BuildElement(parent, element, source, problems);
+    }
+}
+
+GameObject* cUILayout::BuildElement(GameObject& parent, const Json& element, const std::string& source,
+                                    std::vector<std::string>& problems)
+{
+    if (!element.is_object())
+    {
+        problems.push_back(source + ": an element must be an object");
+        return nullptr;
+    }
+    const std::string type = element.contains("type") && element["type"].is_string()
+                                 ? element["type"].get<std::string>()
+                                 : std::string();
+    std::string name =
+        element.contains("name") && element["name"].is_string() ? element["name"].get<std::string>() : type;
+    Reader r(element, source + "/" + name, problems);
+    r.CheckKeys(ELEMENT_KEYS, element, {});
+    if (type != "rect" && type != "image" && type != "text" && type != "button" && type != "slider")
+    {
+        r.Problem("type must be rect, image, text, button or slider");
+        return nullptr;
+    }
+
+    GameObject* object = parent.CreateChild(name, r.Bool("active", true));
+    if (r.Has("tag"))
+    {
+        object->SetTag(r.Text("tag"));
+    }
+    auto* rect = object->AddComponent<RectTransform>();
+    ApplyRect(r, *rect);
+    if (r.Has("alpha"))
+    {
+        object->AddComponent<CanvasGroup>()->m_fAlpha = r.Number("alpha", 1.0f);
+    }
+    if (r.Bool("mask", false))
+    {
+        object->AddComponent<RectMask2D>();
+    }
+
+    if (type == "image" || (type == "slider" && r.Has("color")))
+    {
+        ApplyImage(r, *object->AddComponent<Image>());
+    }
+    else if (type == "text")
+    {
+        auto* text = object->AddComponent<Text>();
+        ApplyText(r, *text, "text", "fontSize", "color");
+        ApplyTextLayout(r, *text);
+    }
+    else if (type == "button")
+    {
+        AddButton(r, *object);
+    }
+    if (const Json* updater = r.Get("textUpdater"))
+    {
+        AddTextUpdater(r, *object, *updater);
+    }
+
+    if (const Json* children = r.Get("children"))
+    {
+        BuildChildren(*object, *children, r.Path(), problems);
+    }
+    if (type == "slider")
+    {
+        static const Json EMPTY = Json::object();
+        const Json* spec = r.Get("slider");
+        AddSlider(r, *object, spec != nullptr ? *spec : EMPTY);
+    }
+    return object;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The privacy-consent gate. For now only the consent answer of the privacy page's button; the gate
+// itself joins this class with the consent part.
+
+#include "engine/Log.h"
+
+class PrivacyHelper
+{
+public:
+    static void SetConsentGiven(bool given)
+    {
+        Log::Info("PrivacyHelper.SetConsentGiven {} (not built yet)", given);
+    }
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The cross-promotion video on the title screen. For now only the press of its button; the player
+// joins this class with cross-promotion. Until then there is no instance and a press does nothing.
+
+#include "engine/Log.h"
+
+#include <functional>
+#include <string>
+
+class cCrossPromoVideoPlayer
+{
+public:
+    // Told the pressed video's name, the last active location and the store address.
+    using PressedAction = std::function<void(const std::string& video, const std::string& location,
+                                             const std::string& storeUrl)>;
+
+    inline static cCrossPromoVideoPlayer* Instance = nullptr;
+
+    void OnButtonPressed(const PressedAction& /*action*/)
+    {
+        Log::Info("cCrossPromoVideoPlayer.OnButtonPressed (not built yet)");
+    }
+};
