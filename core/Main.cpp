@@ -22,7 +22,6 @@ void Main::ClassInitialised(const Component& script)
         m_InitialisedClasses.emplace(type, &script);
     }
     m_ScriptExecutionDebugMessage += fmt::format("[{}] {}\n", Time::FrameCount(), script.DebugName());
-        "[" + std::to_string(Time::FrameCount()) + "] " + script.DebugName() + "\n";
 }
 
 void Main::ShowScriptExecutionDebugMessage()

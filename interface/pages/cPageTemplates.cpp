@@ -258,7 +258,9 @@ std::vector<bool> Reachable(const AnimatorController& controller, const std::vec
     }
     while (!open.empty())
     {
-        auto [state, triggerSet] = open.front();
+        // Plain names rather than a structured binding, which some compilers cannot capture.
+        const int state = open.front().first;
+        const bool triggerSet = open.front().second;
         open.pop_front();
         reached[static_cast<std::size_t>(state)] = true;
         auto follow = [&](const AnimatorController::Transition& t)

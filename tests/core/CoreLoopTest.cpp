@@ -1,0 +1,188 @@
+// The core loop run as the game runs it: a whole session on a fresh data folder, driven frame by
+// frame, with the device clock fixed.
+
+#include "app/GameSession.h"
+#include "core/Main.h"
+#include "core/cEventManager.h"
+#include "core/cGameManager.h"
+#include "core/cTimeManager.h"
+#include "core/currency/cCurrencyManager.h"
+#include "core/savedata/cSaveDataManager.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "interface/pages/cPopupManager.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr float FRAME = 1.0f / 60.0f;
+
+struct ResumeRecorder : IResumeComponent
+{
+    std::vector<float> m_Seconds;
+    void ResumeGame(float fDeltaTime) override { m_Seconds.push_back(fDeltaTime); }
+};
+
+class CoreLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Clock::Set(1'767'268'800.0); // 2026-01-01 12:00 UTC
+        Clock::SetTimeZone("UTC");
+        m_Options.m_bHeadless = true;
+        m_Options.m_sDataDir = m_Folder.Path();
+        StartSession();
+    }
+    void TearDown() override
+    {
+        m_Session.reset();
+        Clock::UseSystem();
+    }
+
+    void StartSession()
+    {
+        m_Session = std::make_unique<GameSession>(m_Options);
+        ASSERT_TRUE(m_Session->Start());
+        // Through the loading scene into the title screen.
+        RunUntil(
+            [] {
+                return Main::GameManager != nullptr &&
+                       Main::GameManager->m_State == cGameManager::eState::TITLE_SCREEN;
+            });
+    }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            m_Session->Frame(FRAME);
+        }
+    }
+
+    template <class F> void RunUntil(F done, int maxFrames = 1200)
+    {
+        for (int i = 0; i < maxFrames && !done(); ++i)
+        {
+            m_Session->Frame(FRAME);
+        }
+        ASSERT_TRUE(done()) << "the condition did not come true";
+    }
+
+    int SaveVersion() const { return Main::SaveDataManager->GetSaveDataVersion(); }
+
+    TempFolder m_Folder;
+    Options m_Options;
+    std::unique_ptr<GameSession> m_Session;
+};
+
+TEST_F(CoreLoopTest, StartingCoinsAreCreditedOncePerSaveFile)
+{
+    EXPECT_EQ(Main::CurrencyManager->GetCurrencyText(cCurrencyManager::eCurrencies::COINS), "10.0K");
+    m_Session->Stop();
+    StartSession();
+    EXPECT_EQ(Main::CurrencyManager->GetCurrencyText(cCurrencyManager::eCurrencies::COINS), "10.0K");
+}
+
+TEST_F(CoreLoopTest, TimeAwayReachesEveryResumeComponentOnReturn)
+{
+    ASSERT_TRUE(Main::TimeManager->IsStarted());
+    ResumeRecorder recorder;
+    Main::TimeManager->RegisterResumeComponent(&recorder);
+    World::Get().Pause(true);
+    Clock::Advance(120.0);
+    World::Get().Pause(false);
+    ASSERT_EQ(recorder.m_Seconds.size(), 1u);
+    EXPECT_NEAR(recorder.m_Seconds[0], 120.0f, 1.0f);
+    EXPECT_FLOAT_EQ(Main::TimeManager->SaveTimer(), 0.0f); // the autosave starts over
+
+    // A clock set back hands over nothing, never a negative time.
+    World::Get().Pause(true);
+    Clock::Advance(-3600.0);
+    World::Get().Pause(false);
+    ASSERT_EQ(recorder.m_Seconds.size(), 2u);
+    EXPECT_EQ(recorder.m_Seconds[1], 0.0f);
+    Main::TimeManager->m_ResumeComponents.clear();
+}
+
+TEST_F(CoreLoopTest, SavesOnTheTimerAtPauseAtQuitAndOnANewTier)
+{
+    const int start = SaveVersion();
+    Frames(static_cast<int>(10.5f / FRAME));
+    EXPECT_EQ(SaveVersion(), start + 1); // the 10-second autosave
+    World::Get().Pause(true);
+    EXPECT_EQ(SaveVersion(), start + 2);
+    World::Get().Pause(false);
+    EXPECT_EQ(SaveVersion(), start + 2); // a plain return saves nothing
+    cEventManager::OnNewTierUnlocked.Raise();
+    EXPECT_EQ(SaveVersion(), start + 3);
+    m_Session->Stop(); // quit saves
+    StartSession();
+    EXPECT_EQ(SaveVersion(), start + 4);
+}
+
+TEST_F(CoreLoopTest, BackKeyQuitsOnlyFromTheBareTitleScreen)
+{
+    RunUntil([] { return Main::GameManager->IsOnTitleScreen(); }); // the title page has come in
+    ASSERT_TRUE(Main::PopupManager->TryShowPopup(cPopupManager::ePopup::WELCOME_BACK, false, false));
+    Input::PushKey(Input::eKey::BACK);
+    Frames(1);
+    EXPECT_FALSE(Application::QuitRequested());
+    Main::PopupManager->HidePopup(cPopupManager::ePopup::WELCOME_BACK);
+    RunUntil([] { return Main::GameManager->IsOnTitleScreen(); });
+    Input::PushKey(Input::eKey::BACK);
+    Frames(1);
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST_F(CoreLoopTest, BottomBarStatesSwitchOnceAndReturnToTheTitle)
+{
+    cGameManager& game = *Main::GameManager;
+    int changes = 0;
+    cGameManager::OnMainScreenChanged.Add(&changes, 0, [&changes] { ++changes; });
+    game.BottomBarButtonPressed(cGameManager::eState::SETTINGS_SCREEN);
+    EXPECT_EQ(game.m_State, cGameManager::eState::SETTINGS_SCREEN);
+    EXPECT_EQ(game.m_LastBottomBarScreenShown, cGameManager::eState::SETTINGS_SCREEN);
+    EXPECT_EQ(changes, 1);
+    game.BottomBarButtonPressed(cGameManager::eState::SETTINGS_SCREEN); // already there: nothing
+    EXPECT_EQ(changes, 1);
+    game.BottomBarButtonPressed(cGameManager::eState::TITLE_SCREEN);
+    EXPECT_EQ(game.m_State, cGameManager::eState::TITLE_SCREEN);
+    EXPECT_EQ(game.m_LastBottomBarScreenShown, cGameManager::eState::TITLE_SCREEN);
+    EXPECT_EQ(changes, 2);
+    cGameManager::OnMainScreenChanged.RemoveAll(&changes);
+}
+
+TEST_F(CoreLoopTest, TransitionWaitsForItsTimeOnUnscaledTime)
+{
+    cGameManager& game = *Main::GameManager;
+    game.TransitionToState(cGameManager::eState::MISSION_SCREEN);
+    EXPECT_EQ(game.m_State, cGameManager::eState::TRANSITION);
+    EXPECT_TRUE(game.IsTransitioning());
+    Frames(static_cast<int>(0.5f / FRAME));
+    EXPECT_EQ(game.m_State, cGameManager::eState::TRANSITION);
+    Frames(static_cast<int>(0.6f / FRAME));
+    EXPECT_EQ(game.m_State, cGameManager::eState::MISSION_SCREEN);
+    EXPECT_FALSE(game.IsTransitioning());
+}
+
+TEST_F(CoreLoopTest, LevelUpPageClosingRaisesTheLevelChangeOnceAndSaves)
+{
+    int raised = 0;
+    cEventManager::OnXPLevelChanged.Add(&raised, 0, [&raised] { ++raised; });
+    const int start = SaveVersion();
+    Main::GameManager->PageTransitionOutEnded(cPage::ePage::LEVEL_UP_POPUP_SCREEN);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(SaveVersion(), start + 1);
+    Main::GameManager->PageTransitionOutEnded(cPage::ePage::NEW_TIER_POPUP_SCREEN);
+    EXPECT_EQ(raised, 1);
+    cEventManager::OnXPLevelChanged.RemoveAll(&raised);
+}
+} // namespace
