@@ -4,6 +4,8 @@
 #include "app/Options.h"
 #include "bench/AllocationCounter.h"
 
+#include "core/Main.h"
+#include "core/cTimeManager.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 
@@ -23,9 +25,14 @@ void BM_HeadlessFrame(benchmark::State& state)
     Clock::Set(1'767'268'800.0); // 2026-01-01 12:00 UTC
     GameSession session(options);
     session.Start();
-    for (int i = 0; i < 120; ++i) // past start-up and first-frame work
+    for (int i = 0; i < 600; ++i) // past the loading scene, start-up and first-frame work
     {
         session.Frame(1.0f / 60.0f);
+    }
+    // Saves are measured on their own (SaveDataBench); here the frame between them.
+    if (Main::TimeManager != nullptr)
+    {
+        Main::TimeManager->m_SaveInterval = 1e9f;
     }
     std::uint64_t before = AllocationCounter::Count();
     std::uint64_t frames = 0;

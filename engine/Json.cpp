@@ -8,31 +8,6 @@
 
 namespace Json
 {
-namespace
-{
-struct Collectors
-{
-    std::mutex mutex;
-    std::vector<WarningCollector*> list;
-};
-
-Collectors& GetCollectors()
-{
-    static Collectors collectors;
-    return collectors;
-}
-
-void Report(const std::string& line)
-{
-    Log::Warning("Data file {}", line);
-    Collectors& collectors = GetCollectors();
-    std::lock_guard lock(collectors.mutex);
-    for (WarningCollector* collector : collectors.list)
-    {
-        collector->Add(line);
-    }
-}
-
 // The deepest nesting of arrays and objects in the text, counted outside strings. Run before
 // parsing, so that no deep tree is ever built.
 bool WithinDepth(std::string_view text, int maxDepth)
@@ -75,6 +50,31 @@ bool WithinDepth(std::string_view text, int maxDepth)
         }
     }
     return true;
+}
+
+namespace
+{
+struct Collectors
+{
+    std::mutex mutex;
+    std::vector<WarningCollector*> list;
+};
+
+Collectors& GetCollectors()
+{
+    static Collectors collectors;
+    return collectors;
+}
+
+void Report(const std::string& line)
+{
+    Log::Warning("Data file {}", line);
+    Collectors& collectors = GetCollectors();
+    std::lock_guard lock(collectors.mutex);
+    for (WarningCollector* collector : collectors.list)
+    {
+        collector->Add(line);
+    }
 }
 
 template <class J> bool ParseAny(std::string_view text, J& out, std::string& error, std::size_t maxBytes)

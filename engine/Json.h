@@ -60,6 +60,10 @@ enum class eMode
     OVERWRITE,
 };
 
+// Whether arrays and objects nest no deeper than maxDepth in the text (strings skipped); a check to
+// run before parsing outside text, so that no deep tree is ever built.
+bool WithinDepth(std::string_view text, int maxDepth);
+
 // Parses text; false with a reason (position included) for bad JSON, oversize or overdeep text.
 bool Parse(std::string_view text, nlohmann::json& out, std::string& error,
            std::size_t maxBytes = MAX_TEXT_BYTES);

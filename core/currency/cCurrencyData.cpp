@@ -1,6 +1,7 @@
 #include "core/currency/cCurrencyData.h"
 
 #include "core/utils/NumberFormat.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -30,48 +31,6 @@ ActiveTuning GetActiveTuning()
     const cCurrencyTier::Tuning& t = tuning != nullptr ? *tuning : defaults;
     return ActiveTuning{static_cast<double>(t.m_TierMultiplier), static_cast<float>(t.m_TierMultiplier),
                         static_cast<double>(t.m_TierRange.lower), static_cast<double>(t.m_TierRange.higher)};
-}
-
-// Whether brackets nest no deeper than maxDepth (outside strings), checked before parsing.
-bool NestingWithin(std::string_view text, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text)
-    {
-        if (inString)
-        {
-            if (escaped)
-            {
-                escaped = false;
-            }
-            else if (c == '\\')
-            {
-                escaped = true;
-            }
-            else if (c == '"')
-            {
-                inString = false;
-            }
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxDepth)
-            {
-                return false;
-            }
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-    return true;
 }
 
 // The saved text of a mantissa: the shortest digits that read back unchanged, always with a decimal
@@ -156,7 +115,7 @@ bool ReadBalance(std::string_view text, cCurrencyData& out, std::string& reason)
         reason = "longer than " + std::to_string(cCurrencyData::MAX_TEXT_LENGTH) + " characters";
         return false;
     }
-    if (!NestingWithin(text, MAX_NESTING))
+    if (!Json::WithinDepth(text, MAX_NESTING))
     {
         reason = "nested too deeply";
         return false;

@@ -1,0 +1,31 @@
+#pragma once
+// One tab of a tabbed page (the gem store; the shop and the missions page use the same idea): a
+// look for each state, of which only the current one is shown, and the tab's content, shown only
+// while the tab is selected. Every part is optional; a missing one is simply not switched.
+
+#include "engine/Component.h"
+
+#include <cstdint>
+
+class cStoreTab : public Component
+{
+public:
+    enum class eTabState : std::int32_t
+    {
+        SELECTED = 0,
+        UNSELECTED = 1,
+        DISABLED = 2,
+    };
+
+    GameObject* m_SelectedHolder = nullptr;
+    GameObject* m_UnselectedHolder = nullptr;
+    GameObject* m_DisabledHolder = nullptr;
+    GameObject* m_Scrollview = nullptr; // the tab's content
+
+    // Stores the state and shows the matching look (and the content only when selected).
+    void SetSelectedState(eTabState state);
+    eTabState GetState() const { return m_State; }
+
+private:
+    eTabState m_State = eTabState::UNSELECTED;
+};
