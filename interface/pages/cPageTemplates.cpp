@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "interface/pages/cPageScripts.h"
 #include "interface/pages/cPopupManager.h"
 #include "interface/pages/cUILayout.h"
 
@@ -166,6 +167,7 @@ std::shared_ptr<const Prefab> LoadTemplate(const std::string& folder, const std:
         pageObject->AddComponent<CanvasGroup>();
         std::vector<std::string> ignored; // reported when the file was loaded
         cUILayout::BuildChildren(*pageObject, *elements, relative, ignored);
+        AddPageScripts(id, *pageObject);
     };
     std::vector<std::string> elementProblems;
     {

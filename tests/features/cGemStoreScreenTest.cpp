@@ -4,6 +4,7 @@
 #include "core/currency/cCurrencyDealer.h"
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "engine/Prefab.h"
 #include "engine/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -73,7 +74,7 @@ protected:
                 GameObject* root = entry.m_Template->Instantiate(holder);
                 m_Page = root->GetComponent<cPage>();
                 ASSERT_NE(m_Page, nullptr);
-                m_Screen = m_Page->m_PageObject->AddComponent<cGemStoreScreen>();
+                m_Screen = m_Page->m_PageObject->GetComponent<cGemStoreScreen>(); // the page carries it
                 m_Page->AwakeScripts();
                 m_Screen->m_OnFacebookRewardPaid = [this](std::int32_t gems) { m_Announced.push_back(gems); };
                 return;
@@ -82,7 +83,12 @@ protected:
         FAIL() << "no GEM_STORE_SCREEN in the draw order";
     }
 
-    void Show() { m_Page->m_PageObject->SetActive(true); }
+    // Shown and settled: the page unlocks its buttons once its transition has ended.
+    void Show()
+    {
+        m_Page->m_PageObject->SetActive(true);
+        m_Page->SetButtonsInteractable(true);
+    }
     void Hide() { m_Page->m_PageObject->SetActive(false); }
 
     // The player leaves for the browser and comes back.
@@ -119,7 +125,9 @@ TEST_F(GemStoreScreenTest, RegistersWhenThePageIsCreatedAndFindsItsParts)
     ASSERT_NE(m_Screen->m_FacebookButton, nullptr);
     EXPECT_EQ(m_Screen->m_FacebookButton->m_Button, cButton::eButton::FACEBOOK_LIKE);
     EXPECT_FALSE(m_Screen->m_TitleText.empty());
-    EXPECT_NE(m_Page->TryGetButton(cButton::eButton::GEM_STORE_LEAVE), nullptr);
+    GameObject* close = m_Page->m_PageObject->FindChild("CloseButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetComponent<cButton>()->m_Button, cButton::eButton::GEM_STORE_LEAVE);
 }
 
 TEST_F(GemStoreScreenTest, TabsSwitchAndTheStoreOpensOnGemsUnlessAskedForVIP)
@@ -268,7 +276,6 @@ TEST_F(GemStoreScreenTest, TheFacebookLikeButtonReachesTheScreen)
 {
     BuildGame();
     Show();
-    m_Page->SetButtonsInteractable(true);
     Log::Capture log;
     m_Screen->m_FacebookButton->ButtonPressed();
     EXPECT_EQ(Opened(), 1);
