@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "interface/pages/cPopupManager.h"
+#include "interface/pages/cUIManager.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,21 @@ TEST_F(CoreLoopTest, BottomBarStatesSwitchOnceAndReturnToTheTitle)
     EXPECT_EQ(game.m_LastBottomBarScreenShown, cGameManager::eState::TITLE_SCREEN);
     EXPECT_EQ(changes, 2);
     cGameManager::OnMainScreenChanged.RemoveAll(&changes);
+}
+
+TEST_F(CoreLoopTest, BottomBarPagesComeAndGoWithTheirStates)
+{
+    cGameManager& game = *Main::GameManager;
+    cUIManager& ui = *Main::UIManager;
+    game.BottomBarButtonPressed(cGameManager::eState::GEM_STORE_SCREEN);
+    EXPECT_TRUE(ui.IsPageActive(cPage::ePage::GEM_STORE_SCREEN));
+    RunUntil([&ui] { return !ui.IsTransitioning(); });
+    EXPECT_FALSE(game.IsOnTitleScreen()); // the gem store covers the game view
+    game.BottomBarButtonPressed(cGameManager::eState::TITLE_SCREEN);
+    RunUntil([&ui] { return !ui.IsTransitioning(); });
+    EXPECT_FALSE(ui.IsPageActive(cPage::ePage::GEM_STORE_SCREEN));
+    EXPECT_TRUE(ui.IsPageActive(cPage::ePage::TITLE_SCREEN));
+    EXPECT_TRUE(game.IsOnTitleScreen());
 }
 
 TEST_F(CoreLoopTest, TransitionWaitsForItsTimeOnUnscaledTime)
