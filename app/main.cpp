@@ -39,6 +39,46 @@ int ValidateData()
     return 0;
 }
 
+// Whether a window could be shown: a display server, or a video driver chosen by hand.
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One line on what the demo run did, read from the state dump.
+std::string DemoSummary()
+{
+    const nlohmann::ordered_json dump = HeadlessDump::Build();
+    auto text = [&dump](const char* a, const char* b = nullptr, const char* c = nullptr) -> std::string
+    {
+        const nlohmann::ordered_json* at = &dump;
+        for (const char* key : {a, b, c})
+        {
+            if (key == nullptr)
+            {
+                break;
+            }
+            if (!at->is_object() || !at->contains(key))
+            {
+                return "?";
+            }
+            at = &(*at)[key];
+        }
+        return at->is_string() ? at->get<std::string>() : at->dump();
+    };
+    return "cakeshop: played " + text("frame") + " frames headless; screen " + text("state") + ", coins " +
+           text("currencies", "COINS", "text") + ", likes " + text("currencies", "LIKES", "text") +
+           ", gems " + text("gems") + ", saves " + text("savedataVersion") +
+           ". Run it where there is a display to play.";
+}
+
 void FixClock(const Options& options)
 {
     if (options.m_sClock.empty())
@@ -88,6 +128,11 @@ int main(int argc, char** argv)
     HeadlessDump::RegisterGameSections();
 
     std::unique_ptr<SdlWindow> window;
+    if (!options.m_bHeadless && !HasDisplay())
+    {
+        std::cerr << "cakeshop: no display here, so the game runs headless\n";
+        options.m_bHeadless = true;
+    }
     if (!options.m_bHeadless)
     {
         window = std::make_unique<SdlWindow>();
@@ -152,8 +197,12 @@ int main(int argc, char** argv)
     {
         // No script and no window: a short demo run that says what happened.
         std::string demo = Paths::Join(Paths::ReadOnly(), "demo.script");
-        std::cout << "cakeshop: running headless (" << demo << ")\n";
+        std::cout << "cakeshop: a short headless run (" << demo << ")\n";
         ok = runner.RunFile(demo);
+        if (ok)
+        {
+            std::cout << DemoSummary() << "\n";
+        }
     }
 
     if (window && ok && !runner.QuitRequested())
