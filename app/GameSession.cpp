@@ -1,10 +1,8 @@
 #include "app/GameSession.h"
 
+#include "app/GameStatics.h"
+
 #include "core/ExecutionOrder.h"
-#include "core/Main.h"
-#include "core/cEventManager.h"
-#include "core/savedata/cSaveDataComponent_ZovStore.h"
-#include "core/savedata/cSaveDataManager.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
@@ -18,10 +16,6 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "native/NativeServices.h"
-#include "platform/app/cDeepLinkManager.h"
-#include "platform/app/cUIBackButtonManager.h"
-#include "platform/runtime/PlintharManager.h"
-#include "platform/store/cZovStoreManager.h"
 
 namespace
 {
@@ -31,19 +25,6 @@ const Color BACKGROUND{0.98f, 0.91f, 0.86f, 1.0f};
 GameSession::~GameSession()
 {
     Stop();
-}
-
-void GameSession::ResetStaticEvents()
-{
-    // The registry and every static event start empty, as in a new process.
-    Main::Reset();
-    cEventManager::Reset();
-    cSaveDataManager::ResetEvents();
-    cSaveDataComponent_ZovStore::ResetEvents();
-    cZovStoreManager::ResetEvents();
-    Plinthar::Base::Runtime::PlintharManager::ResetForTests();
-    cUIBackButtonManager::ResetEvents();
-    cDeepLinkManager::ResetEvents();
 }
 
 bool GameSession::Start()
@@ -80,7 +61,7 @@ bool GameSession::Start()
     Application::Reset();
     Input::Reset();
     World::Reset();
-    ResetStaticEvents();
+    ResetGameStatics();
 
     NativeServices::Options native;
     native.m_bHeadless = m_Options.m_bHeadless;
@@ -121,5 +102,5 @@ void GameSession::Stop()
     Http::Shutdown();
     World::Reset();
     NativeServices::Stop();
-    ResetStaticEvents();
+    ResetGameStatics();
 }

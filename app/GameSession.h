@@ -23,8 +23,6 @@ public:
     const Options& GetOptions() const { return m_Options; }
 
 private:
-    static void ResetStaticEvents();
-
     Options m_Options;
     bool m_bRunning = false;
 };

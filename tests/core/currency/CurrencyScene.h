@@ -4,6 +4,7 @@
 // asked, the VIP benefits and the time manager. A fresh persistent folder and a fixed clock per test;
 // every static thing the scene touches is reset before and after.
 
+#include "app/GameStatics.h"
 #include "core/Main.h"
 #include "core/cEventManager.h"
 #include "core/cTimeManager.h"
@@ -50,13 +51,7 @@ inline void ResetStatics()
 {
     World::Reset();
     Time::Reset();
-    Main::Reset();
-    cEventManager::Reset();
-    cSaveDataManager::ResetEvents();
-    cSaveDataComponent_ZovStore::ResetEvents();
-    cZovStoreManager::ResetEvents();
-    cZovStore::OnStoreInitialised.Clear();
-    GameServices::SetAgent(nullptr);
+    ResetGameStatics();
 }
 
 // What the scene holds besides the save data, the store and the currency manager.

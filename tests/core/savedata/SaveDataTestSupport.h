@@ -3,6 +3,7 @@
 // run the save-data manager's start the way the game scene does (and to start again, as after a
 // restart).
 
+#include "app/GameStatics.h"
 #include "core/Main.h"
 #include "core/remotedata/PlintharMain.h"
 #include "core/savedata/cSaveDataComponent_Player.h"
@@ -77,8 +78,7 @@ protected:
     {
         World::Reset();
         Time::Reset();
-        Main::Reset();
-        cSaveDataManager::ResetEvents();
+        ResetGameStatics();
     }
 
     // The player component as the game scene adds it.

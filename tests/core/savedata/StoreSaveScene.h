@@ -3,6 +3,7 @@
 // manager with the three components on its object, and the store manager with its catalogue, on a
 // fresh persistent folder. Every static thing they touch is reset before and after.
 
+#include "app/GameStatics.h"
 #include "core/Main.h"
 #include "core/cEventManager.h"
 #include "core/savedata/cSaveDataComponent_Achievements.h"
@@ -34,13 +35,7 @@ inline void ResetStatics()
 {
     World::Reset();
     Time::Reset();
-    Main::Reset();
-    cEventManager::Reset();
-    cSaveDataManager::ResetEvents();
-    cSaveDataComponent_ZovStore::ResetEvents();
-    cZovStoreManager::ResetEvents();
-    cZovStore::OnStoreInitialised.Clear();
-    GameServices::SetAgent(nullptr);
+    ResetGameStatics();
 }
 
 // Names of the files a folder holds.

@@ -1,0 +1,39 @@
+#include "app/GameStatics.h"
+
+#include "core/Main.h"
+#include "core/cEventManager.h"
+#include "core/cGameManager.h"
+#include "core/remotedata/cRemoteDataManager.h"
+#include "core/savedata/cSaveDataComponent_ZovStore.h"
+#include "core/savedata/cSaveDataManager.h"
+#include "interface/pages/cPopupManager.h"
+#include "interface/presentation/cQualityManager.h"
+#include "platform/app/cDeepLinkManager.h"
+#include "platform/app/cUIBackButtonManager.h"
+#include "platform/runtime/PlintharManager.h"
+#include "platform/store/cZovStore.h"
+#include "platform/store/cZovStoreManager.h"
+#include "services/adverts/AdFrameworkManager.h"
+#include "services/social/GameServices.h"
+
+// Every class with static events is listed here, so that a new one is reset in one place.
+void ResetGameStatics()
+{
+    Main::Reset();
+    cEventManager::Reset();
+    cGameManager::ResetEvents();
+    cSaveDataManager::ResetEvents();
+    cSaveDataComponent_ZovStore::ResetEvents();
+    cZovStoreManager::ResetEvents();
+    cZovStore::OnStoreInitialised.Clear();
+    GameServices::SetAgent(nullptr);
+    cPopupManager::OnPopupShown.Clear();
+    cQualityManager::OnQualityChanged.Clear();
+    AdFrameworkManager::AdvertsHaveAudio.Clear();
+    cRemoteDataManager::CRCDownloadRequested.Clear();
+    cRemoteDataManager::RemoteDataProcessed.Clear();
+    cRemoteDataManager::VersionUpdateIndicated.Clear();
+    Plinthar::Base::Runtime::PlintharManager::ResetForTests();
+    cUIBackButtonManager::ResetEvents();
+    cDeepLinkManager::ResetEvents();
+}
