@@ -1,6 +1,7 @@
 #include "interface/pages/PageSystemScene.h"
 
 #include "core/cGameManager.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
@@ -22,7 +23,15 @@ bool SceneHas(const Scene& scene, const char* name)
 
 void AddPageSystem(Scene& scene)
 {
-    scene.CreateObject("UICamera")->AddComponent<cScreenShotHelper>();
+    // The interface camera: its world units are canvas pixels, y up from the bottom left, so an
+    // interface object placed in world space lines up with the canvas.
+    GameObject* uiCamera = scene.CreateObject("UICamera");
+    uiCamera->GetTransform().m_LocalPosition = {Render::REFERENCE_WIDTH * 0.5f,
+                                                Render::REFERENCE_HEIGHT * 0.5f, -100.0f};
+    auto* camera = uiCamera->AddComponent<Camera>();
+    camera->m_bIsInterface = true;
+    camera->m_fOrthographicSize = Render::REFERENCE_HEIGHT * 0.5f;
+    uiCamera->AddComponent<cScreenShotHelper>();
 
     GameObject* ui = scene.CreateObject("UI");
     ui->AddComponent<RectTransform>();
