@@ -2,6 +2,7 @@
 
 #include "core/cGameplayConfiguration.h"
 #include "core/currency/cCurrencyManager.h"
+#include "core/remotedata/cRemoteDataConfig.h"
 #include "engine/Files.h"
 #include "interface/audio/cAudioTables.h"
 #include "interface/pages/cPageTemplates.h"
@@ -94,5 +95,6 @@ void RegisterGameChecks()
                  }
              });
     Register("pages", cPageTemplates::ValidateDataFiles);
+    Register("remote", cRemoteDataConfig::ValidateDataFile);
 }
 } // namespace DataValidation

@@ -3,6 +3,7 @@
 #include "core/Main.h"
 #include "core/cEventManager.h"
 #include "core/cGameManager.h"
+#include "core/remotedata/cRemoteAssetData.h"
 #include "core/remotedata/cRemoteDataManager.h"
 #include "core/savedata/cSaveDataComponent_ZovStore.h"
 #include "core/savedata/cSaveDataManager.h"
@@ -33,6 +34,7 @@ void ResetGameStatics()
     cRemoteDataManager::CRCDownloadRequested.Clear();
     cRemoteDataManager::RemoteDataProcessed.Clear();
     cRemoteDataManager::VersionUpdateIndicated.Clear();
+    cRemoteAssetData::OnAssetDataDownloaded.Clear();
     Plinthar::Base::Runtime::PlintharManager::ResetForTests();
     cUIBackButtonManager::ResetEvents();
     cDeepLinkManager::ResetEvents();

@@ -1,6 +1,9 @@
 #include "core/ExecutionOrder.h"
 
 #include "core/cGameManager.h"
+#include "core/cRemoteDataObjectManager.h"
+#include "core/cTweakablesManager.h"
+#include "core/remotedata/cRemoteDataComponent.h"
 #include "core/cTimeManager.h"
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataManager.h"
@@ -21,6 +24,11 @@ void RegisterExecutionOrder(World& world)
     world.SetExecutionOrder<cSaveDataComponent_Player>(-300);
     world.SetExecutionOrder<cUIManager>(-200);
     world.SetExecutionOrder<cSaveDataManager>(-100);
+    // The remote data manager registers and loads its sets on its first frame; the tweakables and
+    // the remote objects read them on theirs.
+    world.SetExecutionOrder<cRemoteDataComponent>(-90);
+    world.SetExecutionOrder<cTweakablesManager>(-80);
+    world.SetExecutionOrder<cRemoteDataObjectManager>(-70);
     world.SetExecutionOrder<cTimeManager>(-50);
     world.SetExecutionOrder<cGameManager>(0);
     world.SetExecutionOrder<cMergeItemsManager>(10);

@@ -2,6 +2,7 @@
 
 #include "core/Main.h"
 #include "core/cEventManager.h"
+#include "core/cTweakablesManager.h"
 #include "core/currency/cCurrencyDealer.h"
 #include "core/currency/cCurrencyManager.h"
 #include "core/currency/cCurrencyTier.h"
@@ -86,6 +87,10 @@ void cGameManager::OnDestroy()
 {
     cUIBackButtonManager::OnBackButtonPressed.Remove(this, &cGameManager::OnBackButtonPressed);
     cDeepLinkManager::OnDeepLinkReceived.Remove(this, &cGameManager::OnHandleDeepLink);
+    if (Main::TweakablesManager != nullptr)
+    {
+        Main::TweakablesManager->UnregisterForTweakablesUpdate(this);
+    }
     if (Main::VIPPassManager != nullptr)
     {
         Main::VIPPassManager->SetConfiguration(nullptr);
@@ -338,13 +343,24 @@ void cGameManager::OnBackButtonPressed()
 
 void cGameManager::RegisterForTweakablesUpdate()
 {
-    // The tweakables manager calls back at once when it registers an object; until it exists the
+    // The tweakables manager calls back at once when it registers an object; without one the
     // values are read here.
-    UpdateTweakables();
+    if (Main::TweakablesManager != nullptr)
+    {
+        Main::TweakablesManager->RegisterForTweakablesUpdate(this);
+    }
+    else
+    {
+        UpdateTweakables();
+    }
 }
 
 void cGameManager::UpdateTweakables()
 {
+    if (const cTweakablesManager* tweakables = Main::TweakablesManager)
+    {
+        m_nInitialGems = tweakables->m_nInitialGems;
+    }
     if (Main::Gems != nullptr)
     {
         Main::Gems->SetStartingAmount(m_nInitialGems);

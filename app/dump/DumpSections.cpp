@@ -13,5 +13,6 @@ void RegisterGameSections()
     RegisterPlatformSection();
     RegisterPresentationSection();
     RegisterInterfaceSection();
+    RegisterRemoteSection();
 }
 } // namespace HeadlessDump

@@ -16,4 +16,6 @@ void RegisterPlatformSection();
 void RegisterPresentationSection();
 // scene, loading, pages (active pages in draw order with their transition state), popup.
 void RegisterInterfaceSection();
+// remote (manager state, roots, version limits, per set its CRC and source, assets, tweakables).
+void RegisterRemoteSection();
 } // namespace HeadlessDump

@@ -2,6 +2,7 @@
 #include "core/CoreScene.h"
 
 #include "core/currency/CurrencyScene.h"
+#include "core/remotedata/RemoteDataScene.h"
 #include "core/savedata/cSaveDataComponent_Achievements.h"
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataComponent_Stats.h"
@@ -59,6 +60,7 @@ void RegisterGameScenes()
                                    AddCurrencies(scene);
                                    AddStore(scene);
                                    AddInterfaceServices(scene); // after the save data: reads the player's switches
+                                   AddRemoteData(scene); // before the game manager: it reads the tweakables
                                    AddCoreLoop(scene);
                                    AddPageSystem(scene);
                                });

@@ -58,6 +58,7 @@ void cRemoteData::LoadSavedFile()
             bytes ? DecodeLengthPrefixed(*bytes) : std::optional<std::string>{};
         if (text && (text->empty() || SetData(*text)))
         {
+            m_Source = text->empty() ? eSource::NONE : eSource::SAVED_COPY;
             return; // the CRC preference belongs to this copy
         }
         // The copy is damaged: run on the shipped copy meanwhile, and forget the CRC so that the
@@ -66,9 +67,9 @@ void cRemoteData::LoadSavedFile()
                    m_CRCName);
         const RemoteDataFile::Result<std::string> embedded =
             RemoteDataFile::ReadEncryptedStreamingAssetsText(std::string(EMBEDDED_PREFIX) + m_SaveAsFileName);
-        if (embedded.m_Value && !embedded.m_Value->empty())
+        if (embedded.m_Value && !embedded.m_Value->empty() && SetData(*embedded.m_Value))
         {
-            SetData(*embedded.m_Value);
+            m_Source = eSource::EMBEDDED;
         }
         SetCRCValue(std::string());
         return;
@@ -85,6 +86,7 @@ void cRemoteData::LoadSavedFile()
         SetCRCValue(std::string());
         return;
     }
+    m_Source = eSource::EMBEDDED;
     SetCRCValue(CrcText(*embedded.m_Value));
 }
 
@@ -104,10 +106,7 @@ bool cRemoteData::RequestDownload(const std::string& expectedCrc)
     {
         url += m_pManager->CacheBustingSuffix();
     }
-    Http::Options options;
-    options.m_iMaxBytes = MAX_DOWNLOAD_BYTES;
-    options.m_fTimeoutSeconds = 30.0;
-    m_RequestId = Http::Get(url, options,
+    m_RequestId = Http::Get(url, cRemoteDataManager::DownloadOptions(MAX_DOWNLOAD_BYTES, 30.0),
                             [this](Http::Result result)
                             {
                                 m_RequestId = 0;
@@ -149,6 +148,7 @@ void cRemoteData::OnDownloaded(const Http::Result& result)
         RemoteDataFailed();
         return;
     }
+    m_Source = eSource::DOWNLOAD;
     SaveAsFile();
     try
     {
@@ -373,6 +373,22 @@ std::string cRemoteData::DataText() const
         return m_DownloadedXml ? Xml::ToText(*m_DownloadedXml) : std::string();
     }
     return m_DownloadedJson;
+}
+
+const char* cRemoteData::SourceName(eSource source)
+{
+    switch (source)
+    {
+    case eSource::SAVED_COPY:
+        return "saved";
+    case eSource::EMBEDDED:
+        return "fallback";
+    case eSource::DOWNLOAD:
+        return "download";
+    case eSource::NONE:
+        break;
+    }
+    return "none";
 }
 
 std::string cRemoteData::CrcText(std::string_view text)

@@ -43,6 +43,15 @@ public:
         CRC = 2,
     };
 
+    // Where the data held now came from (shown by the headless dump).
+    enum class eSource
+    {
+        NONE = 0,
+        SAVED_COPY = 1,
+        EMBEDDED = 2,
+        DOWNLOAD = 3,
+    };
+
     static constexpr std::string_view EMBEDDED_PREFIX = "EmbeddedRemoteData_";
     static constexpr std::string_view PREFS_PREFIX = "m_Prefs_";
     static constexpr std::string_view DEFAULT_SAVE_NAME = "qvdl001.dat";
@@ -69,6 +78,8 @@ public:
     bool IsDownloading() const { return m_DownloadStatus == eDownloadStatus::DOWNLOADING; }
     // Drops a download under way without telling anyone (the manager going away).
     void CancelDownload();
+    // Every frame, from the manager (the asset set downloads its assets here).
+    virtual void Update() {}
 
     virtual void DataHasChanged();
     virtual void DataHasNotChanged();
@@ -128,6 +139,13 @@ public:
     std::string m_ExpectedCRCValue;
     bool m_HaveProcessedData = false;
     bool m_bDataChanged = false;
+    eSource m_Source = eSource::NONE;
+
+    // "download", "saved", "fallback" or "none".
+    static const char* SourceName(eSource source);
+
+protected:
+    cRemoteDataManager* Manager() const { return m_pManager; }
 
 private:
     void OnDownloaded(const Http::Result& result);

@@ -1,5 +1,6 @@
 #include "core/remotedata/cRemoteDataManager.h"
 
+#include "core/remotedata/cRemoteAssetData.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -7,6 +8,7 @@
 #include "engine/Settings.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <set>
 
@@ -76,6 +78,13 @@ cRemoteDataManager::~cRemoteDataManager()
     if (Instance == this)
     {
         Instance = nullptr;
+    }
+    for (auto& set : m_Components)
+    {
+        if (AssetData == set.get())
+        {
+            AssetData = nullptr;
+        }
     }
 }
 
@@ -167,6 +176,10 @@ void cRemoteDataManager::Start()
                        set->m_SaveAsFileName + " have been found");
             continue;
         }
+        if (AssetData == nullptr)
+        {
+            AssetData = dynamic_cast<cRemoteAssetData*>(set.get());
+        }
         m_RemoteDataSources[set->m_CRCName] = set.get();
         registered.push_back(set.get());
     }
@@ -201,6 +214,10 @@ void cRemoteDataManager::Update(float deltaSeconds)
     {
         m_pWaitingSet = nullptr;
         ContinueSets();
+    }
+    for (const auto& [name, set] : m_RemoteDataSources)
+    {
+        set->Update();
     }
 }
 
@@ -272,6 +289,30 @@ std::string cRemoteDataManager::GetCRCPath() const
 std::string cRemoteDataManager::GetExternalPath() const
 {
     return "https://" + GetDownloadRoot() + "/" + m_RemoteGameName + "/external/";
+}
+
+Http::Options cRemoteDataManager::DownloadOptions(std::size_t maxBytes, double defaultTimeoutSeconds)
+{
+    Http::Options options;
+    options.m_iMaxBytes = maxBytes;
+    options.m_fTimeoutSeconds = defaultTimeoutSeconds;
+    const std::string text = Settings::Get(TIMEOUT_SETTING);
+    if (!text.empty())
+    {
+        char* end = nullptr;
+        const double seconds = std::strtod(text.c_str(), &end);
+        if (end != nullptr && *end == '\0' && seconds > 0.0 && seconds <= 600.0)
+        {
+            options.m_fTimeoutSeconds = seconds;
+            options.m_fConnectTimeoutSeconds = std::min(options.m_fConnectTimeoutSeconds, seconds);
+        }
+        else
+        {
+            Log::Warning("Setting {}={} is not a time in seconds (0 to 600); using {}", TIMEOUT_SETTING, text,
+                         defaultTimeoutSeconds);
+        }
+    }
+    return options;
 }
 
 std::string cRemoteDataManager::CacheBustingSuffix() const
@@ -425,11 +466,8 @@ void cRemoteDataManager::RunManifest()
         ProcessKMinVMin();
         return;
     }
-    Http::Options options;
-    options.m_iMaxBytes = MAX_MANIFEST_BYTES;
-    options.m_fTimeoutSeconds = 20.0;
     m_Step = eStep::WAITING_MANIFEST;
-    m_RequestId = Http::Get(GetCRCPath() + CacheBustingSuffix(), options,
+    m_RequestId = Http::Get(GetCRCPath() + CacheBustingSuffix(), DownloadOptions(MAX_MANIFEST_BYTES, 20.0),
                             [this](Http::Result result)
                             {
                                 m_RequestId = 0;
@@ -475,9 +513,9 @@ void cRemoteDataManager::OnManifest(const Http::Result& result)
         ManifestFailed(true);
         return;
     }
-    nlohmann::ordered_json manifest;
     std::string error;
-    if (!Json::Parse(result.Text(), manifest, error, MAX_MANIFEST_BYTES) || !manifest.is_object())
+    std::optional<Manifest> manifest = ReadManifest(result.Text(), error);
+    if (!manifest)
     {
         Log::Warning("Remote data manifest is not a JSON object{}{}", error.empty() ? "" : ": ", error);
         ManifestFailed(false);
@@ -486,32 +524,90 @@ void cRemoteDataManager::OnManifest(const Http::Result& result)
     m_State = eState::STATE_DOWNLOADED_CRC;
     m_PendingSets.clear();
     m_NextPending = 0;
-    m_Misc = manifest.contains("misc") ? manifest["misc"] : nlohmann::ordered_json();
+    m_Misc = std::move(manifest->m_Misc);
 
-    const auto crcs = manifest.find("crcs");
-    if (crcs != manifest.end() && crcs->is_object())
+    // The configuration set first: it may change the roots the others come from.
+    if (GetRemoteDataSetWithName(m_ConfigCRCName) != nullptr)
     {
-        // The configuration set first: it may change the roots the others come from.
-        const auto config = crcs->find(m_ConfigCRCName);
-        std::string crc;
-        if (config != crcs->end() && GetRemoteDataSetWithName(m_ConfigCRCName) != nullptr &&
-            ReadCrc(*config, m_ConfigCRCName, crc))
+        for (const auto& entry : manifest->m_Crcs)
         {
-            m_PendingSets.emplace_back(m_ConfigCRCName, crc);
-        }
-        for (auto it = crcs->begin(); it != crcs->end(); ++it)
-        {
-            if (GetRemoteDataSetWithName(it.key()) != nullptr && ReadCrc(it.value(), it.key(), crc))
+            if (entry.first == m_ConfigCRCName)
             {
-                m_PendingSets.emplace_back(it.key(), crc);
+                m_PendingSets.push_back(entry);
+                break;
             }
         }
     }
-    else if (crcs != manifest.end())
+    for (const auto& entry : manifest->m_Crcs)
     {
-        Log::Warning("Remote data manifest \"crcs\" is not an object; nothing downloaded");
+        if (GetRemoteDataSetWithName(entry.first) != nullptr)
+        {
+            m_PendingSets.push_back(entry);
+        }
     }
     ContinueSets();
+}
+
+std::optional<cRemoteDataManager::Manifest> cRemoteDataManager::ReadManifest(std::string_view text,
+                                                                             std::string& error)
+{
+    nlohmann::ordered_json json;
+    if (!Json::Parse(text, json, error, MAX_MANIFEST_BYTES) || !json.is_object())
+    {
+        return std::nullopt;
+    }
+    Manifest manifest;
+    if (const auto misc = json.find("misc"); misc != json.end())
+    {
+        manifest.m_Misc = std::move(*misc);
+    }
+    const auto crcs = json.find("crcs");
+    if (crcs == json.end())
+    {
+        return manifest;
+    }
+    if (!crcs->is_object())
+    {
+        Log::Warning("Remote data manifest \"crcs\" is not an object; nothing downloaded");
+        return manifest;
+    }
+    for (auto it = crcs->begin(); it != crcs->end(); ++it)
+    {
+        std::string crc;
+        if (ReadCrc(it.value(), it.key(), crc))
+        {
+            manifest.m_Crcs.emplace_back(it.key(), std::move(crc));
+        }
+    }
+    return manifest;
+}
+
+std::vector<std::pair<std::string, std::int32_t>>
+cRemoteDataManager::ReadLimits(const nlohmann::ordered_json& misc)
+{
+    std::vector<std::pair<std::string, std::int32_t>> limits;
+    if (!misc.is_object())
+    {
+        return limits;
+    }
+    for (const char* key : {"v", "vmin", "kmin"})
+    {
+        std::int32_t value = 0;
+        const auto it = misc.find(key);
+        if (it == misc.end())
+        {
+            continue;
+        }
+        if (ReadInt32(*it, value))
+        {
+            limits.emplace_back(key, value);
+        }
+        else
+        {
+            Log::Warning("Remote version limit \"{}\" is not a whole number: {}", key, it->dump());
+        }
+    }
+    return limits;
 }
 
 bool cRemoteDataManager::ReadCrc(const nlohmann::ordered_json& value, const std::string& name,
@@ -566,22 +662,17 @@ void cRemoteDataManager::ContinueSets()
 
 void cRemoteDataManager::FinishRun()
 {
-    if (m_Misc.is_object() && !m_AutomaticallyAddConfigAtRunTime)
+    if (!m_AutomaticallyAddConfigAtRunTime)
     {
-        bool any = false;
-        const std::pair<const char*, const std::string*> keys[] = {
-            {"v", &m_config_v_key}, {"vmin", &m_config_vmin_key}, {"kmin", &m_config_kmin_key}};
-        for (const auto& [key, pref] : keys)
+        const auto limits = ReadLimits(m_Misc);
+        for (const auto& [key, value] : limits)
         {
-            std::int32_t value = 0;
-            const auto it = m_Misc.find(key);
-            if (it != m_Misc.end() && ReadInt32(*it, value))
-            {
-                Prefs::SetInt(*pref, value);
-                any = true;
-            }
+            Prefs::SetInt(key == "v"      ? m_config_v_key
+                          : key == "vmin" ? m_config_vmin_key
+                                          : m_config_kmin_key,
+                          value);
         }
-        if (any)
+        if (!limits.empty())
         {
             ProcessKMinVMin();
         }
@@ -615,18 +706,20 @@ void cRemoteDataManager::ProcessKMinVMin()
 
 void cRemoteDataManager::ParseConfigJson(const nlohmann::ordered_json& misc)
 {
-    std::int32_t value = 0;
-    if (misc.contains("v") && ReadInt32(misc["v"], value))
+    for (const auto& [key, value] : ReadLimits(misc))
     {
-        SetConfigParameter_V(value);
-    }
-    if (misc.contains("vmin") && ReadInt32(misc["vmin"], value))
-    {
-        SetConfigParameter_VMin(value);
-    }
-    if (misc.contains("kmin") && ReadInt32(misc["kmin"], value))
-    {
-        SetConfigParameter_KMin(value);
+        if (key == "v")
+        {
+            SetConfigParameter_V(value);
+        }
+        else if (key == "vmin")
+        {
+            SetConfigParameter_VMin(value);
+        }
+        else
+        {
+            SetConfigParameter_KMin(value);
+        }
     }
     ProcessKMinVMin();
 }

@@ -27,10 +27,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+class cRemoteAssetData;
 
 class cRemoteDataManager
 {
@@ -53,10 +56,15 @@ public:
     using RemoteDataProcessedHandler = std::function<void(cRemoteData*, const std::string&)>;
 
     static constexpr std::string_view ALLOWED_ROOTS_SETTING = "remote.allowed_roots";
+    // Total time limit in seconds of every remote data request (manifest, sets, assets); the
+    // callers' defaults when unset. Tests make it short.
+    static constexpr std::string_view TIMEOUT_SETTING = "remote.timeout_seconds";
     static constexpr int MAX_CRC_ATTEMPTS = 10;
     static constexpr std::size_t MAX_MANIFEST_BYTES = 1u << 20;
 
     static inline cRemoteDataManager* Instance = nullptr;
+    // The first registered asset data set, or none.
+    static inline cRemoteAssetData* AssetData = nullptr;
     static inline cEvent<> CRCDownloadRequested;
     static inline cEvent<cRemoteData*, const std::string&> RemoteDataProcessed;
     static inline cEvent<bool> VersionUpdateIndicated;
@@ -96,6 +104,20 @@ public:
     std::string GetExternalPath() const;
     // "?rnd=N" when cache busting is on, else empty text; N drawn afresh each call.
     std::string CacheBustingSuffix() const;
+    // The request limits of remote data: the size cap, and the time limit of TIMEOUT_SETTING or
+    // the default given.
+    static Http::Options DownloadOptions(std::size_t maxBytes, double defaultTimeoutSeconds);
+
+    // A manifest as read from its text: the "crcs" entries that are signed 32-bit integers (in the
+    // text's order, as decimal texts) and the "misc" value. None when the text is not a JSON object.
+    struct Manifest
+    {
+        std::vector<std::pair<std::string, std::string>> m_Crcs;
+        nlohmann::ordered_json m_Misc;
+    };
+    static std::optional<Manifest> ReadManifest(std::string_view text, std::string& error);
+    // The "misc" version limits that are present and signed 32-bit integers, as (key, value).
+    static std::vector<std::pair<std::string, std::int32_t>> ReadLimits(const nlohmann::ordered_json& misc);
 
     bool SetDownloadRoot(const std::vector<std::string>& roots);
     void ForceDownload();
