@@ -4,8 +4,17 @@
 #include "core/currency/cCurrencyManager.h"
 #include "core/remotedata/cRemoteDataConfig.h"
 #include "engine/Files.h"
+#include "features/xp/ProgressionScene.h"
+#include "floor/board/cMergeItemDataTable.h"
+#include "floor/pickups/cPickupSettings.h"
+#include "floor/requests/RequestScene.h"
+#include "floor/tables/ShopFloorScene.h"
 #include "interface/audio/cAudioTables.h"
+#include "interface/camera/cCameraManager.h"
 #include "interface/pages/cPageTemplates.h"
+#include "interface/presentation/cSafeAreaLayout.h"
+#include "interface/screens/ScreenData.h"
+#include "interface/screens/cTopBarScreen.h"
 #include "platform/runtime/PlintharManager.h"
 
 #include <nlohmann/json.hpp>
@@ -85,6 +94,8 @@ void RegisterGameChecks()
     Register("json", CheckJsonFiles);
     Register("gameplay", cGameplayConfiguration::ValidateDataFile);
     Register("currency", cCurrencyManager::ValidateDataFile);
+    Register("camera", cCameraManager::ValidateDataFile);
+    Register("safeArea", cSafeAreaLayout::ValidatePageData);
     Register("build", Plinthar::Base::Runtime::PlintharManager::ValidateDataFile);
     Register("audio",
              [](std::vector<std::string>& problems)
@@ -95,6 +106,14 @@ void RegisterGameChecks()
                  }
              });
     Register("pages", cPageTemplates::ValidateDataFiles);
+    Register("requests", ValidateRequestDataFiles);
     Register("remote", cRemoteDataConfig::ValidateDataFile);
+    Register("board", cMergeItemDataTable::ValidateDataFile); // the tier table
+    Register("xp", ValidateProgressionData);
+    Register("screens", ScreenData::Validate);
+    Register("pickups", cPickupSettings::ValidateDataFile);
+    Register("shop", ValidateShopFloorData);
+    Register("hud",
+             cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }
 } // namespace DataValidation

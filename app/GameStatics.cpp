@@ -7,8 +7,17 @@
 #include "core/remotedata/cRemoteDataManager.h"
 #include "core/savedata/cSaveDataComponent_ZovStore.h"
 #include "core/savedata/cSaveDataManager.h"
+#include "features/rewards/cRewardManager.h"
+#include "features/xp/cUnlockingManager.h"
+#include "floor/board/cBoardLayout.h"
+#include "floor/pickups/cCollectableLike.h"
+#include "floor/requests/cMergeItemRequest.h"
+#include "interface/camera/cCameraManager.h"
 #include "interface/pages/cPopupManager.h"
+#include "interface/presentation/ShaderProperties.h"
+#include "interface/presentation/cGetUIReferenceRes.h"
 #include "interface/presentation/cQualityManager.h"
+#include "interface/presentation/cSafeRegionHelper.h"
 #include "platform/app/cDeepLinkManager.h"
 #include "platform/app/cUIBackButtonManager.h"
 #include "platform/runtime/PlintharManager.h"
@@ -29,8 +38,14 @@ void ResetGameStatics()
     cZovStore::OnStoreInitialised.Clear();
     GameServices::SetAgent(nullptr);
     cPopupManager::OnPopupShown.Clear();
+    cRewardManager::OnRewardGiven.Clear();
     cQualityManager::OnQualityChanged.Clear();
     AdFrameworkManager::AdvertsHaveAudio.Clear();
+    AdFrameworkManager::BannerAdvertOpened.Clear();
+    cCameraManager::OnCameraChanged.Clear();
+    cSafeRegionHelper::ResetStatics();
+    cGetUIReferenceRes::m_CanvasScaler = nullptr;
+    Shader::ResetGlobals();
     cRemoteDataManager::CRCDownloadRequested.Clear();
     cRemoteDataManager::RemoteDataProcessed.Clear();
     cRemoteDataManager::VersionUpdateIndicated.Clear();
@@ -38,4 +53,8 @@ void ResetGameStatics()
     Plinthar::Base::Runtime::PlintharManager::ResetForTests();
     cUIBackButtonManager::ResetEvents();
     cDeepLinkManager::ResetEvents();
+    cMergeItemRequest::OnRequestWithdrawn.Clear();
+    cUnlockingManager::OnUnlock.Clear();
+    cCollectableLike::ResetStatics();
+    cBoardLayout::Reset(); // the board's layout is read again from the data folder
 }

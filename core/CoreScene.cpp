@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "features/cVIPPassManager.h"
+#include "floor/board/BoardScene.h"
 #include "floor/board/cMergeItemsManager.h"
 #include "platform/app/ZovApp.h"
 
@@ -16,4 +17,5 @@ void AddCoreLoop(Scene& scene)
     scene.CreateObject("GameManager")->AddComponent<cGameManager>();
     scene.CreateObject("TimeManager")->AddComponent<cTimeManager>();
     scene.CreateObject("MergeItemsManager")->AddComponent<cMergeItemsManager>();
+    AddBoardServices(scene); // the slot manager after the board: it makes as many slots as the board pools
 }

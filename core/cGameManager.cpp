@@ -17,6 +17,8 @@
 #include "interface/audio/cAudioManager.h"
 #include "interface/pages/cPopupManager.h"
 #include "interface/pages/cUIManager.h"
+#include "interface/screens/cNewTierScreen.h"
+#include "interface/screens/cPopupShowing.h"
 #include "platform/app/ZovApp.h"
 #include "platform/app/cDeepLinkManager.h"
 #include "platform/app/cUIBackButtonManager.h"
@@ -394,6 +396,12 @@ void cGameManager::PageTransitionInEnded(cPage::ePage page)
             }
         }
         break;
+    case cPage::ePage::NEW_TIER_POPUP_SCREEN:
+        if (Main::NewTierScreen != nullptr)
+        {
+            Main::NewTierScreen->OnTransitionedIn();
+        }
+        break;
     default:
         // The other pages' work (new tier, balloon, wheel, the first playable frame's tutorial
         // check and customer spawning, upgrades, the reward sting) joins with those features.
@@ -409,13 +417,30 @@ void cGameManager::PageTransitionOutStarted(cPage::ePage page)
 
 void cGameManager::PageTransitionOutEnded(cPage::ePage page)
 {
-    if (page == cPage::ePage::LEVEL_UP_POPUP_SCREEN)
+    // A popup hidden behind a priority popup comes back later: its page leaving now is not its
+    // close, so the close work waits for the real one. The page events are still raised.
+    const bool interrupted = cPopupShowing::IsPageWaitingToReturn(page);
+    if (page == cPage::ePage::LEVEL_UP_POPUP_SCREEN && !interrupted)
     {
         cEventManager::OnXPLevelChanged.Raise(); // the game saves, slots and tables open
     }
     // After the welcome-back and new-tier popups the rate-me or notification prompt is offered
     // once those managers exist.
     OnPageTransitionOutFinished.Raise(page);
+}
+
+const cGameplayConfiguration& cGameManager::ActiveConfiguration(const cGameplayConfiguration* given)
+{
+    if (given != nullptr)
+    {
+        return *given;
+    }
+    if (Main::GameManager != nullptr)
+    {
+        return Main::GameManager->m_Configuration;
+    }
+    static const cGameplayConfiguration defaults;
+    return defaults;
 }
 
 void cGameManager::ResetEvents()

@@ -63,6 +63,9 @@ public:
     // True: a cake on a table pays its whole earning when placed; false: over the eating time.
     bool m_EarnWhenItemPlaced = true;
     cGameplayConfiguration m_Configuration;
+    // The configuration a part plays with: the one it was given (tests), else the game manager's,
+    // else the defaults (no game manager yet).
+    static const cGameplayConfiguration& ActiveConfiguration(const cGameplayConfiguration* given = nullptr);
     cABTestingOverrides m_ABTestingOverrides;
 
     // The starting gem amount of the remote tuning (used until the tweakables manager gives one).

@@ -325,12 +325,20 @@ std::string Dump(Context&, const Args& a, bool run)
 void RegisterExpectCommand();
 void RegisterSaveDataCommands();
 void RegisterInterfaceCommands();
+void RegisterPickupCommands();
+void RegisterCameraCommands();
+void RegisterFloorCommands();
+void RegisterBoardCommands();
 
 void RegisterBuiltInCommands()
 {
     RegisterExpectCommand();
     RegisterSaveDataCommands();
     RegisterInterfaceCommands();
+    RegisterPickupCommands();
+    RegisterCameraCommands();
+    RegisterFloorCommands();
+    RegisterBoardCommands();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);
     ScriptRunner::RegisterCommand("clock", ClockCommand);

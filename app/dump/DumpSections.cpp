@@ -14,5 +14,13 @@ void RegisterGameSections()
     RegisterPresentationSection();
     RegisterInterfaceSection();
     RegisterRemoteSection();
+    RegisterPickupSection();
+    RegisterXPSection();
+    RegisterPopupsSection();
+    RegisterCameraSection();
+    RegisterFloorSection();
+    RegisterBoardSection();
+    RegisterRequestSection();
+    RegisterHudSection();
 }
 } // namespace HeadlessDump

@@ -18,4 +18,20 @@ void RegisterPresentationSection();
 void RegisterInterfaceSection();
 // remote (manager state, roots, version limits, per set its CRC and source, assets, tweakables).
 void RegisterRemoteSection();
+// floorLikes, pickups.
+void RegisterPickupSection();
+// xp (level, xp, progress).
+void RegisterXPSection();
+// rewardPopup, levelUpPopup, newTierPopup, settingsPage, versionLine.
+void RegisterPopupsSection();
+// camera (position, size, rect, gliding, earningSlots), safeArea (insets, banner, borders).
+void RegisterCameraSection();
+// tables (active, state, tier), customers (state, seat, requestedTier, mood), waiter, income (text, value).
+void RegisterFloorSection();
+// board (16 slots: state, tier, table, box), queue, highestTier, owned.
+void RegisterBoardSection();
+// premium (state, countdown), cakeRequests (current, available, inUse, lacking, minDropLevel, bubbles).
+void RegisterRequestSection();
+// hud (the texts the main view and the top bar show: balances, income, multiplier, XP, buttons).
+void RegisterHudSection();
 } // namespace HeadlessDump

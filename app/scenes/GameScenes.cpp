@@ -11,9 +11,15 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "features/xp/ProgressionScene.h"
+#include "floor/pickups/PickupScene.h"
+#include "floor/requests/RequestScene.h"
+#include "floor/tables/ShopFloorScene.h"
 #include "interface/InterfaceScene.h"
 #include "interface/LoadingScene.h"
+#include "interface/camera/CameraScene.h"
 #include "interface/pages/PageSystemScene.h"
+#include "interface/screens/cTitleScreenInputManager.h"
 #include "platform/PlatformScene.h"
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
@@ -52,18 +58,25 @@ void AddStore(Scene& scene)
 // The game's scenes as code: each builder makes the scene's objects in their creation order.
 void RegisterGameScenes()
 {
-    World::Get().RegisterScene("Main",
-                               [](Scene& scene)
-                               {
-                                   AddPlatformServices(scene);
-                                   AddSaveData(scene);
-                                   AddCurrencies(scene);
-                                   AddStore(scene);
-                                   AddInterfaceServices(scene); // after the save data: reads the player's switches
-                                   AddRemoteData(scene); // before the game manager: it reads the tweakables
-                                   AddCoreLoop(scene);
-                                   AddPageSystem(scene);
-                               });
+    World::Get().RegisterScene(
+        "Main",
+        [](Scene& scene)
+        {
+            AddPlatformServices(scene);
+            AddSaveData(scene);
+            AddCurrencies(scene);
+            AddStore(scene);
+            AddInterfaceServices(scene); // after the save data: reads the player's switches
+            AddRemoteData(scene);        // before the game manager: it reads the tweakables
+            AddProgression(scene);       // tutorial switch and XP levels, before the board asks them
+            AddCakeRequests(scene);      // request chooser and VIP, before the board restores its cakes
+            AddCoreLoop(scene);
+            AddFloorPickups(scene); // waypoints and coin popups
+            AddShopFloor(scene);    // tables, customers, the waiter, the income multiplier
+            AddPageSystem(scene);
+            AddTitleScreenInput(scene); // after the page system: it registers with the router
+            AddShopCamera(scene);       // after the page system: the safe area goes beside the UI manager
+        });
     World::Get().RegisterScene("Loading", BuildLoadingScene);
 }
 

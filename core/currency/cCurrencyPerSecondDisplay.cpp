@@ -5,6 +5,7 @@
 #include "core/cGameManager.h"
 #include "core/currency/cCurrencyManager.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 
@@ -51,14 +52,9 @@ void cCurrencyPerSecondDisplay::OnDestroy()
     cEventManager::OnFinishedTapping.Remove(this, &cCurrencyPerSecondDisplay::OnFinishedTapping);
 }
 
-void cCurrencyPerSecondDisplay::UpdateText()
+cCurrencyTier cCurrencyPerSecondDisplay::ReadRate() const
 {
-    if (m_Text == nullptr)
-    {
-        return;
-    }
     cCurrencyTier rate;
-    bool allOccupied = false;
     if (const cCurrencyManager* currencies = Main::CurrencyManager)
     {
         const cCurrencyManager::cIncomeReadings& income = currencies->m_Income;
@@ -70,8 +66,36 @@ void cCurrencyPerSecondDisplay::UpdateText()
         {
             rate = rate * TappingFactor(income);
         }
-        allOccupied = income.m_AreAllSlotsOccupied && income.m_AreAllSlotsOccupied();
     }
+    return rate;
+}
+
+void cCurrencyPerSecondDisplay::Update()
+{
+    m_fRecheckTimer -= Time::DeltaTime();
+    if (m_fRecheckTimer > 0.0f)
+    {
+        return;
+    }
+    m_fRecheckTimer = RECHECK_SECONDS;
+    const cCurrencyTier rate = ReadRate();
+    if (rate < m_ShownRate || rate > m_ShownRate)
+    {
+        UpdateText();
+    }
+}
+
+void cCurrencyPerSecondDisplay::UpdateText()
+{
+    if (m_Text == nullptr)
+    {
+        return;
+    }
+    const cCurrencyTier rate = ReadRate();
+    m_ShownRate = rate;
+    const cCurrencyManager* currencies = Main::CurrencyManager;
+    const bool allOccupied = currencies != nullptr && currencies->m_Income.m_AreAllSlotsOccupied &&
+                             currencies->m_Income.m_AreAllSlotsOccupied();
     const std::string text = rate.GenerateText(true);
     m_Text->SetText(text);
     if (m_ShadowText != nullptr)

@@ -6,6 +6,7 @@
 // The rate and the table state come from the currency manager's income readings; the tapping spell
 // is followed through cEventManager.OnStartedTapping and OnFinishedTapping.
 
+#include "core/currency/cCurrencyTier.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -29,10 +30,20 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    // The board's cakes change the rate too (a box lands, a merge, the bin) without any table
+    // changing: once a second the rate is read again and the text redrawn when it moved.
+    void Update() override;
 
     // Writes the rate (two decimals also at tier 0) and picks the colour.
     void UpdateText();
     // cEventManager.OnStartedTapping / OnFinishedTapping.
     void OnStartedTapping();
     void OnFinishedTapping();
+
+private:
+    cCurrencyTier ReadRate() const;
+
+    static constexpr float RECHECK_SECONDS = 1.0f;
+    float m_fRecheckTimer = RECHECK_SECONDS;
+    cCurrencyTier m_ShownRate;
 };

@@ -5,7 +5,6 @@
 #include "core/savedata/Saturating.h"
 #include "core/savedata/cSaveDataStats.h"
 #include "engine/Random.h"
-#include "engine/Settings.h"
 #include "features/missions/cMissionManager.h"
 #include "features/tutorial/cFTUEManager.h"
 
@@ -513,7 +512,7 @@ bool cSaveDataPlayer::IsTutorialCompleted(std::int32_t type) const
 {
     if (!InRange(type, m_nTutorialsMax))
         return true;
-    if (Settings::Get("tutorial.disabled") == "1")
+    if (Main::FTUEManager != nullptr && Main::FTUEManager->m_DisableTutorial)
         return true;
     return m_bTutorialCompleted[static_cast<std::size_t>(type)];
 }

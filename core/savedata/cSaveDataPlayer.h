@@ -451,7 +451,7 @@ public:
     // Sets the type's flag (0 to 31); true when it was not set before (the caller reports the
     // completion to analytics then).
     bool SetTutorialCompleted(std::int32_t type);
-    // True outside 0 to 31, true while the tutorial is switched off ("tutorial.disabled"), else
+    // True outside 0 to 31, true while the tutorial manager's switch m_DisableTutorial is on, else
     // the type's flag.
     bool IsTutorialCompleted(std::int32_t type) const;
     // False when a type from 0 to 13 is open and has tutorial data (`hasTutorialData[type]`);

@@ -4,6 +4,7 @@
 // reward; the timers and the payout join this class with the rewards feature.
 
 #include "core/Main.h"
+#include "core/cEvent.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
 
@@ -19,6 +20,9 @@ public:
         SHARE = 1,
         COUNT = 2,
     };
+
+    // Raised when a delayed reward has been paid.
+    inline static cEvent<eRewards> OnRewardGiven;
 
     // One countdown per reward (seconds left before it is paid; 0 when none is waiting).
     std::vector<float> m_Timers = std::vector<float>(static_cast<std::size_t>(eRewards::COUNT), 0.0f);

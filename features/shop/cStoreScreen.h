@@ -13,6 +13,12 @@ public:
 
     // True when some cake card in the quick-buy range is affordable (not built yet: none is).
     bool CanAffordSomething() const { return false; }
+    // The index of the last shop cake card that is not locked, 0 when all are (not built yet: 0).
+    int GetHighestAvailableCake() const { return 0; }
+    // Shows the upgrades tab unlocked or locked (not built yet: nothing to show).
+    void UnlockUpgrades(bool /*unlocked*/, bool /*instant*/) {}
+    // Shows the boosts tab unlocked or locked (not built yet: nothing to show).
+    void UnlockBoosts(bool /*unlocked*/, bool /*instant*/) {}
 
     void Awake() override { Main::StoreScreen = this; }
     void OnDestroy() override

@@ -1,13 +1,21 @@
 #pragma once
-// The first-time tutorial. For now only the tutorial types, which the player record keeps its
-// completed flags by, and the operations the interface's buttons call (no tutorial runs yet, so the
-// queries answer false and the calls do nothing); the manager itself joins with the tutorial.
+// The first-time tutorial (Main.FTUEManager). For now only the tutorial types, which the player
+// record keeps its completed flags by, the switch that turns the whole tutorial off, and the
+// operations the interface's buttons call (no tutorial runs yet, so the queries answer false and
+// the calls do nothing); the stages join this class with the tutorial.
+//
+// The switch m_DisableTutorial: no tutorial starts, and the player record reports every tutorial as
+// completed while it is on. The installation setting "tutorial.disabled" = "1" (`--no-tutorial`)
+// turns it on when the manager is created; the saved completed flags are not changed by it.
 
+#include "core/Main.h"
+#include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
 #include <cstdint>
 
-class cFTUEManager
+class cFTUEManager : public Component
 {
 public:
     // The tutorial types; the value indexes the tutorial list and the player's completed flags.
@@ -94,6 +102,24 @@ public:
 
     // The button the running stage points at.
     eFTUEButton m_CurrentFTUEButton = eFTUEButton::NONE;
+    // No tutorial starts and every tutorial counts as completed (see the header comment).
+    bool m_DisableTutorial = false;
+
+    void Awake() override
+    {
+        Main::FTUEManager = this;
+        if (Settings::Get("tutorial.disabled") == "1")
+        {
+            m_DisableTutorial = true;
+        }
+    }
+    void OnDestroy() override
+    {
+        if (Main::FTUEManager == this)
+        {
+            Main::FTUEManager = nullptr;
+        }
+    }
 
     // True while a tutorial runs or waits to start.
     bool IsAnyTutorialActive() const { return false; }

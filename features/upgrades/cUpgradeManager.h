@@ -1,12 +1,75 @@
 #pragma once
 // The shop's decor upgrades (Main.UpgradeManager). For now only the data asset that the interface's
-// likes bar reads; buying, timed unlocks and effects join this class with the upgrades feature.
+// likes bar reads, the enumerations the upgrade levels use, and the calls the reward and profile
+// pages make; buying, timed unlocks and effects join this class with the upgrades feature.
 
 #include "engine/Component.h"
+#include "engine/Log.h"
 #include "features/upgrades/cUpgradeData.h"
+
+#include <cstdint>
+#include <vector>
 
 class cUpgradeManager : public Component
 {
 public:
+    // The decor types.
+    enum class eUpgradeTypes : std::int32_t
+    {
+        NONE = -1,
+        COUNTERS = 0,
+        BOOTHS = 1,
+        CLOCK = 2,
+        CLUTTER = 3,
+        JUKEBOX = 4,
+        WINDOW = 5,
+        REGISTER = 6,
+        WALLS = 7,
+        WAITER = 8,
+        STOOLS = 9,
+        COUNT = 10,
+    };
+    // What an upgrade level's effect applies to.
+    enum class eUpgradeCategory : std::int32_t
+    {
+        EARNINGS = 0,
+        COST_REDUCTION = 1,
+        TAPPING = 2,
+    };
+    // The saved state of one upgrade level.
+    enum class eState : std::int32_t
+    {
+        LOCKED = 0,
+        UNLOCKING = 1,
+        UNLOCKED = 2,
+    };
+
     cUpgradeData m_UpgradeData;
+    // The largest effect of the owned levels, per category (empty until calculated).
+    std::vector<float> m_CategoryEffects;
+
+    // The largest effect among the owned levels of the category; 0 outside the list.
+    float GetCategoryEffect(eUpgradeCategory category) const
+    {
+        const auto index = static_cast<std::size_t>(category);
+        return index < m_CategoryEffects.size() ? m_CategoryEffects[index] : 0.0f;
+    }
+    // The owned level of the upgrade of that type (GetUpgrade(type) then cUpgrade.GetLevel), or -1
+    // when the decor data has no upgrade of that type (not built yet: there is none). The customers
+    // ask it which waiter comes and whether a special customer may come.
+    std::int32_t GetUpgradeLevel(eUpgradeTypes /*type*/) const { return -1; }
+    // The number of owned levels of the category (not built yet: none is owned).
+    int GetCategoryEffectCount(eUpgradeCategory /*category*/) const { return 0; }
+    // Tells the top bar whether a locked upgrade level's likes price is covered
+    // (cTopBarScreen.SetCTAActive; not built yet: nothing is told, so the call-to-action stays off).
+    void CheckUpgradeReached() {}
+    // True while a decor upgrade's unlock animation runs (not built yet: never).
+    bool IsBusy() const { return false; }
+    // Re-applies the owned levels' scene objects and recalculates the effects (not built yet).
+    void Refresh() { Log::Info("cUpgradeManager.Refresh (not built yet)"); }
+    // Starts the scene change of a just-unlocked upgrade type (not built yet).
+    void PlayUnlock(eUpgradeTypes type)
+    {
+        Log::Info("cUpgradeManager.PlayUnlock {} (not built yet)", static_cast<int>(type));
+    }
 };

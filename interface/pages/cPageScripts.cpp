@@ -2,6 +2,10 @@
 
 #include "engine/GameObject.h"
 #include "features/shop/cGemStoreScreen.h"
+#include "floor/pickups/PickupScene.h"
+#include "interface/screens/ScreenPageScripts.h"
+#include "interface/screens/cTitleScreen.h"
+#include "interface/screens/cTopBarScreen.h"
 
 void AddPageScripts(cPage::ePage page, GameObject& pageObject)
 {
@@ -10,7 +14,17 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
     case cPage::ePage::GEM_STORE_SCREEN:
         pageObject.AddComponent<cGemStoreScreen>();
         break;
+    case cPage::ePage::PICKUP_OVERLAY_SCREEN:
+        AddPickupOverlayScripts(pageObject); // the flying pickups' layer
+        break;
+    case cPage::ePage::TITLE_SCREEN:
+        cTitleScreen::AddPageScripts(pageObject);
+        break;
+    case cPage::ePage::TOP_BAR_SCREEN:
+        cTopBarScreen::AddPageScripts(pageObject);
+        break;
     default:
+        AddScreenPageScripts(page, pageObject); // the reward, celebration and settings pages
         break;
     }
 }

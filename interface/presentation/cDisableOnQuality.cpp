@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "interface/presentation/IQualityRenderer.h"
+#include "interface/presentation/cMaterialTimeProperty.h"
 #include "interface/presentation/cQualityManager.h"
 
 namespace
@@ -37,6 +38,11 @@ void cDisableOnQuality::Awake()
     if (q == Q::LOW && renderer != nullptr && !m_ShaderToSwap.empty())
     {
         renderer->SwapSharedShader(m_ShaderToSwap);
+        // The low-quality shader has no time property to drive.
+        if (cMaterialTimeProperty* clock = object->GetComponent<cMaterialTimeProperty>())
+        {
+            clock->SetEnabled(false);
+        }
     }
     if (q != Q::HIGH && m_bDisableShadowsOnLowEnd && renderer != nullptr)
     {

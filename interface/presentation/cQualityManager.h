@@ -56,6 +56,8 @@ public:
 
     eQuality m_CurrentQuality = eQuality::HIGH; // replaced at creation
     NativeResolution m_NativeResolution;
+    // Interface canvas units per native pixel, set by the safe-area borders' recompute.
+    float m_ReferenceScale = 1.0f;
     float m_DefaultLowTimer = 30.0f;
     float m_DefaultMediumTimer = 18.0f;
     float m_DefaultHighTimer = 14.0f;

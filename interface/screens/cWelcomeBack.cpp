@@ -19,8 +19,7 @@ namespace
 {
 const cGameplayConfiguration& Configuration()
 {
-    static const cGameplayConfiguration defaults;
-    return Main::GameManager != nullptr ? Main::GameManager->m_Configuration : defaults;
+    return cGameManager::ActiveConfiguration();
 }
 
 void CountStat(cSaveDataStats::eStats stat)

@@ -7,6 +7,8 @@
 class PrivacyHelper
 {
 public:
+    // True while the player still has to answer the privacy question (not built yet: never).
+    static bool ConsentRequired() { return false; }
     static void SetConsentGiven(bool given)
     {
         Log::Info("PrivacyHelper.SetConsentGiven {} (not built yet)", given);

@@ -39,4 +39,6 @@ public:
         Log::Info("AdFrameworkInterface.SetBannerBlockTime {} (not built yet)", seconds);
     }
     static void ShowNetworkStatus() { Log::Info("AdFrameworkInterface.ShowNetworkStatus (not built yet)"); }
+    // True while the library shows an advert (not built yet: never).
+    static bool IsActive() { return false; }
 };

@@ -10,4 +10,7 @@ class AdFrameworkManager : public Component
 public:
     // Raised with true while a library advert on screen plays sound, with false when it stops.
     inline static cEvent<bool> AdvertsHaveAudio;
+    // Raised for every banner message of the library: a banner is showing, it is at the top, its
+    // height in screen pixels (false, false, 0 for a message that cannot be read).
+    inline static cEvent<bool, bool, int> BannerAdvertOpened;
 };

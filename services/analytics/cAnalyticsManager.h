@@ -36,6 +36,18 @@ public:
         Log::Info("cAnalyticsManager.LogAppLoadTime {} (not built yet)", firstLaunch);
     }
 
+    // The level-up event of the level just reached.
+    void LevelUpEvent() { Log::Info("cAnalyticsManager.LevelUpEvent (not built yet)"); }
+    // The event of a new highest cake tier.
+    void CakeLevelUp() { Log::Info("cAnalyticsManager.CakeLevelUp (not built yet)"); }
+    // A cake of that tier was dropped in the bin.
+    void TrashUsed(int level) { Log::Info("cAnalyticsManager.TrashUsed {} (not built yet)", level); }
+    // The player chose another language.
+    void LogSetLanguageChange(const std::string& languageCode)
+    {
+        Log::Info("cAnalyticsManager.LogSetLanguageChange {} (not built yet)", languageCode);
+    }
+
 private:
     inline static cAnalyticsManager* s_Current = nullptr;
 };

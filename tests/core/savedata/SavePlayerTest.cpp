@@ -1,6 +1,7 @@
 #include "core/currency/cCurrencyData.h"
 #include "core/savedata/cSaveDataComponent_Stats.h"
 #include "engine/Random.h"
+#include "features/tutorial/cFTUEManager.h"
 #include "tests/core/savedata/SaveDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -419,8 +420,13 @@ TEST_F(SavePlayer, TheTutorialSwitchCompletesEveryTutorial)
 {
     cSaveDataPlayer p;
     EXPECT_FALSE(p.IsTutorialCompleted(3));
-    Settings::Set("tutorial.disabled", "1");
+    cFTUEManager tutorial;
+    Main::FTUEManager = &tutorial;
+    EXPECT_FALSE(p.IsTutorialCompleted(3));
+    tutorial.m_DisableTutorial = true;
     EXPECT_TRUE(p.IsTutorialCompleted(3));
+    EXPECT_FALSE(p.m_bTutorialCompleted[3]); // the saved flag stays as it was
+    Main::FTUEManager = nullptr;
 }
 
 // ---- int32 counters saturate ----

@@ -70,7 +70,6 @@ public:
 // The lines of the common steps.
 constexpr const char* HAPTIC = "Trigger iOS feedback generator";
 constexpr const char* SOUND = "-> BUTTON_PRESS. Check sounds list.";
-constexpr const char* RESET_INPUT = "cInputManager.ResetInput";
 constexpr const char* IDLE_TIMER = "cFTUEManager.ResetIdleTimer";
 
 const std::set<int> RESERVED = {26, 27, 50, 67, 95, 105, 110};
@@ -89,8 +88,8 @@ const std::map<int, std::vector<std::string>> REACHES = {
      {"cUserNotificationManager.PlayerResponse_AllowNotifications", "hide popup ALLOW_NOTIFICATIONS_SCREEN"}},
     {10,
      {"cUserNotificationManager.PlayerResponse_DenyNotifications", "hide popup ALLOW_NOTIFICATIONS_SCREEN"}},
-    {12, {"cSettingsScreen.Refresh"}},
-    {13, {"cSettingsScreen.Refresh", SOUND}},
+    {12, {}}, // the settings page redraws its switches (tests/interface/screens)
+    {13, {SOUND}},
     {14, {"hook IS:SETTINGS_SCREEN"}},
     {15, {}},
     {16, {"hook OS:SETTINGS_SCREEN", "hook IS:CREDITS_SCREEN"}},
@@ -129,7 +128,7 @@ const std::map<int, std::vector<std::string>> REACHES = {
     {57, {"AdFrameworkInterface.ShowNetworkStatus"}},
     {58, {}},
     {60, {"cVideoAdsManager.AttemptToWatchVideo 4 NONE NOT_SET"}},
-    {61, {"cSettingsScreen.Refresh"}},
+    {61, {}},
     {62, {}},
     {63, {}},
     {65, {}},
@@ -157,7 +156,7 @@ const std::map<int, std::vector<std::string>> REACHES = {
     {97, {}},
     {99, {"cSpinnerScreen.OnGemButtonPressed"}},
     {100, {"cVideoAdsManager.AttemptToWatchVideo 7 NONE NOT_SET"}},
-    {101, {"cBannerScreen.OnTapToContinue"}},
+    {101, {"hook OS:BANNER_SCREEN"}},
     {102, {"cGemStoreScreen.OnFacebookLikePressed"}},
     {103, {"hide popup UPGRADE_UNLOCKED"}},
     {104, {"hide popup PURCHASE_SUCCESSFUL", "event OnPurchaseSuccessCollected"}},
@@ -378,34 +377,35 @@ TEST_F(ButtonCommandsTest, EveryIdRunsTheCommonStepsInOrderThenItsCommand)
         m_Scene = World::Get().CreateScene("Main");
         MakeGame();
         const B button = static_cast<B>(id);
+        m_Input.m_bPressed = true; // a touch of the game view in progress, which the press forgets
         const std::vector<std::string> lines = Press(button);
 
         const int haptic = IndexOf(lines, HAPTIC);
         const int sound = IndexOf(lines, SOUND);
-        const int reset = IndexOf(lines, RESET_INPUT);
+        // The touch reset writes no line: the press it forgot shows that it ran.
         const int idle = IndexOf(lines, IDLE_TIMER);
-        ASSERT_GE(reset, 0);
-        EXPECT_EQ(idle, reset + 1);
+        ASSERT_GE(idle, 0);
+        EXPECT_FALSE(m_Input.m_bPressed);
         if (button == B::SETTINGS_HAPTICS_TOGGLE)
         {
             EXPECT_EQ(haptic, -1); // no tick of its own press; switching haptics off gives none
             EXPECT_GE(sound, 0);
-            EXPECT_LT(sound, reset);
+            EXPECT_LT(sound, idle);
         }
         else if (button == B::TOGGLE_SFX)
         {
             EXPECT_GE(haptic, 0);
-            EXPECT_LT(haptic, reset);
+            EXPECT_LT(haptic, idle);
             EXPECT_GT(sound, idle); // only after the toggle
         }
         else
         {
             EXPECT_EQ(haptic, 0);
             EXPECT_GT(sound, haptic);
-            EXPECT_LT(sound, reset);
+            EXPECT_LT(sound, idle);
         }
-        // Nothing else comes before the touch reset.
-        for (int i = 0; i < reset; ++i)
+        // Nothing else comes before the touch reset and the idle timer.
+        for (int i = 0; i < idle; ++i)
         {
             EXPECT_TRUE(i == haptic || i == sound)
                 << "before the common steps ended: " << lines[static_cast<std::size_t>(i)];
@@ -444,9 +444,12 @@ TEST_F(ButtonCommandsTest, EveryIdRunsTheCommonStepsInOrderThenItsCommand)
 TEST_F(ButtonCommandsTest, AnIdOutsideTheTableGetsTheFeedbackAndNoCommand)
 {
     MakeGame();
+    m_Input.m_bPressed = true;
     const std::vector<std::string> lines = Press(static_cast<B>(200));
-    EXPECT_EQ(lines.size(), 4u);
-    EXPECT_EQ(IndexOf(lines, IDLE_TIMER), 3);
+    EXPECT_EQ(lines.size(),
+              3u); // the haptic tick, the press sound, the idle timer (the touch reset is silent)
+    EXPECT_EQ(IndexOf(lines, IDLE_TIMER), 2);
+    EXPECT_FALSE(m_Input.m_bPressed);
 }
 
 TEST_F(ButtonCommandsTest, TheHapticsSwitchTicksOnlyWhenHapticsComeBackOn)

@@ -5,6 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/ui/Slider.h"
+#include "floor/pickups/PickupScene.h"
 #include "interface/pages/cPageTemplates.h"
 #include "interface/pages/cUILayout.h"
 #include "tests/support/TempFolder.h"
@@ -55,6 +56,7 @@ TEST_F(GamePagesTest, EveryPageOfTheGameShowsAndHidesThroughItsController)
     std::vector<cUIManager::sPageResource> order =
         cPageTemplates::LoadDrawOrder(cPageTemplates::DRAW_ORDER_FILE);
     ASSERT_GE(order.size(), 15u);
+    AddFloorPickups(*m_Scene); // the pickup layer sends floor likes along the shop's waypoints
     cUIManager* ui = MakeUI(std::move(order));
     EXPECT_EQ(log.Count("[error]"), 0);
     for (const auto& [level, line] : log.Lines())

@@ -141,10 +141,16 @@ TEST_F(SmallComponentsTest, ATextWithoutATypeLogsAndIsNeitherRegisteredNorRefres
 
 TEST_F(SmallComponentsTest, TheXPBarStartsAtItsMinimumFill)
 {
-    MakePlayer().m_Level = 4;
+    cSaveDataPlayer& player = MakePlayer();
+    player.m_Level = 4;
+    player.m_Xp = 5;
     auto* xp = m_Scene->CreateObject("XPManager")->AddComponent<cXPManager>();
     Main::XPManager = xp;
-    xp->m_fCurrentLevelProgress = 0.5f;
+    xp->m_XPData.m_Levels.assign(6, cXPLevel{});
+    for (cXPLevel& level : xp->m_XPData.m_Levels)
+    {
+        level.m_XP = 10; // half way through level 4
+    }
 
     GameObject* object = m_Scene->CreateObject("XPBar", false);
     auto* label = object->AddComponent<Text>();
@@ -157,7 +163,7 @@ TEST_F(SmallComponentsTest, TheXPBarStartsAtItsMinimumFill)
     EXPECT_NEAR(slider->Value(), 0.5865f, 1e-4f);
     EXPECT_EQ(label->GetText(), "5");
 
-    xp->m_fCurrentLevelProgress = 0.0f;
+    player.m_Xp = 0;
     cEventManager::OnXPChanged.Raise();
     EXPECT_NEAR(slider->Value(), 0.173f, 1e-5f);
     GameObject::Destroy(object);

@@ -15,6 +15,7 @@
 #include "interface/presentation/IQualityRenderer.h"
 #include "interface/presentation/cDisableBasedOnQuality.h"
 #include "interface/presentation/cDisableOnQuality.h"
+#include "interface/presentation/cMaterialTimeProperty.h"
 #include "native/NativeServices.h"
 #include "tests/support/TempFolder.h"
 
@@ -238,6 +239,21 @@ TEST_F(QualityManagerTest, DisableOnQualityActsOnTheLowerLevels)
         EXPECT_EQ(renderer->m_bShadows, c.m_bShadows);
         EXPECT_EQ(renderer->m_sShader, c.m_sShader);
         EXPECT_FALSE(rule->Enabled());
+    }
+}
+
+TEST_F(QualityManagerTest, TheLowQualityShaderStopsTheMaterialClock)
+{
+    cQualityManager* quality = MakeManager();
+    for (const eQuality level : {eQuality::LOW, eQuality::MEDIUM})
+    {
+        quality->SetQualityLevel(static_cast<int>(level));
+        GameObject* object = m_Scene->CreateObject("Glaze", false);
+        object->AddComponent<FakeRenderer>();
+        auto* clock = object->AddComponent<cMaterialTimeProperty>();
+        object->AddComponent<cDisableOnQuality>()->m_ShaderToSwap = "Unlit";
+        object->SetActive(true);
+        EXPECT_EQ(clock->Enabled(), level != eQuality::LOW) << static_cast<int>(level);
     }
 }
 

@@ -1,0 +1,124 @@
+// `drag-slot-to-table I T`: drags the cake of board slot I onto table T through the real input
+// path: the first finger goes down on the slot's centre, is held a moment (long enough for the
+// pay-over-time pick-up), moves in steps to the table's centre as the main camera shows it, and
+// lifts there, a frame after each step. Fails the run when the slot or the table does not exist, or
+// either point is not on the screen.
+
+#include "app/ScriptRunner.h"
+#include "app/commands/ScriptArgs.h"
+
+#include "core/Main.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "floor/board/cSlot.h"
+#include "floor/board/cSlotManager.h"
+#include "floor/tables/cEarningSlotManager.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace
+{
+using Args = std::vector<std::string>;
+
+constexpr int DRAG_STEPS = 12;
+// Longer than the main view's 0.1 s hold, so the cake is taken up in either earning mode.
+constexpr double HOLD_SECONDS = 0.15;
+
+bool OnScreen(const Vec2& point)
+{
+    return point.x >= 0.0f && point.y >= 0.0f && point.x < Render::REFERENCE_WIDTH &&
+           point.y < Render::REFERENCE_HEIGHT;
+}
+
+// The board slot's centre on the screen (its position is an interface-world point, y up).
+std::optional<Vec2> SlotPoint(int index)
+{
+    const cSlotManager* slots = Main::SlotManager;
+    const cSlot* slot = slots != nullptr ? slots->GetSlot(index) : nullptr;
+    if (slot == nullptr)
+    {
+        return std::nullopt;
+    }
+    const Vec3 p = slot->GetPosition();
+    return Vec2{p.x, Render::REFERENCE_HEIGHT - p.y};
+}
+
+// The table's collider centre through the main camera.
+std::optional<Vec2> TablePoint(int index)
+{
+    const cEarningSlotManager* tables = Main::EarningSlotManager;
+    const cSlot* table = tables != nullptr ? tables->GetSlotByIndex(index) : nullptr;
+    const Camera* camera = Camera::Main();
+    if (table == nullptr || camera == nullptr)
+    {
+        return std::nullopt;
+    }
+    const GameObject* object = table->GetGameObject();
+    Vec3 centre = object->WorldPosition();
+    if (const auto* collider = object->GetComponent<Collider>())
+    {
+        const Vec3 scale = object->WorldScale();
+        centre += Vec3{collider->m_Center.x * scale.x, collider->m_Center.y * scale.y,
+                       collider->m_Center.z * scale.z};
+    }
+    const Vec3 screen = camera->WorldToScreenPoint(centre);
+    return Vec2{screen.x, screen.y};
+}
+
+std::string DragSlotToTable(ScriptRunner::Context& c, const Args& a, bool run)
+{
+    if (auto e = ScriptArgs::Count(a, 2, 2, "drag-slot-to-table I T"); !e.empty())
+    {
+        return e;
+    }
+    long long slot = 0;
+    long long table = 0;
+    if (!ScriptArgs::WholeNumber(a[0], slot) || slot < 0 || slot > 1000 ||
+        !ScriptArgs::WholeNumber(a[1], table) || table < 0 || table > 1000)
+    {
+        return "drag-slot-to-table needs a board slot index and a table index";
+    }
+    if (!run)
+    {
+        return {};
+    }
+    const std::optional<Vec2> from = SlotPoint(static_cast<int>(slot));
+    if (!from || !OnScreen(*from))
+    {
+        return "drag-slot-to-table: board slot " + a[0] + " is not on the screen";
+    }
+    const std::optional<Vec2> to = TablePoint(static_cast<int>(table));
+    if (!to || !OnScreen(*to))
+    {
+        return "drag-slot-to-table: table " + a[1] +
+               " is not on the screen (no such table, or no main camera)";
+    }
+    Input::Push(0, Input::ePhase::DOWN, *from);
+    c.m_RunFrame();
+    const long long hold = static_cast<long long>(std::ceil(HOLD_SECONDS / c.m_fDeltaTime));
+    for (long long i = 0; i < hold; ++i)
+    {
+        Input::Push(0, Input::ePhase::MOVE, *from);
+        c.m_RunFrame();
+    }
+    for (int i = 1; i <= DRAG_STEPS; ++i)
+    {
+        const float t = static_cast<float>(i) / static_cast<float>(DRAG_STEPS);
+        Input::Push(0, Input::ePhase::MOVE, *from + (*to - *from) * t);
+        c.m_RunFrame();
+    }
+    Input::Push(0, Input::ePhase::UP, *to);
+    c.m_RunFrame();
+    return {};
+}
+} // namespace
+
+void RegisterFloorCommands()
+{
+    ScriptRunner::RegisterCommand("drag-slot-to-table", DragSlotToTable);
+}

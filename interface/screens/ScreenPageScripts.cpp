@@ -1,0 +1,102 @@
+#include "interface/screens/ScreenPageScripts.h"
+
+#include "engine/GameObject.h"
+#include "interface/screens/ScreenParts.h"
+#include "interface/screens/cBannerScreen.h"
+#include "interface/screens/cChangeLanguageButton.h"
+#include "interface/screens/cCreditsScreen.h"
+#include "interface/screens/cGetVersionForCredits.h"
+#include "interface/screens/cLevelUpScreen.h"
+#include "interface/screens/cLevelUpScreenRewardItem.h"
+#include "interface/screens/cLevelUpScreenUnlockItems.h"
+#include "interface/screens/cNewTierScreen.h"
+#include "interface/screens/cPlayerProfileScreen.h"
+#include "interface/screens/cPurchaseSuccessfulScreen.h"
+#include "interface/screens/cSettingsScreen.h"
+
+#include <string_view>
+
+namespace
+{
+// Every object named "Language_<code>" becomes the button of that language.
+void AddLanguageButtons(GameObject& object)
+{
+    constexpr std::string_view prefix = "Language_";
+    for (const auto& child : object.Children())
+    {
+        const std::string& name = child->Name();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+        {
+            auto* button = child->AddComponent<cChangeLanguageButton>();
+            button->m_LanguageCode = name.substr(prefix.size());
+        }
+        else
+        {
+            AddLanguageButtons(*child);
+        }
+    }
+}
+// The level-up popup's items, in page order: "RewardItem_COINS" / "_PLATES" / "_BOOTHS" and
+// "UnlockItems".
+void AddLevelUpItems(GameObject& object)
+{
+    using eUnlockType = cLevelUpScreenRewardItem::eUnlockType;
+    for (const auto& child : object.Children())
+    {
+        const std::string& name = child->Name();
+        if (name == "UnlockItems")
+        {
+            child->AddComponent<cLevelUpScreenUnlockItems>();
+            continue;
+        }
+        for (auto [suffix, type] :
+             {std::pair{"COINS", eUnlockType::COINS}, std::pair{"PLATES", eUnlockType::PLATES},
+              std::pair{"BOOTHS", eUnlockType::BOOTHS}})
+        {
+            if (name == std::string("RewardItem_") + suffix)
+            {
+                child->AddComponent<cLevelUpScreenRewardItem>()->m_UnlockType = type;
+            }
+        }
+        AddLevelUpItems(*child);
+    }
+}
+} // namespace
+
+bool AddScreenPageScripts(cPage::ePage page, GameObject& pageObject)
+{
+    switch (page)
+    {
+    case cPage::ePage::PURCHASE_SUCCESSFUL_POPUP_SCREEN:
+        pageObject.AddComponent<cPurchaseSuccessfulScreen>();
+        return true;
+    case cPage::ePage::LEVEL_UP_POPUP_SCREEN:
+        AddLevelUpItems(pageObject);
+        pageObject.AddComponent<cLevelUpScreen>();
+        return true;
+    case cPage::ePage::NEW_TIER_POPUP_SCREEN:
+        pageObject.AddComponent<cNewTierScreen>();
+        return true;
+    case cPage::ePage::BANNER_SCREEN:
+        pageObject.AddComponent<cBannerScreen>();
+        return true;
+    case cPage::ePage::SETTINGS_SCREEN:
+        pageObject.AddComponent<cSettingsScreen>();
+        return true;
+    case cPage::ePage::CREDITS_SCREEN:
+        pageObject.AddComponent<cCreditsScreen>();
+        if (GameObject* version = ScreenParts::FindObject(pageObject, "VersionText"))
+        {
+            version->AddComponent<Trevalk::UI::cGetVersionForCredits>();
+        }
+        return true;
+    case cPage::ePage::LANGUAGE_SELECT_SCREEN:
+        AddLanguageButtons(pageObject);
+        return true;
+    case cPage::ePage::PLAYER_PROFILE_SCREEN:
+        pageObject.AddComponent<cPlayerProfileScreen>();
+        return true;
+    default:
+        return false;
+    }
+}

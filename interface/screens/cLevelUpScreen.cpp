@@ -1,0 +1,206 @@
+#include "interface/screens/cLevelUpScreen.h"
+
+#include "core/Main.h"
+#include "core/cGameManager.h"
+#include "core/savedata/cSaveDataComponent_Achievements.h"
+#include "core/savedata/cSaveDataPlayer.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/anim/LegacyAnimation.h"
+#include "engine/ui/Text.h"
+#include "features/chef/cChefManager.h"
+#include "features/xp/cXPManager.h"
+#include "floor/pickups/cPickupManager.h"
+#include "interface/audio/cAudioManager.h"
+#include "interface/screens/ScreenParts.h"
+#include "interface/screens/cBannerScreen.h"
+#include "interface/screens/cLevelUpScreenBaseItem.h"
+#include "services/analytics/cAnalyticsManager.h"
+
+#include <algorithm>
+
+namespace
+{
+using eAchievements = cSaveDataComponent_Achievements::cAchievements::eAchievements;
+
+constexpr float SPRINKLES_DELAY = 1.0f;
+constexpr float SOUND_DELAY = 0.7f;
+
+int SavedLevel()
+{
+    const cSaveDataPlayer* player = Main::SaveDataPlayer();
+    return player != nullptr ? player->m_Level : 0;
+}
+} // namespace
+
+void cLevelUpScreen::Awake()
+{
+    // Also registers when the script is made outside a page (tests, tools).
+    Main::LevelUpScreen = this;
+}
+
+void cLevelUpScreen::OnAwake()
+{
+    Main::LevelUpScreen = this;
+    FindParts();
+    if (!m_bSubscribed)
+    {
+        cGameManager::OnPageTransitionOutStarted.Add(this, &cLevelUpScreen::OnPageLeaving);
+        cGameManager::OnPageTransitionOutFinished.Add(this, &cLevelUpScreen::OnTransitionOutEnded);
+        m_bSubscribed = true;
+    }
+}
+
+void cLevelUpScreen::OnDestroy()
+{
+    cGameManager::OnPageTransitionOutStarted.Remove(this, &cLevelUpScreen::OnPageLeaving);
+    cGameManager::OnPageTransitionOutFinished.Remove(this, &cLevelUpScreen::OnTransitionOutEnded);
+    if (Main::LevelUpScreen == this)
+    {
+        Main::LevelUpScreen = nullptr;
+    }
+}
+
+void cLevelUpScreen::FindParts()
+{
+    GameObject& root = *GetGameObject();
+    if (m_CurrentLevelText == nullptr)
+    {
+        m_CurrentLevelText = ScreenParts::Find<Text>(root, "LevelText");
+    }
+    if (m_UnlockItems.empty())
+    {
+        root.GetComponentsInChildren<cLevelUpScreenBaseItem>(m_UnlockItems, true);
+    }
+    if (m_LevelUpAnim == nullptr)
+    {
+        m_LevelUpAnim = root.GetComponent<LegacyAnimation>();
+        if (m_LevelUpAnim == nullptr)
+        {
+            MakeAnimation();
+        }
+    }
+}
+
+void cLevelUpScreen::MakeAnimation()
+{
+    m_LevelUpAnim = GetGameObject()->AddComponent<LegacyAnimation>();
+    m_LevelUpAnim->m_UpdateMode = Animator::eUpdateMode::UNSCALED_TIME; // as the page's own animator
+    for (const char* name : {CLIP_IN, CLIP_OUT})
+    {
+        const std::string path = Paths::Join(Paths::ReadOnly(), std::string("ui/clips/") + name + ".json");
+        if (auto clip = AnimationClip::Load(path))
+        {
+            m_LevelUpAnim->AddClip(std::move(clip), name);
+        }
+        else
+        {
+            Log::Warning("Level-up popup: clip {} cannot be read", path);
+        }
+    }
+    m_LevelUpAnim->SetDefaultClip(CLIP_IN);
+    m_LevelUpAnim->AddEventListener(CHANGE_LEVEL_EVENT, [this](const AnimationEvent&) { ChangeLevel(); });
+}
+
+void cLevelUpScreen::OnEnable()
+{
+    // Back from behind a priority popup: shown and reported already.
+    if (!m_Showing.BeginShow())
+    {
+        return;
+    }
+    m_bCloseStarted = false;
+    m_UnlockBannerStyleOnClose = -1;
+    const int level = SavedLevel();
+    ScreenParts::SetText(m_CurrentLevelText, std::to_string(level));
+
+    if (Main::PickupManager != nullptr)
+    {
+        Main::PickupManager->ShowSprinkles(SPRINKLES_DELAY);
+    }
+    if (Main::ChefManager != nullptr)
+    {
+        Main::ChefManager->ShowLevelUpMessage();
+    }
+    for (cLevelUpScreenBaseItem* item : m_UnlockItems)
+    {
+        item->SetUpUnlock();
+    }
+
+    if (cSaveDataComponent_Achievements* achievements = Main::SaveDataComponentAchievements)
+    {
+        switch (level)
+        {
+        case 9:
+            achievements->SetAchievementProgress(eAchievements::REACH_LEVEL_10, 1.0f, false);
+            break;
+        case 24:
+            achievements->SetAchievementProgress(eAchievements::REACH_LEVEL_25, 1.0f, false);
+            break;
+        case 49:
+            achievements->SetAchievementProgress(eAchievements::REACH_LEVEL_50, 1.0f, false);
+            break;
+        default:
+            break;
+        }
+        achievements->SubmitAtEndOfFrame();
+    }
+
+    if (Main::AudioManager != nullptr)
+    {
+        Main::AudioManager->TryPlaySound(cAudioManager::eSound::LEVEL_UP, SOUND_DELAY, true, true, 1.0f);
+    }
+
+    if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+    {
+        analytics->LevelUpEvent();
+        // A source of coins: the reward of the level reached.
+        analytics->CustomResourceEvent("Reward", "LevelUp", 1);
+    }
+}
+
+void cLevelUpScreen::OnPageLeaving(cPage::ePage page)
+{
+    if (page == cPage::ePage::LEVEL_UP_POPUP_SCREEN)
+    {
+        OnTransitionOutStarted();
+    }
+}
+
+void cLevelUpScreen::OnTransitionOutEnded(cPage::ePage page)
+{
+    if (page != cPage::ePage::LEVEL_UP_POPUP_SCREEN || !m_Showing.IsClosing() || !m_Showing.IsShowing())
+    {
+        return;
+    }
+    // Dropped from the popup stack while it was leaving: this end is the close, so the close's
+    // start runs now.
+    if (!m_bCloseStarted)
+    {
+        OnTransitionOutStarted();
+    }
+    m_Showing.EndShow();
+}
+
+void cLevelUpScreen::OnTransitionOutStarted()
+{
+    if (!m_Showing.IsClosing() || m_bCloseStarted)
+    {
+        return; // hidden behind a priority popup: it will be back
+    }
+    m_bCloseStarted = true;
+    if (m_LevelUpAnim != nullptr)
+    {
+        m_LevelUpAnim->Play(CLIP_OUT);
+    }
+    if (m_UnlockBannerStyleOnClose != -1 && Main::BannerScreen != nullptr)
+    {
+        Main::BannerScreen->Show(m_UnlockBannerStyleOnClose);
+    }
+}
+
+void cLevelUpScreen::ChangeLevel()
+{
+    ScreenParts::SetText(m_CurrentLevelText, std::to_string(SavedLevel() + 1));
+}

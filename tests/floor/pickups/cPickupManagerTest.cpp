@@ -1,0 +1,316 @@
+#include "tests/floor/pickups/PickupFixture.h"
+
+#include "floor/pickups/cPickupParticles.h"
+#include "floor/pickups/cPickupSource.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace PickupTest;
+
+class PickupManager : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        BuildShop();
+    }
+
+    // Runs until every pickup of the kind has landed (at most 10 s).
+    void Land(ePickupType type)
+    {
+        for (int i = 0; i < 600 && Flying(type) > 0; ++i)
+        {
+            Frame(FRAME);
+        }
+        ASSERT_EQ(Flying(type), 0);
+    }
+};
+
+TEST_F(PickupManager, ABurstSplitsTheAmountAndTheInFlightAmountNeverGoesBelowZero)
+{
+    m_Manager->SpawnUIPickup(ePickupType::COINS, eDestination::COIN_BALANCE, Vec3{540, 600, 0}, 7);
+
+    EXPECT_EQ(Flying(ePickupType::COINS), 3);
+    for (const cPickup* pickup : m_Manager->GetRow(ePickupType::COINS)->m_Instances)
+    {
+        if (pickup->IsInFlight())
+        {
+            EXPECT_EQ(pickup->m_nPerPickup, 3);
+        }
+    }
+    EXPECT_EQ(m_Manager->GetPickupAmount(ePickupType::COINS), 7);
+    Land(ePickupType::COINS);
+    EXPECT_EQ(m_Manager->GetPickupAmount(ePickupType::COINS), 0);
+}
+
+TEST_F(PickupManager, EachHappyThumbAddsExactlyOneLikeWhateverItCarries)
+{
+    cPickupManager::cPickupData& row = *m_Manager->GetRow(ePickupType::THUMB_HAPPY);
+    row.m_MaxSpawn = 3;
+    m_Manager->SpawnUIPickup(ePickupType::THUMB_HAPPY, eDestination::THUMB_BAR, Vec3{540, 600, 0}, 7);
+    EXPECT_EQ(Likes(), 0.0);
+
+    Land(ePickupType::THUMB_HAPPY);
+
+    EXPECT_EQ(Likes(), 3.0);
+}
+
+TEST_F(PickupManager, SpawnsOfNothingOrToNothingDoNothing)
+{
+    struct Case
+    {
+        const char* m_sName;
+        ePickupType m_Type;
+        eDestination m_Destination;
+        int m_nAmount;
+    };
+    const Case cases[] = {
+        {"amount 0", ePickupType::COINS, eDestination::COIN_BALANCE, 0},
+        {"negative amount", ePickupType::COINS, eDestination::COIN_BALANCE, -2},
+        {"kind without a row", ePickupType::GEM_SMALL, eDestination::COIN_BALANCE, 1},
+        {"kind outside the table", ePickupType::COUNT, eDestination::COIN_BALANCE, 1},
+        {"target not registered", ePickupType::COINS, eDestination::STORE_BUTTON, 1},
+        {"target outside the table", ePickupType::COINS, eDestination::NOT_SET, 1},
+    };
+    for (const Case& c : cases)
+    {
+        m_Manager->SpawnUIPickup(c.m_Type, c.m_Destination, Vec3{540, 600, 0}, c.m_nAmount);
+        EXPECT_EQ(Flying(ePickupType::COINS), 0) << c.m_sName;
+        EXPECT_EQ(m_Manager->GetPickupAmount(c.m_Type), 0) << c.m_sName;
+    }
+    m_Manager->SpawnUIPickup(ePickupType::COINS, eDestination::COIN_BALANCE,
+                             cPickupManager::ePickupSource::SPINNER, 1);
+    EXPECT_EQ(Flying(ePickupType::COINS), 0) << "source not registered";
+}
+
+TEST_F(PickupManager, ALikeOrCoinThatCannotFlyIsCreditedAtOnce)
+{
+    // No row for the floor coin's kind, no target for the like: the rewards still reach the player.
+    m_Manager->m_Pickups[static_cast<std::size_t>(ePickupType::COINS_3D)] = nullptr;
+    m_Manager->UnregisterPickupDestination(m_LikeBar);
+
+    m_Manager->SpawnWorldPickup(ePickupType::COINS_3D, eDestination::COIN_BALANCE, Vec3{0, 0, 1}, 1, 0.0f,
+                                Coins(250.0));
+    m_Manager->SpawnWorldPickup(ePickupType::THUMB_HAPPY, eDestination::THUMB_BAR, Vec3{0, 0, 1}, 1);
+
+    EXPECT_EQ(CoinBalance(), 250.0);
+    EXPECT_EQ(Likes(), 1.0);
+    EXPECT_EQ(m_Manager->GetPickupAmount(ePickupType::THUMB_HAPPY), 0);
+}
+
+TEST_F(PickupManager, EffectsOnlyOnFirstPlaysOnceButEveryArrivalIsHeard)
+{
+    m_Manager->GetRow(ePickupType::COINS)->m_EffectsOnlyOnFirst = true;
+    int effects = 0;
+    std::vector<int> arrivals;
+    m_CoinBalance->m_OnPickupEffectsEvent.Add(this, 0, [&effects](int) { ++effects; });
+    m_CoinBalance->m_OnPickupKilledEvent.Add(this, 0,
+                                             [&arrivals](int amount) { arrivals.push_back(amount); });
+
+    m_Manager->SpawnUIPickup(ePickupType::COINS, eDestination::COIN_BALANCE, Vec3{540, 600, 0}, 3);
+    Land(ePickupType::COINS);
+
+    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(arrivals, (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(PickupManager, AFloorCoinsAmountIsCreditedOnceByTheFirstPickup)
+{
+    m_Manager->GetRow(ePickupType::COINS_3D)->m_MaxSpawn = 3;
+    m_Manager->GetRow(ePickupType::COINS_3D)->m_DelayPerPickup = 0.2f;
+    m_Manager->SpawnWorldPickup(ePickupType::COINS_3D, eDestination::COIN_BALANCE, Vec3{0, 0, 1}, 3, 0.0f,
+                                Coins(40.0));
+    EXPECT_EQ(CoinBalance(), 0.0);
+
+    // The first lands 0.2 s before the second.
+    Run(0.1f + 0.5f + 0.05f);
+    EXPECT_EQ(CoinBalance(), 40.0);
+    Land(ePickupType::COINS_3D);
+    EXPECT_EQ(CoinBalance(), 40.0);
+}
+
+TEST_F(PickupManager, APickupFliesFromItsSourceToItsTarget)
+{
+    cPickupManager::cPickupData& row = *m_Manager->GetRow(ePickupType::COINS);
+    row.m_ExplodeRadius = 0.0f;
+    m_Manager->SpawnUIPickup(ePickupType::COINS, eDestination::COIN_BALANCE, Vec3{500, 700, 0}, 1);
+    const cPickup* pickup = nullptr;
+    for (const cPickup* p : row.m_Instances)
+    {
+        pickup = p->IsInFlight() ? p : pickup;
+    }
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_FALSE(pickup->m_bVisible); // hidden until its first frame
+
+    Run(0.1f + 0.25f); // burst over, half the flight
+    const Rect rect = pickup->m_RectTransform->ScreenRect();
+    // Halfway from (500, 700) to the coin balance's pivot (200, 1800), in screen pixels (y down).
+    EXPECT_NEAR(rect.Center().x, 350.0f, 12.0f);
+    EXPECT_NEAR(rect.Center().y, 1920.0f - 1250.0f, 12.0f);
+    EXPECT_TRUE(pickup->m_bVisible);
+}
+
+TEST_F(PickupManager, FiveQuickArrivalsAddFiveSpinsOfTurnsAndTime)
+{
+    m_CoinBalance->m_Rotate = true;
+    m_CoinBalance->m_RotationsPerPickup = 2;
+    m_CoinBalance->m_DurationPerPickup = 0.5f;
+    for (int i = 0; i < 5; ++i)
+    {
+        m_CoinBalance->DoEffects(1);
+    }
+    EXPECT_EQ(m_CoinBalance->m_State, cPickupDestination::eState::ROTATE);
+    EXPECT_FLOAT_EQ(m_CoinBalance->m_fCurrentRotation, 5 * 2 * 360.0f);
+    EXPECT_FLOAT_EQ(m_CoinBalance->m_fDuration, 2.5f);
+
+    Run(2.6f);
+    EXPECT_EQ(m_CoinBalance->m_State, cPickupDestination::eState::IDLE);
+    EXPECT_FLOAT_EQ(m_CoinBalance->m_fCurrentRotation, 0.0f);
+}
+
+TEST_F(PickupManager, SprinklesWaitTheirDelayAndNeverRestartWhilePlaying)
+{
+    cPickupParticles* sprinkles = m_Manager->m_Sprinkles;
+    ASSERT_NE(sprinkles, nullptr);
+    m_Manager->ShowSprinkles(1.0f);
+    Run(0.9f);
+    EXPECT_FALSE(sprinkles->IsPlaying());
+    Run(0.2f);
+    EXPECT_TRUE(sprinkles->IsPlaying());
+
+    m_Manager->ShowSprinkles(1.0f); // while playing: nothing
+    EXPECT_LE(m_Manager->m_fSprinklesDelay, 0.0f);
+}
+
+TEST_F(PickupManager, AFullPoolGrowsWithAWarningAndTheSearchResumesWhereItEnded)
+{
+    cPickupManager::cPickupData& row = *m_Manager->GetRow(ePickupType::THUMB_HAPPY);
+    ASSERT_EQ(row.m_Instances.size(), 4u);
+    Log::Capture log;
+    for (int i = 0; i < 5; ++i)
+    {
+        m_Manager->SpawnUIPickup(ePickupType::THUMB_HAPPY, eDestination::THUMB_BAR, Vec3{540, 600, 0}, 1);
+    }
+    EXPECT_EQ(row.m_Instances.size(), 5u);
+    EXPECT_EQ(
+        log.Count("Having to instantiate a new THUMB_HAPPY pickup. Maybe up the m_StartingCapacity for it?"),
+        1);
+    EXPECT_EQ(row.m_nInstanceIndex, 4); // a new copy leaves the index where it was
+
+    Land(ePickupType::THUMB_HAPPY);
+    EXPECT_EQ(Likes(), 5.0);
+    m_Manager->OnLowMemory();
+    EXPECT_EQ(row.m_Instances.size(), 4u);
+}
+
+TEST_F(PickupManager, OnLowMemoryKeepsPickupsInFlight)
+{
+    cPickupManager::cPickupData& row = *m_Manager->GetRow(ePickupType::THUMB_HAPPY);
+    for (int i = 0; i < 6; ++i)
+    {
+        m_Manager->SpawnUIPickup(ePickupType::THUMB_HAPPY, eDestination::THUMB_BAR, Vec3{540, 600, 0}, 1);
+    }
+    m_Manager->OnLowMemory();
+    EXPECT_EQ(row.m_Instances.size(), 6u);
+    Land(ePickupType::THUMB_HAPPY);
+    EXPECT_EQ(Likes(), 6.0);
+}
+
+TEST_F(PickupManager, TheFirstHolderOfAnIdKeepsIt)
+{
+    GameObject* ui = m_Scene->Find("UI");
+    cPickupDestination* second = MakeDestination(*ui, "OtherBar", eDestination::THUMB_BAR, {0, 0});
+    EXPECT_EQ(m_Manager->GetDestination(eDestination::THUMB_BAR), m_LikeBar);
+    EXPECT_FALSE(m_Manager->RegisterPickupDestination(second));
+
+    GameObject* sourceObject = ui->CreateChild("Wheel", false);
+    sourceObject->AddComponent<RectTransform>()->SetAnchored({0, 0}, {10, 10}, {300, 900});
+    auto* source = sourceObject->AddComponent<cPickupSource>();
+    source->m_PickupSource = cPickupManager::ePickupSource::SPINNER;
+    sourceObject->SetActive(true);
+    m_Manager->SpawnUIPickup(ePickupType::COINS, eDestination::COIN_BALANCE,
+                             cPickupManager::ePickupSource::SPINNER, 1);
+    EXPECT_EQ(Flying(ePickupType::COINS), 1);
+}
+
+TEST_F(PickupManager, TotalDurationIsZeroForAKindWithoutARow)
+{
+    EXPECT_FLOAT_EQ(m_Manager->GetPickupTotalDuration(ePickupType::COINS), 0.1f + 0.5f);
+    Log::Capture log;
+    EXPECT_EQ(m_Manager->GetPickupTotalDuration(ePickupType::GEM_LARGE), 0.0f);
+    EXPECT_TRUE(log.Contains("no pickup row for GEM_LARGE"));
+}
+
+TEST_F(PickupManager, TwoRowsOfOneKindKeepTheFirst)
+{
+    World::Get().Quit();
+    CurrencyTest::ResetStatics();
+    Log::Capture log;
+    auto rows = DefaultRows();
+    rows.push_back(Row(ePickupType::THUMB_HAPPY, 9, 1));
+    BuildShop(rows);
+    EXPECT_TRUE(log.Contains("Pickup kind THUMB_HAPPY has two rows"));
+    EXPECT_EQ(m_Manager->GetRow(ePickupType::THUMB_HAPPY)->m_MaxSpawn, 1);
+}
+
+TEST_F(PickupManager, APointOfTheShopMapsToTheCanvasFromItsCentre)
+{
+    // The point the camera looks at is the middle of the screen: the canvas centre.
+    const Vec3 centre = m_Camera->ViewportToWorldPoint({0.5f, 0.5f, 20.0f});
+    const Vec3 canvas = m_Manager->CalculateSourcePosition(centre);
+    EXPECT_NEAR(canvas.x, 0.0f, 0.01f);
+    EXPECT_NEAR(canvas.y, 0.0f, 0.01f);
+
+    // One unit up shows cos(35°) x PixelsPerUnit pixels up through the pitched camera; the ratio is the
+    // world units per canvas unit (the canvas is the screen here).
+    const float up = m_Camera->PixelsPerUnit() * std::cos(35.0f * std::numbers::pi_v<float> / 180.0f);
+    EXPECT_NEAR(m_Manager->CalculateSourceWorldToScreenCoordinateRatio(centre), 1.0f / up, 1e-5f);
+}
+
+TEST_F(PickupManager, WithoutAMainCameraTheShopMapsToTheCentreAndNothingIsMeasured)
+{
+    m_Camera->GetGameObject()->SetActive(false);
+    const Vec3 canvas = m_Manager->CalculateSourcePosition({1, 2, 3});
+    EXPECT_EQ(canvas, Vec3{});
+    EXPECT_EQ(m_Manager->CalculateSourceWorldToScreenCoordinateRatio({1, 2, 3}), 0.0f);
+}
+
+TEST_F(PickupManager, TheRowsOfTheDataLeaveNothingOutOfRange)
+{
+    cPickupSettings::cKind kind;
+    kind.m_sPickupType = "COINS";
+    kind.m_MaxSpawn = 0;
+    kind.m_StartingCapacity = -3;
+    kind.m_FlightTime = -1.0f;
+    kind.m_sPickupSound = "NOT_A_SOUND";
+    const auto row = cPickupManager::cPickupData::FromSettings(kind);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->m_MaxSpawn, 1);
+    EXPECT_EQ(row->m_StartingCapacity, 0);
+    EXPECT_EQ(row->m_FlightTime, 0.0f);
+    EXPECT_EQ(row->m_PickupSound, cAudioManager::eSound::NOT_SET);
+    // Curves left out are straight ramps.
+    EXPECT_FLOAT_EQ(row->m_FlightMovementCurve.Evaluate(0.25f), 0.25f);
+
+    kind.m_sPickupType = "NOT_A_KIND";
+    Log::Capture log;
+    EXPECT_FALSE(cPickupManager::cPickupData::FromSettings(kind));
+}
+
+TEST_F(PickupManager, AnEmptyKindTableSpawnsNothingButStillCredits)
+{
+    World::Get().Quit();
+    CurrencyTest::ResetStatics();
+    BuildShop({});
+    m_Manager->SpawnUIPickup(ePickupType::COINS, eDestination::COIN_BALANCE, Vec3{540, 600, 0}, 5);
+    m_Manager->SpawnWorldPickup(ePickupType::THUMB_HAPPY, eDestination::THUMB_BAR, Vec3{0, 0, 1}, 1);
+    EXPECT_EQ(Likes(), 1.0);
+    EXPECT_EQ(m_Manager->GetPickupAmount(ePickupType::COINS), 0);
+}
+} // namespace
