@@ -1,6 +1,7 @@
 // The authored placements frame the open tables inside the band the main view leaves for the shop:
 // the band comes from the real page layouts and ui/safe_area.json, the tables from the shop layout.
 
+#include "app/GameStatics.h"
 #include "interface/camera/cCameraManager.h"
 
 #include "core/Main.h"
@@ -71,8 +72,7 @@ protected:
     static void Reset()
     {
         World::Reset();
-        Main::Reset();
-        cSafeRegionHelper::ResetStatics();
+        ResetGameStatics();
     }
 
     // The band between the bars of the title and top-bar pages as the game lays them out (screen

@@ -1,4 +1,5 @@
 #include "interface/camera/cCameraManager.h"
+#include "app/GameStatics.h"
 
 #include "core/Main.h"
 #include "core/cEventManager.h"
@@ -42,10 +43,7 @@ protected:
     static void Reset()
     {
         World::Reset();
-        Main::Reset();
-        cEventManager::Reset();
-        cQualityManager::OnQualityChanged.Clear();
-        cCameraManager::OnCameraChanged.Clear();
+        ResetGameStatics();
         Time::Reset();
     }
 

@@ -1,6 +1,7 @@
 // The band of the screen the shop is drawn in: scissor edges registered by interface bars, the
 // clipping record's rules, and what the floor draws through the main camera.
 
+#include "app/GameStatics.h"
 #include "interface/presentation/AdditionalCameraData.h"
 #include "interface/presentation/VerticalClipping.h"
 #include "interface/presentation/cScissorHelper.h"
@@ -89,9 +90,7 @@ protected:
     static void Reset()
     {
         World::Reset();
-        Main::Reset();
-        cSafeRegionHelper::ResetStatics();
-        cCameraManager::OnCameraChanged.Clear();
+        ResetGameStatics();
     }
 
     // A full-width bar of this height at the top or the bottom of the canvas, with a scissor component.

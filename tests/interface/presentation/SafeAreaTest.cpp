@@ -1,5 +1,6 @@
 // The safe-area borders, the safe-region layout and its once-a-frame event.
 
+#include "app/GameStatics.h"
 #include "interface/presentation/cSafeRegionHelper.h"
 #include "interface/presentation/cUIManagerSafeArea.h"
 
@@ -48,10 +49,7 @@ protected:
     static void Reset()
     {
         World::Reset();
-        Main::Reset();
-        cSafeRegionHelper::ResetStatics();
-        AdFrameworkManager::BannerAdvertOpened.Clear();
-        cQualityManager::OnQualityChanged.Clear();
+        ResetGameStatics();
     }
 
     // The device (window size, cut-out insets), its quality manager and the UI manager's safe-area
