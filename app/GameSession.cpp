@@ -42,6 +42,10 @@ bool GameSession::Start()
         Log::Error("The data folder {} cannot be made", Paths::Persistent());
         return false;
     }
+    if (m_Options.m_bHeadless && !Settings::Has("files.sync"))
+    {
+        Settings::Set("files.sync", "0"); // see Files::WriteAtomic; --set files.sync=1 waits for the disk
+    }
     for (const std::string& assignment : m_Options.m_Settings)
     {
         Settings::ParseAssignment(assignment);

@@ -1,11 +1,13 @@
 #include "engine/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fmt/format.h>
+#include <optional>
 
 namespace
 {
@@ -23,6 +25,21 @@ ClockState& State()
     return state;
 }
 
+constexpr std::int64_t QUARTER_HOUR = 15 * 60;
+// Counts the time-zone changes, so remembered offsets are not used across one.
+std::atomic<std::uint64_t> g_iZoneChanges{0};
+
+std::optional<std::int64_t> OffsetAt(std::int64_t unixSeconds)
+{
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    if (localtime_r(&t, &parts) == nullptr)
+    {
+        return std::nullopt;
+    }
+    return parts.tm_gmtoff;
+}
+
 void ApplyZone()
 {
     ClockState& state = State();
@@ -36,6 +53,7 @@ void ApplyZone()
     }
     tzset();
     state.zoneApplied = true;
+    g_iZoneChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 // Days since 0001-01-01 for a proleptic Gregorian date.
@@ -302,12 +320,29 @@ const std::string& TimeZone()
 std::int64_t UtcOffsetSeconds(double unixSeconds)
 {
     ApplyZone();
-    std::time_t t = static_cast<std::time_t>(std::floor(unixSeconds));
-    std::tm parts{};
-    if (localtime_r(&t, &parts) == nullptr)
+    const std::int64_t t = static_cast<std::int64_t>(std::floor(unixSeconds));
+    // The game asks for the offset many times a frame; it changes only at a zone's transitions,
+    // which fall on quarter hours, so one answer serves a whole quarter hour in which it holds.
+    struct Cache
     {
-        return 0;
+        std::uint64_t m_iZone = 0;
+        std::int64_t m_iQuarter = 0;
+        std::int64_t m_iOffset = 0;
+        bool m_bValid = false;
+    };
+    thread_local Cache cache;
+    const std::int64_t quarter = t >= 0 ? t / QUARTER_HOUR : (t - QUARTER_HOUR + 1) / QUARTER_HOUR;
+    const std::uint64_t zone = g_iZoneChanges.load(std::memory_order_relaxed);
+    if (cache.m_bValid && cache.m_iZone == zone && cache.m_iQuarter == quarter)
+    {
+        return cache.m_iOffset;
     }
-    return parts.tm_gmtoff;
+    const std::optional<std::int64_t> offset = OffsetAt(t);
+    const std::int64_t start = quarter * QUARTER_HOUR;
+    if (offset && OffsetAt(start) == offset && OffsetAt(start + QUARTER_HOUR - 1) == offset)
+    {
+        cache = Cache{zone, quarter, *offset, true};
+    }
+    return offset.value_or(0);
 }
 } // namespace Clock

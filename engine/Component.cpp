@@ -22,6 +22,7 @@ void Component::SetEnabled(bool enabled)
     {
         m_bEnabledCalled = true;
         OnEnable();
+        World::Get().Wake(this);
     }
     else if (!enabled && m_bEnabledCalled)
     {

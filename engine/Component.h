@@ -6,6 +6,8 @@
 
 #include "engine/Routine.h"
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -60,6 +62,57 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
+    // Engine types that are searched for along parent chains every frame (layout, interaction,
+    // clipping, drawing) mark the objects that hold one, so that a search passes an object without
+    // one by a bit test. A type names its kind in LOOKUP_KIND and itself in LookupKindClass;
+    // subtypes inherit both.
+    enum eLookupKind : std::uint8_t
+    {
+        LOOKUP_NONE = 0,
+        LOOKUP_RECT_TRANSFORM = 1,
+        LOOKUP_CANVAS = 2,
+        LOOKUP_CANVAS_GROUP = 4,
+        LOOKUP_RECT_MASK = 8,
+        LOOKUP_GRAPHIC = 16,
+    };
+    static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_NONE;
+    using LookupKindClass = Component;
+    // This component's own kind (its type's LOOKUP_KIND).
+    std::uint8_t LookupKind() const { return m_uLookupKind; }
+
+    // Which per-frame steps a component type has of its own. The world visits only components
+    // whose type overrides Update or LateUpdate; a type whose step it cannot see (private, or
+    // inherited along two paths) counts as having it.
+    enum eFrameSteps : std::uint8_t
+    {
+        STEP_NONE = 0,
+        STEP_UPDATE = 1,
+        STEP_LATE_UPDATE = 2,
+    };
+    template <class T> static constexpr std::uint8_t FrameStepsOf()
+    {
+        std::uint8_t steps = STEP_NONE;
+        if constexpr (requires { &T::Update; })
+        {
+            if constexpr (!std::same_as<decltype(&T::Update), void (Component::*)()>)
+                steps |= STEP_UPDATE;
+        }
+        else
+        {
+            steps |= STEP_UPDATE;
+        }
+        if constexpr (requires { &T::LateUpdate; })
+        {
+            if constexpr (!std::same_as<decltype(&T::LateUpdate), void (Component::*)()>)
+                steps |= STEP_LATE_UPDATE;
+        }
+        else
+        {
+            steps |= STEP_LATE_UPDATE;
+        }
+        return steps;
+    }
+
 private:
     friend class GameObject;
     friend class World;
@@ -68,10 +121,13 @@ private:
     std::type_index m_Type = std::type_index(typeid(Component));
     long long m_iSequence = 0;
     int m_iOrder = 0;
+    std::uint8_t m_uFrameSteps = STEP_UPDATE | STEP_LATE_UPDATE;
+    std::uint8_t m_uLookupKind = LOOKUP_NONE;
     bool m_bEnabled = true;
     bool m_bAwoken = false;
     bool m_bStarted = false;
     bool m_bEnabledCalled = false;
     bool m_bDestroyed = false;
+    bool m_bDormant = false; // awoken, not started, waiting to be switched on
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> m_Messages;
 };

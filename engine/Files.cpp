@@ -1,6 +1,7 @@
 #include "engine/Files.h"
 
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -93,6 +94,7 @@ namespace Files
 namespace
 {
 bool g_bFailBeforeRename = false;
+constexpr const char* SYNC_SETTING = "files.sync";
 } // namespace
 
 std::optional<Bytes> ReadBytes(const std::string& path, std::size_t maxBytes)
@@ -165,7 +167,8 @@ bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> data)
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fdatasync(fd) != 0) // the data and its size; the rename below makes it visible
+    const bool sync = Settings::Get(SYNC_SETTING, "1") != "0";
+    if (sync && ::fdatasync(fd) != 0) // the data and its size; the rename below makes it visible
     {
         Log::Error("Cannot flush {}: {}", temp, std::strerror(errno));
         ::close(fd);

@@ -33,7 +33,9 @@ std::optional<Bytes> ReadBytes(const std::string& path, std::size_t maxBytes = 2
 std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes = 256u << 20);
 
 // Writes atomically (temporary file, flush, fsync, rename). False, with a log line, on failure;
-// the previous file is then untouched.
+// the previous file is then untouched. With the setting "files.sync" at "0" the flush to the disk is
+// left to the system (the rename still keeps every file whole when the program stops); headless
+// runs (tests, benchmarks and bots, which play hours of game time in seconds) do so unless told.
 bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> data);
 bool WriteAtomic(const std::string& path, std::string_view text);
 

@@ -11,10 +11,12 @@ GameObject::GameObject(std::string name, Scene* scene) : m_sName(std::move(name)
 GameObject::~GameObject()
 {
     // Objects freed outside the world's destroy step (detached templates) leave no stale entries.
+    World& world = World::Get();
     for (auto& c : m_Components)
     {
-        World::Get().Forget(c.get());
+        world.Forget(c.get());
     }
+    ++world.m_iFreedObjects;
 }
 
 bool GameObject::ActiveInHierarchy() const
@@ -95,6 +97,7 @@ void GameObject::SetParent(GameObject* parent)
     {
         return;
     }
+    const bool wasActive = ActiveInHierarchy();
     self = std::move(*it);
     from.erase(it);
     m_Parent = parent;
@@ -106,6 +109,12 @@ void GameObject::SetParent(GameObject* parent)
     else
     {
         m_Scene->m_Roots.push_back(std::move(self));
+    }
+    // Moving under a switched-off parent switches the object off, and back on when moved out.
+    const bool isActive = ActiveInHierarchy();
+    if (wasActive != isActive && !m_bDestroyed)
+    {
+        PropagateActive(isActive);
     }
 }
 
@@ -197,11 +206,16 @@ Vec3 GameObject::WorldScale() const
     return scale;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, std::type_index type)
+void GameObject::Attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t frameSteps,
+                        std::uint8_t lookupKind)
 {
     Component* raw = component.get();
     raw->m_GameObject = this;
     raw->m_Type = type;
+    raw->m_uFrameSteps = frameSteps;
+    raw->m_uLookupKind = lookupKind;
+    m_uLookupKinds |= lookupKind;
+    m_ComponentKinds.push_back(lookupKind);
     m_Components.push_back(std::move(component));
     World::Get().OnAttached(raw);
 }

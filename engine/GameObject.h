@@ -10,9 +10,11 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -55,7 +57,8 @@ public:
     GameObject* Child(std::size_t index) const;
     // Creates a child (active unless said otherwise).
     GameObject* CreateChild(std::string name, bool active = true);
-    // Moves this object under another parent (or to the scene root for null).
+    // Moves this object under another parent (or to the scene root for null); when that changes
+    // whether it is active in the hierarchy, its components are switched on or off.
     void SetParent(GameObject* parent);
     // This object's position among its siblings (draw order of interface elements).
     int GetSiblingIndex() const;
@@ -78,12 +81,33 @@ public:
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component), std::type_index(typeid(T)));
+        Attach(std::move(component), std::type_index(typeid(T)), T::template FrameStepsOf<T>(),
+               T::LOOKUP_KIND);
         return raw;
     }
 
     template <class T> T* GetComponent() const
     {
+        if constexpr (requires { T::LOOKUP_KIND; })
+        {
+            if constexpr (T::LOOKUP_KIND != 0)
+            {
+                // Only components of the kind can be one; for the kind's own class the kind alone
+                // says so, for a subclass the type check then mostly succeeds.
+                if (!HoldsLookupKind(T::LOOKUP_KIND))
+                    return nullptr;
+                for (std::size_t i = 0; i < m_Components.size(); ++i)
+                {
+                    if ((m_ComponentKinds[i] & T::LOOKUP_KIND) == 0)
+                        continue;
+                    if constexpr (std::is_same_v<T, typename T::LookupKindClass>)
+                        return static_cast<T*>(m_Components[i].get());
+                    else if (auto* t = dynamic_cast<T*>(m_Components[i].get()))
+                        return t;
+                }
+                return nullptr;
+            }
+        }
         for (const auto& c : m_Components)
         {
             if (auto* t = dynamic_cast<T*>(c.get()))
@@ -148,6 +172,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+    // Whether a component of that engine kind (Component::eLookupKind bits) may be on this object.
+    bool HoldsLookupKind(std::uint8_t kinds) const { return (m_uLookupKinds & kinds) != 0; }
 
     // Marks the object for destruction at the end of the frame.
     static void Destroy(GameObject* object);
@@ -157,7 +183,8 @@ private:
     friend class World;
     friend class Scene;
 
-    void Attach(std::unique_ptr<Component> component, std::type_index type);
+    void Attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t frameSteps,
+                std::uint8_t lookupKind);
     void PropagateActive(bool becameActive);
     void MarkDestroyed();
 
@@ -165,9 +192,11 @@ private:
     std::string m_sTag;
     bool m_bActive = true;
     bool m_bDestroyed = false;
+    std::uint8_t m_uLookupKinds = 0;
     GameObject* m_Parent = nullptr;
     Scene* m_Scene = nullptr;
     Transform m_Transform;
     std::vector<std::unique_ptr<GameObject>> m_Children;
     std::vector<std::unique_ptr<Component>> m_Components;
+    std::vector<std::uint8_t> m_ComponentKinds; // each component's lookup kind, in the same order
 };

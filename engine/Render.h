@@ -78,6 +78,9 @@ public:
     virtual void EndFrame() = 0;
     // Writes what the last frame showed to a PNG file; false where nothing is drawn.
     virtual bool Screenshot(const std::string& /*path*/) { return false; }
+    // False when nothing given to this renderer is ever shown or kept (a headless run that does not
+    // record): drawers may then skip the work of drawing. Frame steps hung on the draw order run anyway.
+    virtual bool KeepsDrawing() const { return true; }
 };
 
 // Draws nothing. When recording, keeps the calls of the last frame.
@@ -96,6 +99,7 @@ public:
     Vec2 MeasureText(std::string_view text, float size) override;
     void SetClip(const std::optional<Rect>& clip) override;
     void EndFrame() override {}
+    bool KeepsDrawing() const override { return m_bRecord; }
 
     const std::vector<Render::Call>& Calls() const { return m_Calls; }
     void SetRecording(bool record) { m_bRecord = record; }

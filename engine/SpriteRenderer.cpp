@@ -82,7 +82,7 @@ void SpriteRenderer::DrawAll(IRenderer& renderer)
 {
     const Camera* camera = Camera::Main();
     auto& registry = R();
-    if (camera == nullptr || registry.renderers.empty())
+    if (camera == nullptr || registry.renderers.empty() || !renderer.KeepsDrawing())
     {
         return;
     }
@@ -95,15 +95,26 @@ void SpriteRenderer::DrawAll(IRenderer& renderer)
                                         r);
         }
     }
-    std::stable_sort(registry.order.begin(), registry.order.end(),
-                     [](const auto& a, const auto& b)
-                     {
-                         if (a.second->m_iSortingOrder != b.second->m_iSortingOrder)
-                         {
-                             return a.second->m_iSortingOrder < b.second->m_iSortingOrder;
-                         }
-                         return a.first > b.first; // far first
-                     });
+    // Insertion sort: stable like std::stable_sort, but without its scratch buffer (a frame allocates
+    // nothing), and quick on a list in much the same order as the last frame's.
+    auto before = [](const auto& a, const auto& b)
+    {
+        if (a.second->m_iSortingOrder != b.second->m_iSortingOrder)
+        {
+            return a.second->m_iSortingOrder < b.second->m_iSortingOrder;
+        }
+        return a.first > b.first; // far first
+    };
+    for (std::size_t i = 1; i < registry.order.size(); ++i)
+    {
+        const auto item = registry.order[i];
+        std::size_t j = i;
+        for (; j > 0 && before(item, registry.order[j - 1]); --j)
+        {
+            registry.order[j] = registry.order[j - 1];
+        }
+        registry.order[j] = item;
+    }
     renderer.SetClip(camera->PixelRect());
     for (const auto& [depth, r] : registry.order)
     {

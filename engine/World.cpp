@@ -46,7 +46,10 @@ void World::Reset()
     w.m_Routines.clear();
     w.m_Invokes.clear();
     w.m_Components.clear();
+    w.m_Updaters.clear();
+    w.m_LateUpdaters.clear();
     w.m_PendingStart.clear();
+    w.m_Dormant.clear();
     w.m_PendingDestroy.clear();
     {
         std::lock_guard lock(w.m_MessageMutex);
@@ -89,7 +92,11 @@ void World::Frame(float unscaledSeconds)
             }
             if (!c->IsActiveAndEnabled())
             {
-                m_PendingStart.push_back(c); // starts when it is first enabled
+                if (!c->m_bDormant) // starts when it is first switched on (see Wake)
+                {
+                    c->m_bDormant = true;
+                    m_Dormant.push_back(c);
+                }
                 continue;
             }
             c->m_bStarted = true;
@@ -102,10 +109,10 @@ void World::Frame(float unscaledSeconds)
         }
     }
 
-    m_Iteration.assign(m_Components.begin(), m_Components.end());
+    m_Iteration.assign(m_Updaters.begin(), m_Updaters.end());
     for (Component* c : m_Iteration)
     {
-        if (c->m_bStarted && c->IsActiveAndEnabled())
+        if (c->m_bStarted && IsSwitchedOn(*c))
         {
             c->Update();
         }
@@ -114,10 +121,10 @@ void World::Frame(float unscaledSeconds)
     RunInvokes();
     ResumeRoutines(false);
 
-    m_Iteration.assign(m_Components.begin(), m_Components.end());
+    m_Iteration.assign(m_LateUpdaters.begin(), m_LateUpdaters.end());
     for (Component* c : m_Iteration)
     {
-        if (c->m_bStarted && c->IsActiveAndEnabled())
+        if (c->m_bStarted && IsSwitchedOn(*c))
         {
             c->LateUpdate();
         }
@@ -126,6 +133,21 @@ void World::Frame(float unscaledSeconds)
     ResumeRoutines(true);
     FinishFrame();
     m_bInFrame = false;
+}
+
+bool World::IsSwitchedOn(const Component& c)
+{
+    // OnEnable has run and OnDisable not since: the same answer as IsActiveAndEnabled for an awoken
+    // component (every switch of the component, its object or a parent goes through those calls),
+    // without walking up the parents.
+    const bool on = c.m_bEnabledCalled && !c.m_bDestroyed && !c.m_GameObject->IsDestroyed();
+#ifndef NDEBUG
+    if (on != c.IsActiveAndEnabled())
+    {
+        Log::Error("{} is switched {} but its object says otherwise", c.DebugName(), on ? "on" : "off");
+    }
+#endif
+    return on;
 }
 
 void World::FinishFrame()
@@ -211,8 +233,7 @@ void World::Forget(Component* component)
     {
         return;
     }
-    std::erase(m_Components, component);
-    std::erase(m_PendingStart, component);
+    Unlist(component);
     StopRoutinesOf(component);
     CancelInvokesOf(component);
     for (auto& r : m_Routines)
@@ -231,11 +252,28 @@ void World::Forget(Component* component)
     }
 }
 
-void World::OnAttached(Component* component)
+void World::Unlist(Component* component)
 {
-    component->m_iSequence = m_iNextSequence++;
-    component->m_iOrder = ExecutionOrderOf(component->m_Type);
-    auto pos = std::upper_bound(m_Components.begin(), m_Components.end(), component,
+    std::erase(m_Components, component);
+    if ((component->m_uFrameSteps & Component::STEP_UPDATE) != 0)
+    {
+        std::erase(m_Updaters, component);
+    }
+    if ((component->m_uFrameSteps & Component::STEP_LATE_UPDATE) != 0)
+    {
+        std::erase(m_LateUpdaters, component);
+    }
+    std::erase(m_PendingStart, component);
+    if (component->m_bDormant)
+    {
+        std::erase(m_Dormant, component);
+        component->m_bDormant = false;
+    }
+}
+
+void World::InsertInOrder(std::vector<Component*>& list, Component* component)
+{
+    auto pos = std::upper_bound(list.begin(), list.end(), component,
                                 [](const Component* a, const Component* b)
                                 {
                                     if (a->m_iOrder != b->m_iOrder)
@@ -244,7 +282,33 @@ void World::OnAttached(Component* component)
                                     }
                                     return a->m_iSequence < b->m_iSequence;
                                 });
-    m_Components.insert(pos, component);
+    list.insert(pos, component);
+}
+
+void World::Wake(Component* component)
+{
+    if (!component->m_bDormant || component->m_bStarted)
+    {
+        return;
+    }
+    component->m_bDormant = false;
+    std::erase(m_Dormant, component);
+    m_PendingStart.push_back(component);
+}
+
+void World::OnAttached(Component* component)
+{
+    component->m_iSequence = m_iNextSequence++;
+    component->m_iOrder = ExecutionOrderOf(component->m_Type);
+    InsertInOrder(m_Components, component);
+    if ((component->m_uFrameSteps & Component::STEP_UPDATE) != 0)
+    {
+        InsertInOrder(m_Updaters, component);
+    }
+    if ((component->m_uFrameSteps & Component::STEP_LATE_UPDATE) != 0)
+    {
+        InsertInOrder(m_LateUpdaters, component);
+    }
     GameObject* object = component->m_GameObject;
     if (object->m_Scene != nullptr && object->m_Scene->m_bStarted && object->ActiveInHierarchy() &&
         !object->IsDestroyed())
@@ -321,6 +385,7 @@ void World::ActivateObject(GameObject& object)
         {
             c->m_bEnabledCalled = true;
             c->OnEnable();
+            Wake(c);
         }
     }
     --m_iActivationDepth;
@@ -386,8 +451,7 @@ void World::DestroyNow(GameObject& object)
             }
         }
         CancelInvokesOf(c);
-        std::erase(m_Components, c);
-        std::erase(m_PendingStart, c);
+        Unlist(c);
     }
     // Children of this object may also wait in the destroy list: they go with it.
     std::erase_if(m_PendingDestroy,

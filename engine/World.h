@@ -93,6 +93,9 @@ public:
     void AddFrameStartHook(Hook hook);
 
     long long FrameIndex() const { return m_iFrame; }
+    // How many scene objects have been freed so far: a holder of object pointers need look for dead
+    // ones only when this has moved.
+    long long FreedObjectCount() const { return m_iFreedObjects; }
     std::size_t ComponentCount() const { return m_Components.size(); }
     std::size_t RoutineCount() const { return m_Routines.size(); }
 
@@ -141,6 +144,12 @@ private:
     void DestroyNow(GameObject& object);
     void CollectComponents(GameObject& object, std::vector<Component*>& out) const;
     void SortByOrder(std::vector<Component*>& list) const;
+    static void InsertInOrder(std::vector<Component*>& list, Component* component);
+    // A dormant component (awoken while switched off) queues for its first-frame step once on.
+    void Wake(Component* component);
+    void Unlist(Component* component);
+    // Whether an awoken component gets its per-frame steps now.
+    static bool IsSwitchedOn(const Component& component);
 
     // Routines and timed calls.
     int StartRoutine(Component* owner, Routine routine);
@@ -162,8 +171,13 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> m_Loads;
 
     std::vector<Component*> m_Components; // live components sorted by (order, creation)
-    std::vector<Component*> m_Iteration;  // reused each step so that a frame allocates nothing
+    // The same order, only the components whose type has an Update or a LateUpdate of its own
+    // (most interface parts have neither, and a frame need not visit them).
+    std::vector<Component*> m_Updaters;
+    std::vector<Component*> m_LateUpdaters;
+    std::vector<Component*> m_Iteration; // reused each step so that a frame allocates nothing
     std::vector<Component*> m_PendingStart;
+    std::vector<Component*> m_Dormant; // awoken but switched off before their first frame
     // Buffers for switching objects on and off, one per nesting level (an enable step may switch
     // other objects), kept so that pooled objects switch without allocating.
     std::deque<std::vector<Component*>> m_ActivationBuffers; // a deque: growing keeps references
@@ -182,6 +196,7 @@ private:
     std::vector<GameObject*> m_PendingDestroy;
     std::vector<Hook> m_FrameStartHooks;
     long long m_iFrame = 0;
+    long long m_iFreedObjects = 0;
     bool m_bInFrame = false;
     bool m_bShuttingDown = false;
 };

@@ -328,6 +328,7 @@ void RegisterInterfaceCommands();
 void RegisterPickupCommands();
 void RegisterCameraCommands();
 void RegisterFloorCommands();
+void RegisterPlayCommands();
 void RegisterBoardCommands();
 
 void RegisterBuiltInCommands()
@@ -338,6 +339,7 @@ void RegisterBuiltInCommands()
     RegisterPickupCommands();
     RegisterCameraCommands();
     RegisterFloorCommands();
+    RegisterPlayCommands();
     RegisterBoardCommands();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);

@@ -6,15 +6,11 @@
 
 #include "app/ScriptRunner.h"
 #include "app/commands/ScriptArgs.h"
+#include "app/play/ScreenPoints.h"
 
 #include "core/Main.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Render.h"
 #include "floor/board/cSlot.h"
-#include "floor/board/cSlotManager.h"
 #include "floor/tables/cEarningSlotManager.h"
 
 #include <cmath>
@@ -28,47 +24,6 @@ using Args = std::vector<std::string>;
 constexpr int DRAG_STEPS = 12;
 // Longer than the main view's 0.1 s hold, so the cake is taken up in either earning mode.
 constexpr double HOLD_SECONDS = 0.15;
-
-bool OnScreen(const Vec2& point)
-{
-    return point.x >= 0.0f && point.y >= 0.0f && point.x < Render::REFERENCE_WIDTH &&
-           point.y < Render::REFERENCE_HEIGHT;
-}
-
-// The board slot's centre on the screen (its position is an interface-world point, y up).
-std::optional<Vec2> SlotPoint(int index)
-{
-    const cSlotManager* slots = Main::SlotManager;
-    const cSlot* slot = slots != nullptr ? slots->GetSlot(index) : nullptr;
-    if (slot == nullptr)
-    {
-        return std::nullopt;
-    }
-    const Vec3 p = slot->GetPosition();
-    return Vec2{p.x, Render::REFERENCE_HEIGHT - p.y};
-}
-
-// The table's collider centre through the main camera.
-std::optional<Vec2> TablePoint(int index)
-{
-    const cEarningSlotManager* tables = Main::EarningSlotManager;
-    const cSlot* table = tables != nullptr ? tables->GetSlotByIndex(index) : nullptr;
-    const Camera* camera = Camera::Main();
-    if (table == nullptr || camera == nullptr)
-    {
-        return std::nullopt;
-    }
-    const GameObject* object = table->GetGameObject();
-    Vec3 centre = object->WorldPosition();
-    if (const auto* collider = object->GetComponent<Collider>())
-    {
-        const Vec3 scale = object->WorldScale();
-        centre += Vec3{collider->m_Center.x * scale.x, collider->m_Center.y * scale.y,
-                       collider->m_Center.z * scale.z};
-    }
-    const Vec3 screen = camera->WorldToScreenPoint(centre);
-    return Vec2{screen.x, screen.y};
-}
 
 std::string DragSlotToTable(ScriptRunner::Context& c, const Args& a, bool run)
 {
@@ -87,13 +42,15 @@ std::string DragSlotToTable(ScriptRunner::Context& c, const Args& a, bool run)
     {
         return {};
     }
-    const std::optional<Vec2> from = SlotPoint(static_cast<int>(slot));
-    if (!from || !OnScreen(*from))
+    const std::optional<Vec2> from = ScreenPoints::BoardSlot(static_cast<int>(slot));
+    if (!from || !ScreenPoints::OnScreen(*from))
     {
         return "drag-slot-to-table: board slot " + a[0] + " is not on the screen";
     }
-    const std::optional<Vec2> to = TablePoint(static_cast<int>(table));
-    if (!to || !OnScreen(*to))
+    const cEarningSlotManager* tables = Main::EarningSlotManager;
+    const cSlot* target = tables != nullptr ? tables->GetSlotByIndex(static_cast<int>(table)) : nullptr;
+    const std::optional<Vec2> to = target != nullptr ? ScreenPoints::Table(*target) : std::nullopt;
+    if (!to || !ScreenPoints::OnScreen(*to))
     {
         return "drag-slot-to-table: table " + a[1] +
                " is not on the screen (no such table, or no main camera)";

@@ -4,13 +4,9 @@
 
 #include "app/ScriptRunner.h"
 #include "app/commands/ScriptArgs.h"
+#include "app/play/ScreenPoints.h"
 
-#include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "interface/pages/cButton.h"
 
 #include <optional>
@@ -19,52 +15,6 @@
 namespace
 {
 using Args = std::vector<std::string>;
-
-bool IsAtOrBelow(const GameObject* object, const GameObject* ancestor)
-{
-    for (const GameObject* o = object; o != nullptr; o = o->Parent())
-    {
-        if (o == ancestor)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The centre of the first active button of that id whose centre is not covered by another element.
-std::optional<Vec2> FindVisibleButton(cButton::eButton id)
-{
-    std::vector<cButton*> buttons;
-    for (const auto& scene : World::Get().Scenes())
-    {
-        if (scene->IsUnloading())
-        {
-            continue;
-        }
-        for (const auto& root : scene->Roots())
-        {
-            root->GetComponentsInChildren<cButton>(buttons, false);
-        }
-    }
-    std::vector<RaycastResult> hits;
-    for (const cButton* button : buttons)
-    {
-        const auto* rect = button->GetGameObject()->GetComponent<RectTransform>();
-        if (button->m_Button != id || rect == nullptr)
-        {
-            continue;
-        }
-        const Vec2 centre = rect->ScreenRect().Center();
-        hits.clear();
-        EventSystem::RaycastAll(centre, hits);
-        if (!hits.empty() && IsAtOrBelow(hits.front().m_GameObject, button->GetGameObject()))
-        {
-            return centre;
-        }
-    }
-    return std::nullopt;
-}
 
 std::string Press(ScriptRunner::Context& c, const Args& a, bool run)
 {
@@ -81,7 +31,7 @@ std::string Press(ScriptRunner::Context& c, const Args& a, bool run)
     {
         return {};
     }
-    const std::optional<Vec2> centre = FindVisibleButton(*id);
+    const std::optional<Vec2> centre = ScreenPoints::VisibleButton(*id);
     if (!centre)
     {
         return "no visible button " + a[0] + " to press";

@@ -1,6 +1,8 @@
 // The interface's per-frame paths at a page-sized load: laying out and drawing a canvas, ray
 // casting a touch, stepping an animator over a page clip, and one audio step. Each should allocate
 // nothing once warm.
+#include "bench/BenchRenderer.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -50,7 +52,7 @@ Canvas* BuildPage()
 void BM_CanvasDraw(benchmark::State& state)
 {
     Canvas* canvas = BuildPage();
-    HeadlessRenderer renderer(false);
+    DrawingNullRenderer renderer;
     for (auto _ : state)
     {
         canvas->Draw(renderer);

@@ -4,6 +4,7 @@
 // before the measured frames, and showing, moving and drawing them reuses every buffer.
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchRenderer.h"
 
 #include "app/GameStatics.h"
 #include "core/Main.h"
@@ -74,7 +75,7 @@ void BM_FrameWithPickupsInFlight(benchmark::State& state)
     Time::Reset();
     ResetGameStatics();
     Scene* scene = World::Get().CreateScene("PickupBench");
-    HeadlessRenderer renderer;
+    DrawingNullRenderer renderer;
     Render::SetCurrent(&renderer);
 
     scene->CreateObject("CurrencyManager")->AddComponent<cCurrencyManager>();

@@ -27,7 +27,11 @@ Nrbf::Limits cSaveDataComponent::ReadLimits() const
 
 std::optional<Nrbf::Bytes> cSaveDataComponent::EncodeFile() const
 {
-    Nrbf::Bytes stream = SaveDataToStream();
+    return EncodeStream(SaveDataToStream());
+}
+
+std::optional<Nrbf::Bytes> cSaveDataComponent::EncodeStream(Nrbf::Bytes stream) const
+{
     if (!m_UseEncryption)
         return stream;
     const std::vector<std::uint8_t> key = RemoteDataFile::GameIDKey();
@@ -75,21 +79,39 @@ bool cSaveDataComponent::SaveFile(const std::string& fileName)
         return true;
     }
     BeforeSave();
-    const std::optional<Nrbf::Bytes> bytes = EncodeFile();
+    Nrbf::Bytes stream = SaveDataToStream();
+    const std::string path = PathOf(fileName);
+    // A record unchanged since this run last wrote it to this file is already there.
+    if (fileName == m_sLastWrittenFile && stream == m_LastWrittenStream && Files::Exists(path))
+    {
+        AfterSave();
+        return true;
+    }
+    const std::optional<Nrbf::Bytes> bytes = EncodeStream(stream);
     if (!bytes)
         return false;
-    if (!Files::WriteAtomic(PathOf(fileName), *bytes))
+    if (!Files::WriteAtomic(path, *bytes))
     {
         Log::Error("cSaveDataComponent.SaveFile( {} ) failed: the file was not written", fileName);
+        ForgetLastWrite();
         return false;
     }
+    m_sLastWrittenFile = fileName;
+    m_LastWrittenStream = std::move(stream);
     AfterSave();
     return true;
+}
+
+void cSaveDataComponent::ForgetLastWrite()
+{
+    m_sLastWrittenFile.clear();
+    m_LastWrittenStream.clear();
 }
 
 cSaveDataComponent::eLoadResult cSaveDataComponent::LoadFile(const std::string& fileName)
 {
     BeforeLoad();
+    ForgetLastWrite();
     const std::string path = PathOf(fileName);
     eLoadResult result = eLoadResult::LOADED;
     std::string error;
@@ -135,6 +157,7 @@ bool cSaveDataComponent::MoveAside(const std::string& path)
 void cSaveDataComponent::DeleteFile(const std::string& fileName)
 {
     BeforeDelete();
+    ForgetLastWrite();
     const std::string path = PathOf(fileName);
     if (Files::Exists(path) && !Files::Remove(path))
         Log::Error("cSaveDataComponent.DeleteFile( {} ) could not remove the file", fileName);

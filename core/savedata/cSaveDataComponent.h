@@ -129,7 +129,8 @@ public:
 
     // Writes the record to the file (a bare name in the persistent folder): BeforeSave, the atomic
     // write, AfterSave. False, with a log line, when the write failed (the old file is untouched and
-    // AfterSave does not run).
+    // AfterSave does not run). A record whose stream is the one this component last wrote to that
+    // file, which is still there, is not written again.
     bool SaveFile(const std::string& fileName);
     // Reads the file into the record: BeforeLoad, the read, AfterLoad (always). See eLoadResult.
     eLoadResult LoadFile(const std::string& fileName);
@@ -160,10 +161,15 @@ protected:
 private:
     // Moves an unreadable file aside; false when it stays where it is.
     bool MoveAside(const std::string& path);
+    std::optional<Nrbf::Bytes> EncodeStream(Nrbf::Bytes stream) const;
+    void ForgetLastWrite();
 
     std::string m_SaveKey;
     bool m_UseEncryption = false;
     bool m_bWriteBlocked = false;
+    // The file this component last wrote in this run, and the record's stream it wrote there.
+    std::string m_sLastWrittenFile;
+    Nrbf::Bytes m_LastWrittenStream;
 };
 
 // A save component that holds its record by value: the usual base of a concrete component.

@@ -61,7 +61,35 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRa
     clip->m_Samples = std::move(samples);
     clip->m_Samples.resize(clip->m_Samples.size() -
                            clip->m_Samples.size() % static_cast<std::size_t>(clip->m_iChannels));
+    clip->m_iFrames = clip->m_Samples.size() / static_cast<std::size_t>(clip->m_iChannels);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int sampleRate, std::size_t frames,
+                                               SampleMaker maker)
+{
+    auto clip = std::make_shared<AudioClip>();
+    clip->m_sName = std::move(name);
+    clip->m_iSampleRate = std::clamp(sampleRate, MIN_RATE, MAX_RATE);
+    clip->m_iChannels = 1;
+    clip->m_iFrames = frames;
+    clip->m_Maker = std::move(maker);
+    return clip;
+}
+
+const std::vector<std::int16_t>& AudioClip::Samples() const
+{
+    std::call_once(m_Made,
+                   [this]()
+                   {
+                       if (m_Maker)
+                       {
+                           m_Samples = m_Maker();
+                           m_Samples.resize(m_iFrames * static_cast<std::size_t>(m_iChannels), 0);
+                           m_Maker = nullptr;
+                       }
+                   });
+    return m_Samples;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> bytes, std::string name)

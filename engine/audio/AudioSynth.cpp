@@ -85,6 +85,15 @@ std::shared_ptr<AudioClip> AudioSynth::Render(std::string name, std::span<const 
     }
     length = std::min(length, MAX_SECONDS);
     const std::size_t frames = static_cast<std::size_t>(std::ceil(length * static_cast<float>(sampleRate)));
+    std::vector<Note> score(notes.begin(), notes.end());
+    return AudioClip::Deferred(std::move(name), sampleRate, frames,
+                               [score = std::move(score), frames, sampleRate, gain]()
+                               { return Mix(score, frames, sampleRate, gain); });
+}
+
+std::vector<std::int16_t> AudioSynth::Mix(std::span<const Note> notes, std::size_t frames, int sampleRate,
+                                          float gain)
+{
     std::vector<float> mix(frames, 0.0f);
     const float dt = 1.0f / static_cast<float>(sampleRate);
     std::uint32_t seed = 12345u;
@@ -114,7 +123,7 @@ std::shared_ptr<AudioClip> AudioSynth::Render(std::string name, std::span<const 
         const float v = std::clamp(mix[i] * gain, -1.0f, 1.0f);
         samples[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
     }
-    return AudioClip::FromSamples(std::move(name), sampleRate, 1, std::move(samples));
+    return samples;
 }
 
 std::shared_ptr<AudioClip> AudioSynth::Tone(std::string name, float frequency, float seconds, eWave wave,

@@ -17,6 +17,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 class AudioSynth
 {
@@ -47,7 +48,8 @@ public:
         float m_fRelease = 0.05f;
     };
 
-    // Mixes notes into a clip (hard-limited to full scale).
+    // Mixes notes into a clip (hard-limited to full scale); the mixing waits until the samples are
+    // first asked for.
     static std::shared_ptr<AudioClip> Render(std::string name, std::span<const Note> notes,
                                              int sampleRate = DEFAULT_RATE, float gain = 1.0f);
     // One note; several notes struck together; a burst of noise.
@@ -59,4 +61,8 @@ public:
 
     // Reads the JSON form; none, with an error line, when it is malformed.
     static std::shared_ptr<AudioClip> FromJson(const nlohmann::json& json, std::string name);
+
+private:
+    static std::vector<std::int16_t> Mix(std::span<const Note> notes, std::size_t frames, int sampleRate,
+                                         float gain);
 };

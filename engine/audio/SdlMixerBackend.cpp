@@ -83,7 +83,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     {
         return it->second.m_Chunk;
     }
-    const std::size_t sourceBytes = clip->m_Samples.size() * sizeof(std::int16_t);
+    const std::size_t sourceBytes = clip->Samples().size() * sizeof(std::int16_t);
     if (sourceBytes == 0 || sourceBytes > 0x7FFFFFFF)
     {
         return nullptr;
@@ -102,13 +102,13 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     if (built == 0)
     {
         converted.m_Data.resize(sourceBytes);
-        std::memcpy(converted.m_Data.data(), clip->m_Samples.data(), sourceBytes);
+        std::memcpy(converted.m_Data.data(), clip->Samples().data(), sourceBytes);
     }
     else
     {
         cvt.len = static_cast<int>(sourceBytes);
         converted.m_Data.resize(sourceBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-        std::memcpy(converted.m_Data.data(), clip->m_Samples.data(), sourceBytes);
+        std::memcpy(converted.m_Data.data(), clip->Samples().data(), sourceBytes);
         cvt.buf = converted.m_Data.data();
         if (SDL_ConvertAudio(&cvt) != 0)
         {

@@ -194,11 +194,14 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
     }
 
     // Groups, nested canvases and masks first: they shape everything drawn at and below this object.
+    // A component's kind says its type: each kind is marked only by its class and their subclasses.
     for (const auto& component : object.Components())
     {
         Component* c = component.get();
-        if (auto* group = dynamic_cast<CanvasGroup*>(c))
+        const std::uint8_t kind = c->LookupKind();
+        if ((kind & LOOKUP_CANVAS_GROUP) != 0)
         {
+            auto* group = static_cast<CanvasGroup*>(c);
             if (!group->Enabled())
             {
                 continue;
@@ -211,8 +214,9 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
             state.m_fAlpha *= group->m_fAlpha;
             state.m_bBlocks = state.m_bBlocks && group->m_bBlocksRaycasts;
         }
-        else if (auto* nested = dynamic_cast<Canvas*>(c); nested != nullptr && !isRoot)
+        else if ((kind & LOOKUP_CANVAS) != 0 && !isRoot)
         {
+            auto* nested = static_cast<Canvas*>(c);
             if (!nested->Enabled())
             {
                 return;
@@ -223,7 +227,7 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
                 m_bNeedsSort = true;
             }
         }
-        else if (auto* mask = dynamic_cast<RectMask2D*>(c); mask != nullptr && mask->Enabled())
+        else if ((kind & LOOKUP_RECT_MASK) != 0 && c->Enabled())
         {
             state.m_iClip = AddClip(RectTransform::ScreenRectOf(placement), state.m_iClip);
         }
@@ -232,7 +236,9 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
     const float pixelScale = std::fabs(placement.m_Scale.y);
     for (const auto& component : object.Components())
     {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = (component->LookupKind() & LOOKUP_GRAPHIC) != 0
+                            ? static_cast<Graphic*>(component.get())
+                            : nullptr;
         if (graphic == nullptr || !graphic->Enabled())
         {
             continue;
@@ -256,7 +262,7 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
 
 void Canvas::Draw(IRenderer& renderer)
 {
-    if (!IsActiveAndEnabled() || !IsRootCanvas())
+    if (!IsActiveAndEnabled() || !IsRootCanvas() || !renderer.KeepsDrawing())
     {
         return;
     }

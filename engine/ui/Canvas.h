@@ -27,6 +27,9 @@ class Graphic;
 class Canvas : public Component
 {
 public:
+    static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_CANVAS;
+    using LookupKindClass = Canvas;
+
     enum class eScaleMode
     {
         CONSTANT_PIXEL_SIZE,

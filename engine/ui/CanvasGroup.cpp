@@ -6,10 +6,18 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object)
 {
     for (const GameObject* o = object; o != nullptr; o = o->Parent())
     {
+        if (!o->HoldsLookupKind(LOOKUP_CANVAS_GROUP))
+        {
+            continue;
+        }
         for (const auto& component : o->Components())
         {
-            auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-            if (group == nullptr || !group->Enabled())
+            if ((component->LookupKind() & LOOKUP_CANVAS_GROUP) == 0)
+            {
+                continue;
+            }
+            const auto* group = static_cast<const CanvasGroup*>(component.get());
+            if (!group->Enabled())
             {
                 continue;
             }

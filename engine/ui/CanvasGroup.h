@@ -11,6 +11,9 @@ class GameObject;
 class CanvasGroup : public Component
 {
 public:
+    static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_CANVAS_GROUP;
+    using LookupKindClass = CanvasGroup;
+
     float m_fAlpha = 1.0f;
     bool m_bInteractable = true;
     bool m_bBlocksRaycasts = true;

@@ -349,6 +349,12 @@ void EventSystem::UpdateEnter(GameObject* newEnter)
 void EventSystem::ForgetDeadObjects()
 {
     // Objects are freed at the end of a frame; a press that outlives its object must not touch it.
+    const long long freed = World::Get().FreedObjectCount();
+    if (freed == m_iFreedSeen)
+    {
+        return; // nothing has been freed since the last look
+    }
+    m_iFreedSeen = freed;
     if (m_Data.m_PointerPress == nullptr && m_Data.m_PointerDrag == nullptr &&
         m_Data.m_PointerEnter == nullptr && m_EnterChain.empty())
     {

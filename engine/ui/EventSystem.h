@@ -68,4 +68,5 @@ private:
     std::vector<GameObject*> m_EnterChain;
     std::vector<GameObject*> m_Tracked;
     std::vector<char> m_Alive;
+    long long m_iFreedSeen = -1; // the world's freed-object count at the last look for dead objects
 };

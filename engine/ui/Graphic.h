@@ -12,6 +12,9 @@ class RectTransform;
 class Graphic : public Component
 {
 public:
+    static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_GRAPHIC;
+    using LookupKindClass = Graphic;
+
     Color m_Color;
     // Whether ray casts stop on this graphic (touch targets). Invisible graphics can still be hit.
     bool m_bRaycastTarget = true;

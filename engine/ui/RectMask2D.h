@@ -6,4 +6,7 @@
 
 class RectMask2D : public Component
 {
+public:
+    static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_RECT_MASK;
+    using LookupKindClass = RectMask2D;
 };

@@ -24,6 +24,9 @@ class Canvas;
 class RectTransform : public Component
 {
 public:
+    static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_RECT_TRANSFORM;
+    using LookupKindClass = RectTransform;
+
     // Where a rectangle sits on the screen: its pivot's position (screen pixels, y up from the
     // bottom of the screen of height m_fScreenHeight), the scale from its own units to pixels, its
     // size in its own units and its pivot.

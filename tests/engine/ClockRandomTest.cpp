@@ -58,6 +58,36 @@ TEST_F(ClockFixture, FixedClockMovesOnlyWhenAdvanced)
     EXPECT_EQ(Clock::UtcNow().ToIsoString(), "2023-11-14T22:15:20Z");
 }
 
+// Offsets asked for over and over, around Paris's spring change (2026-03-29 01:00 UTC: +1 h to
+// +2 h) and its autumn change (2026-10-25 01:00 UTC), in an order that would catch a remembered
+// offset used past a change, and across a change of zone.
+TEST_F(ClockFixture, UtcOffsetsFollowDaylightSavingChangesAndZoneChanges)
+{
+    constexpr double SPRING = 1'774'746'000.0; // 2026-03-29T01:00:00Z
+    constexpr double AUTUMN = 1'792'890'000.0; // 2026-10-25T01:00:00Z
+    Clock::SetTimeZone("Europe/Paris");
+    struct Case
+    {
+        double m_fAt;
+        std::int64_t m_iOffset;
+    };
+    const Case cases[] = {
+        {SPRING - 600.0, 3600}, {SPRING - 1.0, 3600},   {SPRING, 7200},       {SPRING - 1.0, 3600},
+        {SPRING + 1.0, 7200},   {SPRING + 899.0, 7200}, {AUTUMN - 1.0, 7200}, {AUTUMN, 3600},
+        {AUTUMN - 0.5, 7200},   {AUTUMN + 900.0, 3600},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Clock::UtcOffsetSeconds(c.m_fAt), c.m_iOffset) << std::fixed << c.m_fAt;
+        EXPECT_EQ(Clock::UtcOffsetSeconds(c.m_fAt), c.m_iOffset)
+            << "asked again at " << std::fixed << c.m_fAt;
+    }
+    Clock::SetTimeZone("Asia/Kolkata");
+    EXPECT_EQ(Clock::UtcOffsetSeconds(SPRING), 5 * 3600 + 1800);
+    Clock::SetTimeZone("UTC");
+    EXPECT_EQ(Clock::UtcOffsetSeconds(SPRING), 0);
+}
+
 TEST(RandomTest, WholeRangesExcludeTheTopAndEmptyRangesGiveTheBottom)
 {
     Random random(7);

@@ -362,4 +362,73 @@ TEST_F(WorldFixture, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder)
     EXPECT_EQ(parent->Child(0), b);
     EXPECT_EQ(a->GetSiblingIndex(), 2);
 }
+
+// A component on an object switched off before its first frame starts once it is switched on, by
+// any path (its own flag, a parent's, or being moved out from under a switched-off parent), and a
+// component moved under a switched-off parent stops getting its frame steps until it comes back.
+TEST_F(WorldFixture, MovingUnderASwitchedOffParentSwitchesComponentsOffAndBackOn)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    GameObject* off = scene->CreateObject("off", false);
+    GameObject* on = scene->CreateObject("on");
+    GameObject* mover = on->CreateChild("mover");
+    mover->AddComponent<Recorder>("m");
+    Frame();
+    g_Trace.clear();
+
+    mover->SetParent(off);
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"m.OnDisable"}));
+    g_Trace.clear();
+    Frame();
+    EXPECT_TRUE(g_Trace.empty());
+
+    mover->SetParent(on);
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"m.OnEnable", "m.Update", "m.LateUpdate"}));
+
+    // Woken under a switched-off parent (created while the object was on, then moved), never started:
+    // it starts on the first frame after it is moved back out.
+    GameObject* late = on->CreateChild("late");
+    late->AddComponent<Recorder>("l");
+    late->SetParent(off);
+    Frame();
+    g_Trace.clear();
+    late->SetParent(on);
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"l.OnEnable", "l.Start", "m.Update", "l.Update",
+                                                 "m.LateUpdate", "l.LateUpdate"}));
+}
+
+// A type with no per-frame step of its own is not visited by the frame; one that has either is.
+class Quiet : public Component
+{
+public:
+    void OnEnable() override { g_Trace.push_back("quiet.OnEnable"); }
+};
+class LateOnly : public Component
+{
+public:
+    void LateUpdate() override { g_Trace.push_back("late.LateUpdate"); }
+};
+class Derived : public Recorder
+{
+public:
+    Derived() : Recorder("d") {}
+};
+
+TEST_F(WorldFixture, FrameStepsAreKnownFromTheComponentsType)
+{
+    EXPECT_EQ(Component::FrameStepsOf<Quiet>(), Component::STEP_NONE);
+    EXPECT_EQ(Component::FrameStepsOf<LateOnly>(), Component::STEP_LATE_UPDATE);
+    EXPECT_EQ(Component::FrameStepsOf<Derived>(), Component::STEP_UPDATE | Component::STEP_LATE_UPDATE);
+
+    Scene* scene = World::Get().CreateScene("Code");
+    GameObject* o = scene->CreateObject("o");
+    o->AddComponent<Quiet>();
+    o->AddComponent<LateOnly>();
+    o->AddComponent<Derived>();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"quiet.OnEnable", "d.Awake", "d.OnEnable", "d.Start",
+                                                 "d.Update", "late.LateUpdate", "d.LateUpdate"}));
+}
 } // namespace

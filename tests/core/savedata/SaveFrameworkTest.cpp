@@ -509,3 +509,41 @@ TEST_F(SaveFramework, DeepCloneAndBase64FormsReadBack)
               "Can't get xml serialsation in non editor builds");
 }
 } // namespace
+
+namespace
+{
+// A record unchanged since this run wrote it is not written again; a change, a failed write or a
+// missing file makes the next save write it. (The write hook fails any write that happens.)
+TEST_F(SaveFramework, AnUnchangedRecordIsNotWrittenAgainUntilItChangesOrItsFileGoes)
+{
+    cProbeComponent* probe = nullptr;
+    Start(
+        [&probe](GameObject& o)
+        {
+            AddPlayer(o);
+            probe = o.AddComponent<cProbeComponent>();
+            probe->SetSaveKey("Probe");
+        });
+    const std::string file = "probe_only.qvg";
+    ASSERT_TRUE(probe->SaveFile(file));
+
+    Files::SetFailBeforeRenameForTests(true);
+    EXPECT_TRUE(probe->SaveFile(file)) << "unchanged: nothing to write";
+    probe->GetSaveData().m_iValue = 8;
+    EXPECT_FALSE(probe->SaveFile(file)) << "changed: written";
+    EXPECT_FALSE(probe->SaveFile(file)) << "the failed write is tried again";
+    Files::SetFailBeforeRenameForTests(false);
+    ASSERT_TRUE(probe->SaveFile(file));
+
+    ASSERT_TRUE(Files::Remove(PathOf(file)));
+    Files::SetFailBeforeRenameForTests(true);
+    EXPECT_FALSE(probe->SaveFile(file)) << "the file went: written again";
+    Files::SetFailBeforeRenameForTests(false);
+    ASSERT_TRUE(probe->SaveFile(file));
+    EXPECT_EQ(std::count(probe->m_Hooks.begin(), probe->m_Hooks.end(), "AfterSave"), 4);
+
+    probe->GetSaveData().m_iValue = 1;
+    EXPECT_EQ(probe->LoadFile(file), cSaveDataComponent::eLoadResult::LOADED);
+    EXPECT_EQ(probe->GetSaveData().m_iValue, 8);
+}
+} // namespace

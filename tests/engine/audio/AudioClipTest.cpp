@@ -67,18 +67,18 @@ TEST(AudioClipTest, ReadsTheCommonWavFormats)
     auto clip = AudioClip::FromWav(Wav(1, 1, 22050, 16, {0x34, 0x12, 0xFE, 0xFF}, true), "a");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->m_iSampleRate, 22050);
-    EXPECT_EQ(clip->m_Samples, (std::vector<std::int16_t>{0x1234, -2}));
+    EXPECT_EQ(clip->Samples(), (std::vector<std::int16_t>{0x1234, -2}));
 
     // 8-bit unsigned stereo: one frame.
     clip = AudioClip::FromWav(Wav(1, 2, 8000, 8, {0x80, 0xFF}), "b");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->m_iChannels, 2);
-    EXPECT_EQ(clip->m_Samples, (std::vector<std::int16_t>{0, 127 * 256}));
+    EXPECT_EQ(clip->Samples(), (std::vector<std::int16_t>{0, 127 * 256}));
 
     // 24-bit keeps the top 16 bits.
     clip = AudioClip::FromWav(Wav(1, 1, 48000, 24, {0x99, 0x34, 0x12}), "c");
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->m_Samples, (std::vector<std::int16_t>{0x1234}));
+    EXPECT_EQ(clip->Samples(), (std::vector<std::int16_t>{0x1234}));
 
     // 32-bit float: 0.5 and a value past full scale (clamped).
     std::vector<std::uint8_t> floats(8);
@@ -86,13 +86,13 @@ TEST(AudioClipTest, ReadsTheCommonWavFormats)
     std::memcpy(floats.data(), values, 8);
     clip = AudioClip::FromWav(Wav(3, 1, 44100, 32, floats), "d");
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->m_Samples, (std::vector<std::int16_t>{16384, 32767}));
+    EXPECT_EQ(clip->Samples(), (std::vector<std::int16_t>{16384, 32767}));
 
     // A data chunk that claims more than the file holds keeps what is there.
     auto cut = Wav(1, 1, 44100, 16, {1, 0, 2, 0, 3});
     clip = AudioClip::FromWav(cut, "e");
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->m_Samples.size(), 2u);
+    EXPECT_EQ(clip->Samples().size(), 2u);
     EXPECT_NEAR(AudioClip::FromWav(Wav(1, 1, 8000, 16, std::vector<std::uint8_t>(16000)), "f")->Length(),
                 1.0f, 1e-6f);
 }
@@ -132,15 +132,15 @@ TEST(AudioClipTest, SynthesisedSoundsHaveTheirLengthAndRepeatExactly)
     EXPECT_NEAR(tone->Length(), 0.25f, 1e-4f);
     EXPECT_EQ(tone->m_iChannels, 1);
     std::int16_t peak = 0;
-    for (std::int16_t s : tone->m_Samples)
+    for (std::int16_t s : tone->Samples())
     {
         peak = std::max<std::int16_t>(peak, static_cast<std::int16_t>(std::abs(s)));
     }
     EXPECT_GT(peak, 10000); // volume 0.5 of full scale
     EXPECT_LT(peak, 17000);
-    EXPECT_EQ(tone->m_Samples.back(), 0); // released to silence, no click at the end
+    EXPECT_EQ(tone->Samples().back(), 0); // released to silence, no click at the end
 
-    EXPECT_EQ(AudioSynth::NoiseBurst("n", 0.1f)->m_Samples, AudioSynth::NoiseBurst("n", 0.1f)->m_Samples);
+    EXPECT_EQ(AudioSynth::NoiseBurst("n", 0.1f)->Samples(), AudioSynth::NoiseBurst("n", 0.1f)->Samples());
     const float triad[] = {261.6f, 329.6f, 392.0f};
     EXPECT_NEAR(AudioSynth::Chord("c", triad, 0.5f)->Length(), 0.5f, 1e-4f);
 
@@ -164,5 +164,38 @@ TEST(AudioClipTest, SynthesisedSoundsHaveTheirLengthAndRepeatExactly)
         Log::Capture log;
         EXPECT_EQ(AudioSynth::FromJson(nlohmann::json::parse(text), "x"), nullptr) << text;
         EXPECT_TRUE(log.Contains("bad synthesiser description")) << text;
+    }
+}
+
+// A synthesised clip knows its length at once and makes its samples only when they are first asked
+// for, once, padded with silence or cut to that length whatever its maker gives.
+TEST(AudioClipTest, DeferredSamplesAreMadeOnceWhenFirstAsked)
+{
+    struct Case
+    {
+        std::vector<std::int16_t> m_Made;
+        std::vector<std::int16_t> m_Expected;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4}, {1, 2, 3, 4}},
+        {{1, 2}, {1, 2, 0, 0}},
+        {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4}},
+        {{}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        int calls = 0;
+        auto clip = AudioClip::Deferred("d", 8000, 4,
+                                        [&calls, &c]
+                                        {
+                                            ++calls;
+                                            return c.m_Made;
+                                        });
+        EXPECT_EQ(clip->FrameCount(), 4u);
+        EXPECT_NEAR(clip->Length(), 4.0f / 8000.0f, 1e-9f);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(clip->Samples(), c.m_Expected);
+        EXPECT_EQ(clip->Samples(), c.m_Expected);
+        EXPECT_EQ(calls, 1);
     }
 }

@@ -212,3 +212,58 @@ TEST_F(CanvasTest, TextIsAlignedAndWrappedInItsRect)
     EXPECT_FLOAT_EQ(lines[0].m_Rect.y, 860.0f);
     EXPECT_FLOAT_EQ(lines[1].m_Rect.y, 860.0f + 48.0f);
 }
+
+// Lookups by type on objects of mixed components, the engine's marked kinds among them: each finds
+// the component that is of the type (a subclass included) and nothing on an object without one.
+TEST_F(CanvasTest, ComponentLookupsFindExactlyTheComponentsOfTheType)
+{
+    Canvas* root = MakeCanvas();
+    GameObject* canvas = root->GetGameObject();
+    GameObject* plain = canvas->CreateChild("plain");
+    GameObject* image = AddImage(canvas, "image", {0.5f, 0.5f}, {10, 10})->GetGameObject();
+    GameObject* text = AddRect(canvas, "text", {0.5f, 0.5f}, {10, 10})->GetGameObject();
+    auto* label = text->AddComponent<Text>();
+    auto* group = text->AddComponent<CanvasGroup>();
+    auto* mask = image->AddComponent<RectMask2D>();
+
+    EXPECT_EQ(plain->GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(plain->GetComponent<Graphic>(), nullptr);
+    EXPECT_EQ(image->GetComponent<Graphic>(), image->GetComponent<Image>());
+    EXPECT_NE(image->GetComponent<Image>(), nullptr);
+    EXPECT_EQ(image->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(image->GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_EQ(image->GetComponent<RectMask2D>(), mask);
+    EXPECT_EQ(text->GetComponent<Graphic>(), label);
+    EXPECT_EQ(text->GetComponent<Image>(), nullptr);
+    EXPECT_EQ(text->GetComponent<CanvasGroup>(), group);
+    EXPECT_EQ(text->GetComponent<RectTransform>(), text->Components().front().get());
+    EXPECT_EQ(canvas->GetComponent<Canvas>(), root);
+    EXPECT_EQ(text->GetComponentInParent<Canvas>(), root);
+    EXPECT_EQ(canvas->GetComponentInChildren<Text>(), label);
+}
+
+// With a renderer that keeps nothing the canvases skip drawing, but touches still find elements.
+class CountingRenderer : public HeadlessRenderer
+{
+public:
+    explicit CountingRenderer(bool keeps) : m_bKeeps(keeps) {}
+    void FillRect(const Rect& /*rect*/, const Color& /*color*/) override { ++m_iFills; }
+    bool KeepsDrawing() const override { return m_bKeeps; }
+    bool m_bKeeps;
+    int m_iFills = 0;
+};
+
+TEST_F(CanvasTest, ASkippedDrawStillLeavesElementsToTouch)
+{
+    GameObject* canvas = MakeCanvas()->GetGameObject();
+    AddImage(canvas, "button", {0.5f, 0.5f}, {200, 200});
+    for (bool keeps : {true, false})
+    {
+        CountingRenderer renderer(keeps);
+        Render::SetCurrent(&renderer);
+        Render::DrawFrame(Color{0, 0, 0, 1});
+        Render::SetCurrent(nullptr);
+        EXPECT_EQ(renderer.m_iFills > 0, keeps);
+        EXPECT_EQ(HitNames({540, 960}), (std::vector<std::string>{"button"}));
+    }
+}

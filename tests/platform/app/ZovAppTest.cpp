@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace
 {
 class ZovAppTest : public ::testing::Test
@@ -42,8 +44,11 @@ protected:
     }
 
     // Two frames: the UI thread shows the queued dialogs and the answers are delivered.
+    // The alert thread answers, then the answer reaches the game on a frame.
     static void Answer()
     {
+        World::Get().Frame(0.016f);
+        NativeServices::Device().WaitUntilIdle(std::chrono::seconds(5));
         World::Get().Frame(0.016f);
         World::Get().Frame(0.016f);
     }
@@ -68,10 +73,10 @@ protected:
 
 TEST_F(ZovAppTest, ForcedPromptHasOneButtonThatOpensTheStore)
 {
+    NativeServices::SetNextAlertAnswer(0);
     cRemoteDataManager::VersionUpdateIndicated.Raise(true);
     cRemoteDataManager::VersionUpdateIndicated.Raise(true); // still on screen: not stacked
     EXPECT_EQ(m_pApp->m_LastMessageType, ZovApp::eNativeMessageType::NATIVE_MESSAGE_FORCE_UPDATE_VERSION);
-    NativeServices::SetNextAlertAnswer(0);
     Answer();
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_EQ(Alerts()[0].m_Dialog.m_sTitle, "New Version");
@@ -86,15 +91,16 @@ TEST_F(ZovAppTest, ForcedPromptHasOneButtonThatOpensTheStore)
 
 TEST_F(ZovAppTest, SuggestedPromptOpensTheStoreOnlyForOk)
 {
-    cRemoteDataManager::VersionUpdateIndicated.Raise(false);
+    // The answer is set before the prompt: the alert thread may take it as soon as the prompt shows.
     NativeServices::SetNextAlertAnswer(0);
+    cRemoteDataManager::VersionUpdateIndicated.Raise(false);
     Answer();
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_EQ(Alerts()[0].m_Dialog.m_Buttons.size(), 2u);
     EXPECT_EQ(StoreOpens(), 0);
 
-    cRemoteDataManager::VersionUpdateIndicated.Raise(false);
     NativeServices::SetNextAlertAnswer(1);
+    cRemoteDataManager::VersionUpdateIndicated.Raise(false);
     Answer();
     EXPECT_EQ(StoreOpens(), 1);
 }

@@ -1,0 +1,232 @@
+#include "app/play/AutoPlayer.h"
+
+#include "app/play/ScreenPoints.h"
+
+#include "core/Main.h"
+#include "engine/Input.h"
+#include "floor/board/cMergeItem.h"
+#include "floor/board/cMergeItemBox.h"
+#include "floor/board/cMergeItemsManager.h"
+#include "floor/board/cSlot.h"
+#include "floor/board/cSlotManager.h"
+#include "floor/customers/cCharacter.h"
+#include "floor/customers/cCharacterManager.h"
+#include "interface/pages/cPopupManager.h"
+#include "interface/pages/cUIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace
+{
+// Longer than the main view's 0.1 s hold, so a held cake is taken up in either earning mode.
+constexpr double HOLD_SECONDS = 0.15;
+constexpr int DRAG_STEPS = 6;
+// Frames after a lift, so that the drop has been handled before the next look at the board.
+constexpr double SETTLE_SECONDS = 0.1;
+// How long the player rests when there is nothing to do.
+constexpr double REST_SECONDS = 0.5;
+
+cSlot* BoardSlot(int index)
+{
+    return Main::SlotManager != nullptr ? Main::SlotManager->GetSlot(index) : nullptr;
+}
+
+int BoardSlotCount()
+{
+    return Main::SlotManager != nullptr ? static_cast<int>(Main::SlotManager->m_Slots.size()) : 0;
+}
+
+// A settled cake of that tier on an open board slot, not on a table; -1 when none.
+int BoardSlotHolding(int tier, int skip = -1)
+{
+    for (int i = 0; i < BoardSlotCount(); ++i)
+    {
+        const cSlot* slot = BoardSlot(i);
+        const cMergeItem* cake = slot != nullptr ? slot->GetCurrentMergeItem() : nullptr;
+        if (i != skip && cake != nullptr && slot->GetState() == cSlot::eState::OCCUPIED &&
+            cake->GetLevel() == tier && !cake->IsBusy(true) && !cake->HasEarningSlot())
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+AutoPlayer::AutoPlayer(float frameSeconds, std::function<void()> runFrame)
+    : m_fFrameSeconds(frameSeconds > 0.0f ? frameSeconds : 1.0f / 60.0f), m_RunFrame(std::move(runFrame))
+{
+}
+
+int AutoPlayer::FramesFor(double seconds) const
+{
+    return std::max(1, static_cast<int>(std::ceil(seconds / m_fFrameSeconds)));
+}
+
+void AutoPlayer::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        m_RunFrame();
+        ++m_iFramesRun;
+    }
+}
+
+void AutoPlayer::Tap(const Vec2& point)
+{
+    Input::Push(0, Input::ePhase::DOWN, point);
+    Frames(1);
+    Input::Push(0, Input::ePhase::UP, point);
+    Frames(1);
+}
+
+void AutoPlayer::Drag(const Vec2& from, const Vec2& to)
+{
+    Input::Push(0, Input::ePhase::DOWN, from);
+    Frames(1);
+    for (int i = FramesFor(HOLD_SECONDS); i > 0; --i)
+    {
+        Input::Push(0, Input::ePhase::MOVE, from);
+        Frames(1);
+    }
+    for (int i = 1; i <= DRAG_STEPS; ++i)
+    {
+        const float t = static_cast<float>(i) / static_cast<float>(DRAG_STEPS);
+        Input::Push(0, Input::ePhase::MOVE, from + (to - from) * t);
+        Frames(1);
+    }
+    Input::Push(0, Input::ePhase::UP, to);
+    Frames(FramesFor(SETTLE_SECONDS));
+}
+
+bool AutoPlayer::DragWhereShown(const std::optional<Vec2>& from, const std::optional<Vec2>& to)
+{
+    if (!from || !to || !ScreenPoints::OnScreen(*from) || !ScreenPoints::OnScreen(*to))
+    {
+        return false;
+    }
+    Drag(*from, *to);
+    return true;
+}
+
+bool AutoPlayer::ClosePopup()
+{
+    cPopupManager* popups = Main::PopupManager;
+    if (popups == nullptr || !popups->IsAnyPopupShown())
+    {
+        return false;
+    }
+    // As the popup's close button would.
+    popups->HidePopup(popups->m_CurrentPopup);
+    ++m_Counts.m_iPopupsClosed;
+    Frames(1);
+    return true;
+}
+
+bool AutoPlayer::ContinueBanner()
+{
+    cUIManager* ui = Main::UIManager;
+    if (ui == nullptr || !ui->IsPageActive(cPage::ePage::BANNER_SCREEN))
+    {
+        return false;
+    }
+    const std::optional<Vec2> button = ScreenPoints::VisibleButton(cButton::eButton::BANNER_TAP_TO_CONTINUE);
+    if (!button)
+    {
+        return false;
+    }
+    Tap(*button);
+    ++m_Counts.m_iBannersContinued;
+    return true;
+}
+
+bool AutoPlayer::OpenBox()
+{
+    for (int i = 0; i < BoardSlotCount(); ++i)
+    {
+        const cSlot* slot = BoardSlot(i);
+        const cMergeItem* cake = slot != nullptr ? slot->GetCurrentMergeItem() : nullptr;
+        if (cake == nullptr || cake->m_CakeBox == nullptr || !cake->m_CakeBox->IsBusy() ||
+            cake->m_CakeBox->IsOpening())
+        {
+            continue;
+        }
+        if (const std::optional<Vec2> point = ScreenPoints::BoardSlot(i);
+            point && ScreenPoints::OnScreen(*point))
+        {
+            Tap(*point);
+            ++m_Counts.m_iBoxesOpened;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::ServeCustomer()
+{
+    const cCharacterManager* characters = Main::CharacterManager;
+    if (characters == nullptr)
+    {
+        return false;
+    }
+    for (const cCharacter* character : characters->m_Characters)
+    {
+        const int wanted = character->GetRequestingItemLevel();
+        const cSlot* table = character->GetTable();
+        const int from = wanted >= 0 ? BoardSlotHolding(wanted) : -1;
+        if (from < 0 || table == nullptr || table->GetCurrentMergeItem() != nullptr)
+        {
+            continue;
+        }
+        if (DragWhereShown(ScreenPoints::BoardSlot(from), ScreenPoints::Table(*table)))
+        {
+            ++m_Counts.m_iServes;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::MergePair()
+{
+    const cMergeItemsManager* board = Main::MergeItemsManager;
+    if (board == nullptr)
+    {
+        return false;
+    }
+    for (int tier = 0; tier < board->GetMaxLevel(); ++tier)
+    {
+        const int a = BoardSlotHolding(tier);
+        const int b = a >= 0 ? BoardSlotHolding(tier, a) : -1;
+        if (b < 0)
+        {
+            continue;
+        }
+        if (DragWhereShown(ScreenPoints::BoardSlot(a), ScreenPoints::BoardSlot(b)))
+        {
+            ++m_Counts.m_iMerges;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::PlayOneMove()
+{
+    return ClosePopup() || ContinueBanner() || OpenBox() || ServeCustomer() || MergePair();
+}
+
+void AutoPlayer::Play(double seconds)
+{
+    // Counted in frames of the driver's frame time, as `wait` is, so a paused clock cannot hold it.
+    const long long end = m_iFramesRun + static_cast<long long>(std::ceil(seconds / m_fFrameSeconds - 1e-6));
+    while (m_iFramesRun < end)
+    {
+        if (!PlayOneMove())
+        {
+            Frames(static_cast<int>(std::min<long long>(FramesFor(REST_SECONDS), end - m_iFramesRun)));
+        }
+    }
+}

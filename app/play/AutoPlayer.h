@@ -1,0 +1,56 @@
+#pragma once
+// A simple player for headless runs (the `play` script command, the simulated-hour test and
+// benchmark). Every move goes through the real input path, the first finger going down, moving and
+// lifting a frame at a time, so the game sees what a player's touches would give it. A move is, in
+// this order of preference: close the popup that shows (as its close button would), tap the feature
+// banner to continue, tap a box waiting on the board, drag a cake a seated customer asks for onto
+// their table, or merge the lowest pair on the board.
+
+#include "engine/Math.h"
+
+#include <functional>
+#include <optional>
+
+class AutoPlayer
+{
+public:
+    struct Counts
+    {
+        int m_iPopupsClosed = 0;
+        int m_iBannersContinued = 0;
+        int m_iBoxesOpened = 0;
+        int m_iServes = 0;
+        int m_iMerges = 0;
+    };
+
+    // Seconds of game time a frame, and what runs one frame.
+    AutoPlayer(float frameSeconds, std::function<void()> runFrame);
+
+    // Makes one move; false (and no frame run) when there was nothing to do.
+    bool PlayOneMove();
+    // Plays for that many seconds of frames, resting a moment whenever there is nothing to do; the
+    // last move may end a little after it.
+    void Play(double seconds);
+
+    const Counts& GetCounts() const { return m_Counts; }
+
+private:
+    void Frames(int count);
+    void Tap(const Vec2& point);
+    // Down, held past the main view's hold time, moved in steps, lifted.
+    void Drag(const Vec2& from, const Vec2& to);
+    // Drags when both points are known and on the screen; false otherwise.
+    bool DragWhereShown(const std::optional<Vec2>& from, const std::optional<Vec2>& to);
+    int FramesFor(double seconds) const;
+
+    bool ClosePopup();
+    bool ContinueBanner();
+    bool OpenBox();
+    bool ServeCustomer();
+    bool MergePair();
+
+    float m_fFrameSeconds;
+    std::function<void()> m_RunFrame;
+    Counts m_Counts;
+    long long m_iFramesRun = 0;
+};

@@ -1,0 +1,102 @@
+#include "app/play/ScreenPoints.h"
+
+#include "core/Main.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "floor/board/BoardSpace.h"
+#include "floor/board/cSlot.h"
+#include "floor/board/cSlotManager.h"
+
+#include <vector>
+
+namespace
+{
+bool IsAtOrBelow(const GameObject* object, const GameObject* ancestor)
+{
+    for (const GameObject* o = object; o != nullptr; o = o->Parent())
+    {
+        if (o == ancestor)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+namespace ScreenPoints
+{
+bool OnScreen(const Vec2& point)
+{
+    return point.x >= 0.0f && point.y >= 0.0f && point.x < Render::REFERENCE_WIDTH &&
+           point.y < Render::REFERENCE_HEIGHT;
+}
+
+std::optional<Vec2> BoardSlot(int index)
+{
+    const cSlot* slot = Main::SlotManager != nullptr ? Main::SlotManager->GetSlot(index) : nullptr;
+    if (slot == nullptr)
+    {
+        return std::nullopt;
+    }
+    return BoardSpace::WorldToScreen(slot->GetPosition());
+}
+
+std::optional<Vec2> Table(const cSlot& table)
+{
+    const Camera* camera = Camera::Main();
+    if (camera == nullptr)
+    {
+        return std::nullopt;
+    }
+    const GameObject* object = table.GetGameObject();
+    Vec3 centre = object->WorldPosition();
+    if (const auto* collider = object->GetComponent<Collider>())
+    {
+        const Vec3 scale = object->WorldScale();
+        centre += Vec3{collider->m_Center.x * scale.x, collider->m_Center.y * scale.y,
+                       collider->m_Center.z * scale.z};
+    }
+    const Vec3 screen = camera->WorldToScreenPoint(centre);
+    return Vec2{screen.x, screen.y};
+}
+
+std::optional<Vec2> VisibleButton(cButton::eButton id)
+{
+    std::vector<cButton*> buttons;
+    for (const auto& scene : World::Get().Scenes())
+    {
+        if (scene->IsUnloading())
+        {
+            continue;
+        }
+        for (const auto& root : scene->Roots())
+        {
+            root->GetComponentsInChildren<cButton>(buttons, false);
+        }
+    }
+    std::vector<RaycastResult> hits;
+    for (const cButton* button : buttons)
+    {
+        const auto* rect = button->GetGameObject()->GetComponent<RectTransform>();
+        if (button->m_Button != id || rect == nullptr)
+        {
+            continue;
+        }
+        const Vec2 centre = rect->ScreenRect().Center();
+        hits.clear();
+        EventSystem::RaycastAll(centre, hits);
+        if (!hits.empty() && IsAtOrBelow(hits.front().m_GameObject, button->GetGameObject()))
+        {
+            return centre;
+        }
+    }
+    return std::nullopt;
+}
+} // namespace ScreenPoints
