@@ -17,6 +17,8 @@ struct ClockState
     double fixedSeconds = 0.0;
     std::string zone;
     bool zoneApplied = false;
+    // Counts the time-zone changes, so remembered offsets are not used across one.
+    std::atomic<std::uint64_t> zoneChanges{0};
 };
 
 ClockState& State()
@@ -26,8 +28,6 @@ ClockState& State()
 }
 
 constexpr std::int64_t QUARTER_HOUR = 15 * 60;
-// Counts the time-zone changes, so remembered offsets are not used across one.
-std::atomic<std::uint64_t> g_iZoneChanges{0};
 
 std::optional<std::int64_t> OffsetAt(std::int64_t unixSeconds)
 {
@@ -53,7 +53,7 @@ void ApplyZone()
     }
     tzset();
     state.zoneApplied = true;
-    g_iZoneChanges.fetch_add(1, std::memory_order_relaxed);
+    state.zoneChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 // Days since 0001-01-01 for a proleptic Gregorian date.
@@ -332,7 +332,7 @@ std::int64_t UtcOffsetSeconds(double unixSeconds)
     };
     thread_local Cache cache;
     const std::int64_t quarter = t >= 0 ? t / QUARTER_HOUR : (t - QUARTER_HOUR + 1) / QUARTER_HOUR;
-    const std::uint64_t zone = g_iZoneChanges.load(std::memory_order_relaxed);
+    const std::uint64_t zone = State().zoneChanges.load(std::memory_order_relaxed);
     if (cache.m_bValid && cache.m_iZone == zone && cache.m_iQuarter == quarter)
     {
         return cache.m_iOffset;
