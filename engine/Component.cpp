@@ -20,13 +20,13 @@ void Component::SetEnabled(bool enabled)
     }
     if (enabled && !m_bEnabledCalled)
     {
-        m_bEnabledCalled = true;
+        World::Get().SwitchOn(this);
         OnEnable();
         World::Get().Wake(this);
     }
     else if (!enabled && m_bEnabledCalled)
     {
-        m_bEnabledCalled = false;
+        World::Get().SwitchOff(this);
         OnDisable();
     }
 }

@@ -6,7 +6,16 @@
 
 #include <algorithm>
 
-GameObject::GameObject(std::string name, Scene* scene) : m_sName(std::move(name)), m_Scene(scene) {}
+GameObject::GameObject(std::string name, Scene* scene) : m_sName(std::move(name)), m_Scene(scene)
+{
+    ++World::Get().m_iHierarchyVersion;
+}
+
+void GameObject::SetName(std::string name)
+{
+    m_sName = std::move(name);
+    ++World::Get().m_iHierarchyVersion;
+}
 
 GameObject::~GameObject()
 {
@@ -17,6 +26,7 @@ GameObject::~GameObject()
         world.Forget(c.get());
     }
     ++world.m_iFreedObjects;
+    ++world.m_iHierarchyVersion;
 }
 
 bool GameObject::ActiveInHierarchy() const
@@ -98,6 +108,7 @@ void GameObject::SetParent(GameObject* parent)
         return;
     }
     const bool wasActive = ActiveInHierarchy();
+    ++World::Get().m_iHierarchyVersion;
     self = std::move(*it);
     from.erase(it);
     m_Parent = parent;
@@ -149,6 +160,7 @@ void GameObject::SetSiblingIndex(int index)
     {
         return;
     }
+    ++World::Get().m_iHierarchyVersion;
     std::unique_ptr<GameObject> self = std::move(siblings[static_cast<std::size_t>(current)]);
     siblings.erase(siblings.begin() + current);
     siblings.insert(siblings.begin() + target, std::move(self));

@@ -40,7 +40,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& Name() const { return m_sName; }
-    void SetName(std::string name) { m_sName = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return m_sTag; }
     void SetTag(std::string tag) { m_sTag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_sTag == tag; }

@@ -109,30 +109,89 @@ void World::Frame(float unscaledSeconds)
         }
     }
 
-    m_Iteration.assign(m_Updaters.begin(), m_Updaters.end());
-    for (Component* c : m_Iteration)
-    {
-        if (c->m_bStarted && IsSwitchedOn(*c))
-        {
-            c->Update();
-        }
-    }
+    RunStep(eStep::UPDATE);
 
     RunInvokes();
     ResumeRoutines(false);
 
-    m_Iteration.assign(m_LateUpdaters.begin(), m_LateUpdaters.end());
-    for (Component* c : m_Iteration)
-    {
-        if (c->m_bStarted && IsSwitchedOn(*c))
-        {
-            c->LateUpdate();
-        }
-    }
+    RunStep(eStep::LATE_UPDATE);
 
     ResumeRoutines(true);
     FinishFrame();
     m_bInFrame = false;
+}
+
+void World::RunStep(eStep step)
+{
+    // The switched-on components of the step as they were when it began, in order; one switched on
+    // during the step joins it when it comes later in the order (as it would in a list of all).
+    m_Step = step;
+    m_Iteration.assign(ListOf(step).begin(), ListOf(step).end());
+    for (m_iIterationAt = 0; m_iIterationAt < static_cast<std::ptrdiff_t>(m_Iteration.size());
+         ++m_iIterationAt)
+    {
+        Component* c = m_Iteration[static_cast<std::size_t>(m_iIterationAt)];
+        if (c->m_bStarted && IsSwitchedOn(*c))
+        {
+            if (step == eStep::UPDATE)
+            {
+                c->Update();
+            }
+            else
+            {
+                c->LateUpdate();
+            }
+        }
+    }
+    m_Step = eStep::NONE;
+}
+
+std::vector<Component*>& World::ListOf(eStep step)
+{
+    return step == eStep::UPDATE ? m_Updaters : m_LateUpdaters;
+}
+
+void World::SwitchOn(Component* c)
+{
+    c->m_bEnabledCalled = true;
+    for (eStep step : {eStep::UPDATE, eStep::LATE_UPDATE})
+    {
+        const std::uint8_t bit = step == eStep::UPDATE ? Component::STEP_UPDATE : Component::STEP_LATE_UPDATE;
+        if ((c->m_uFrameSteps & bit) == 0)
+        {
+            continue;
+        }
+        InsertInOrder(ListOf(step), c);
+        if (m_Step != step || std::find(m_Iteration.begin(), m_Iteration.end(), c) != m_Iteration.end())
+        {
+            continue;
+        }
+        const bool later =
+            m_iIterationAt < 0 || Before(*m_Iteration[static_cast<std::size_t>(m_iIterationAt)], *c);
+        if (later)
+        {
+            auto pos =
+                std::upper_bound(m_Iteration.begin() + (m_iIterationAt + 1), m_Iteration.end(), c,
+                                 [](const Component* a, const Component* b) { return Before(*a, *b); });
+            m_Iteration.insert(pos, c);
+        }
+    }
+}
+
+void World::SwitchOff(Component* c)
+{
+    c->m_bEnabledCalled = false;
+    std::erase(m_Updaters, c);
+    std::erase(m_LateUpdaters, c);
+}
+
+bool World::Before(const Component& a, const Component& b)
+{
+    if (a.m_iOrder != b.m_iOrder)
+    {
+        return a.m_iOrder < b.m_iOrder;
+    }
+    return a.m_iSequence < b.m_iSequence;
 }
 
 bool World::IsSwitchedOn(const Component& c)
@@ -255,13 +314,21 @@ void World::Forget(Component* component)
 void World::Unlist(Component* component)
 {
     std::erase(m_Components, component);
-    if ((component->m_uFrameSteps & Component::STEP_UPDATE) != 0)
+    std::erase(m_Updaters, component);
+    std::erase(m_LateUpdaters, component);
+    // A component freed during a step leaves the step's list too.
+    for (std::size_t i = 0; m_Step != eStep::NONE && i < m_Iteration.size();)
     {
-        std::erase(m_Updaters, component);
-    }
-    if ((component->m_uFrameSteps & Component::STEP_LATE_UPDATE) != 0)
-    {
-        std::erase(m_LateUpdaters, component);
+        if (m_Iteration[i] != component)
+        {
+            ++i;
+            continue;
+        }
+        m_Iteration.erase(m_Iteration.begin() + static_cast<std::ptrdiff_t>(i));
+        if (static_cast<std::ptrdiff_t>(i) <= m_iIterationAt)
+        {
+            --m_iIterationAt; // the step goes on with the component that came after it
+        }
     }
     std::erase(m_PendingStart, component);
     if (component->m_bDormant)
@@ -274,14 +341,7 @@ void World::Unlist(Component* component)
 void World::InsertInOrder(std::vector<Component*>& list, Component* component)
 {
     auto pos = std::upper_bound(list.begin(), list.end(), component,
-                                [](const Component* a, const Component* b)
-                                {
-                                    if (a->m_iOrder != b->m_iOrder)
-                                    {
-                                        return a->m_iOrder < b->m_iOrder;
-                                    }
-                                    return a->m_iSequence < b->m_iSequence;
-                                });
+                                [](const Component* a, const Component* b) { return Before(*a, *b); });
     list.insert(pos, component);
 }
 
@@ -301,14 +361,6 @@ void World::OnAttached(Component* component)
     component->m_iSequence = m_iNextSequence++;
     component->m_iOrder = ExecutionOrderOf(component->m_Type);
     InsertInOrder(m_Components, component);
-    if ((component->m_uFrameSteps & Component::STEP_UPDATE) != 0)
-    {
-        InsertInOrder(m_Updaters, component);
-    }
-    if ((component->m_uFrameSteps & Component::STEP_LATE_UPDATE) != 0)
-    {
-        InsertInOrder(m_LateUpdaters, component);
-    }
     GameObject* object = component->m_GameObject;
     if (object->m_Scene != nullptr && object->m_Scene->m_bStarted && object->ActiveInHierarchy() &&
         !object->IsDestroyed())
@@ -327,7 +379,7 @@ void World::AwakeComponent(Component* c)
     c->Awake();
     if (c->m_bEnabled && !c->m_bDestroyed && c->m_GameObject->ActiveInHierarchy() && !c->m_bEnabledCalled)
     {
-        c->m_bEnabledCalled = true;
+        SwitchOn(c);
         c->OnEnable();
     }
     m_PendingStart.push_back(c);
@@ -383,7 +435,7 @@ void World::ActivateObject(GameObject& object)
         }
         else if (c->m_bEnabled && !c->m_bEnabledCalled)
         {
-            c->m_bEnabledCalled = true;
+            SwitchOn(c);
             c->OnEnable();
             Wake(c);
         }
@@ -400,7 +452,7 @@ void World::DeactivateObject(GameObject& object)
         StopRoutinesOf(c);
         if (c->m_bEnabledCalled)
         {
-            c->m_bEnabledCalled = false;
+            SwitchOff(c);
             c->OnDisable();
         }
     }
@@ -427,7 +479,7 @@ void World::DestroyNow(GameObject& object)
     {
         if (c->m_bEnabledCalled)
         {
-            c->m_bEnabledCalled = false;
+            SwitchOff(c);
             c->OnDisable();
         }
     }

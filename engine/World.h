@@ -96,6 +96,9 @@ public:
     // How many scene objects have been freed so far: a holder of object pointers need look for dead
     // ones only when this has moved.
     long long FreedObjectCount() const { return m_iFreedObjects; }
+    // Moves whenever an object is made, freed, renamed, moved to another parent or among its
+    // siblings: a holder of objects found by name or path need look again only when this has moved.
+    long long HierarchyVersion() const { return m_iHierarchyVersion; }
     std::size_t ComponentCount() const { return m_Components.size(); }
     std::size_t RoutineCount() const { return m_Routines.size(); }
 
@@ -150,6 +153,20 @@ private:
     void Unlist(Component* component);
     // Whether an awoken component gets its per-frame steps now.
     static bool IsSwitchedOn(const Component& component);
+    // OnEnable is about to run (on) or OnDisable (off): the component joins or leaves the lists of
+    // the per-frame steps its type has.
+    void SwitchOn(Component* component);
+    void SwitchOff(Component* component);
+    enum class eStep
+    {
+        NONE,
+        UPDATE,
+        LATE_UPDATE,
+    };
+    void RunStep(eStep step);
+    std::vector<Component*>& ListOf(eStep step);
+    // The order components run in within a step: execution order, then creation.
+    static bool Before(const Component& a, const Component& b);
 
     // Routines and timed calls.
     int StartRoutine(Component* owner, Routine routine);
@@ -171,11 +188,13 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> m_Loads;
 
     std::vector<Component*> m_Components; // live components sorted by (order, creation)
-    // The same order, only the components whose type has an Update or a LateUpdate of its own
-    // (most interface parts have neither, and a frame need not visit them).
+    // The same order, only the switched-on components whose type has an Update or a LateUpdate of
+    // its own (most interface parts have neither, and a frame need not visit them).
     std::vector<Component*> m_Updaters;
     std::vector<Component*> m_LateUpdaters;
     std::vector<Component*> m_Iteration; // reused each step so that a frame allocates nothing
+    eStep m_Step = eStep::NONE;          // the per-frame step running now
+    std::ptrdiff_t m_iIterationAt = 0;   // its place in m_Iteration
     std::vector<Component*> m_PendingStart;
     std::vector<Component*> m_Dormant; // awoken but switched off before their first frame
     // Buffers for switching objects on and off, one per nesting level (an enable step may switch
@@ -197,6 +216,7 @@ private:
     std::vector<Hook> m_FrameStartHooks;
     long long m_iFrame = 0;
     long long m_iFreedObjects = 0;
+    long long m_iHierarchyVersion = 0;
     bool m_bInFrame = false;
     bool m_bShuttingDown = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -133,13 +134,33 @@ float AnimationClip::SampleTime(float normalizedTime) const
 
 void AnimationClip::Apply(GameObject& root, float time, float weight) const
 {
+    TargetCache cache;
+    Apply(root, time, weight, cache);
+}
+
+void AnimationClip::Apply(GameObject& root, float time, float weight, TargetCache& cache) const
+{
     if (weight <= 0.0f)
     {
         return;
     }
-    for (const Binding& b : m_Bindings)
+    const long long version = World::Get().HierarchyVersion();
+    if (cache.m_Clip != this || cache.m_Root != &root || cache.m_iHierarchyVersion != version ||
+        cache.m_Targets.size() != m_Bindings.size())
     {
-        GameObject* target = ResolvePath(root, b.m_sPath);
+        cache.m_Clip = this;
+        cache.m_Root = &root;
+        cache.m_iHierarchyVersion = version;
+        cache.m_Targets.clear();
+        for (const Binding& b : m_Bindings)
+        {
+            cache.m_Targets.push_back(ResolvePath(root, b.m_sPath));
+        }
+    }
+    for (std::size_t i = 0; i < m_Bindings.size(); ++i)
+    {
+        const Binding& b = m_Bindings[i];
+        GameObject* target = cache.m_Targets[i];
         if (target == nullptr)
         {
             continue;

@@ -79,9 +79,20 @@ public:
 
     // The clip time (seconds) shown at a normalised time, after wrapping.
     float SampleTime(float normalizedTime) const;
+    // The objects a clip's bindings reach below one root, kept by whoever plays the clip so that
+    // the paths are looked up again only when the clip, the root or the hierarchy has changed.
+    struct TargetCache
+    {
+        const AnimationClip* m_Clip = nullptr;
+        const GameObject* m_Root = nullptr;
+        long long m_iHierarchyVersion = -1;
+        std::vector<GameObject*> m_Targets;
+    };
+
     // Sets every bound property to its value at a clip time. With a weight below 1 each property
     // moves that share of the way from its current value (cross-fades).
     void Apply(GameObject& root, float time, float weight = 1.0f) const;
+    void Apply(GameObject& root, float time, float weight, TargetCache& cache) const;
 
     // Reads the JSON form; none, with an error line naming the source, when it is malformed.
     static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& json, std::string_view source);

@@ -546,12 +546,13 @@ void Animator::ApplyPose()
     if (const AnimatorController::State* state = StateAt(m_Current.m_iState);
         state != nullptr && state->m_Clip)
     {
-        state->m_Clip->Apply(*root, state->m_Clip->SampleTime(m_Current.m_fNormalized), 1.0f);
+        state->m_Clip->Apply(*root, state->m_Clip->SampleTime(m_Current.m_fNormalized), 1.0f,
+                             m_CurrentTargets);
     }
     if (const AnimatorController::State* next = StateAt(m_Next.m_iState); next != nullptr && next->m_Clip)
     {
         const float weight =
             m_fTransitionDuration > 0.0f ? Mathf::Clamp01(m_fTransitionTime / m_fTransitionDuration) : 1.0f;
-        next->m_Clip->Apply(*root, next->m_Clip->SampleTime(m_Next.m_fNormalized), weight);
+        next->m_Clip->Apply(*root, next->m_Clip->SampleTime(m_Next.m_fNormalized), weight, m_NextTargets);
     }
 }

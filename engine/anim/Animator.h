@@ -133,6 +133,9 @@ private:
     std::shared_ptr<const AnimatorController> m_Controller;
     std::vector<float> m_Values;                                                   // one per parameter
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> m_Behaviours; // per state
+    // Where the current and the next state's clips write, found from their paths.
+    AnimationClip::TargetCache m_CurrentTargets;
+    AnimationClip::TargetCache m_NextTargets;
     Playing m_Current;
     Playing m_Next;
     float m_fTransitionTime = 0.0f;

@@ -432,3 +432,54 @@ TEST_F(WorldFixture, FrameStepsAreKnownFromTheComponentsType)
                                                  "d.Update", "late.LateUpdate", "d.LateUpdate"}));
 }
 } // namespace
+
+namespace
+{
+// Switches another component during its own Update.
+class Switcher : public Recorder
+{
+public:
+    using Recorder::Recorder;
+    void Update() override
+    {
+        Recorder::Update();
+        if (m_Target != nullptr)
+        {
+            m_Target->SetEnabled(m_bOn);
+        }
+    }
+    Component* m_Target = nullptr;
+    bool m_bOn = true;
+};
+
+// A component switched on during the Update step gets its Update in that step when it comes later in
+// the order, and from the next frame when it comes earlier; one switched off during the step is
+// passed over at once.
+TEST_F(WorldFixture, ComponentsSwitchedDuringTheStepJoinOrLeaveItInOrder)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    auto* early = scene->CreateObject("early")->AddComponent<Recorder>("early");
+    auto* switcher = scene->CreateObject("switcher")->AddComponent<Switcher>("s");
+    auto* late = scene->CreateObject("late")->AddComponent<Recorder>("late");
+    Frame(); // everyone has started
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    g_Trace.clear();
+
+    switcher->m_Target = late;
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"s.Update", "late.OnEnable", "late.Update", "s.LateUpdate",
+                                                 "late.LateUpdate"}));
+    g_Trace.clear();
+    switcher->m_Target = early;
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"s.Update", "early.OnEnable", "late.Update",
+                                                 "early.LateUpdate", "s.LateUpdate", "late.LateUpdate"}));
+    g_Trace.clear();
+    switcher->m_Target = late;
+    switcher->m_bOn = false;
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"early.Update", "s.Update", "late.OnDisable",
+                                                 "early.LateUpdate", "s.LateUpdate"}));
+}
+} // namespace

@@ -105,3 +105,41 @@ TEST_F(LegacyAnimationTest, EventsFireOncePerLoopAndCullingSkipsThePose)
     m_Animation->Advance(0.25f);
     EXPECT_NEAR(m_Rect->m_AnchoredPosition.y, 50.0f, 1e-3f);
 }
+
+// A clip played through a target cache keeps reaching the object its path names when the hierarchy
+// changes under it: a renamed child, a new child of the name, a child moved away or freed.
+TEST(AnimationClipTargetsTest, CachedTargetsFollowTheHierarchy)
+{
+    World::Reset();
+    GameObject* root = World::Get().CreateScene("Anim")->CreateObject("root");
+    GameObject* first = root->CreateChild("Part");
+    auto clip = std::make_shared<AnimationClip>();
+    clip->AddCurve("Part", AnimationClip::eProperty::SCALE_X, AnimationCurve::Constant(2.0f));
+    AnimationClip::TargetCache cache;
+    auto scaleOf = [](const GameObject* o) { return o->GetTransform().m_LocalScale.x; };
+    auto reset = [](GameObject* o) { o->GetTransform().m_LocalScale.x = 1.0f; };
+
+    clip->Apply(*root, 0.0f, 1.0f, cache);
+    EXPECT_EQ(scaleOf(first), 2.0f);
+
+    reset(first);
+    first->SetName("Old");
+    GameObject* second = root->CreateChild("Part");
+    clip->Apply(*root, 0.0f, 1.0f, cache);
+    EXPECT_EQ(scaleOf(first), 1.0f);
+    EXPECT_EQ(scaleOf(second), 2.0f);
+
+    reset(second);
+    GameObject* elsewhere = World::Get().ActiveScene()->CreateObject("elsewhere");
+    second->SetParent(elsewhere);
+    first->SetName("Part");
+    clip->Apply(*root, 0.0f, 1.0f, cache);
+    EXPECT_EQ(scaleOf(second), 1.0f);
+    EXPECT_EQ(scaleOf(first), 2.0f);
+
+    GameObject::Destroy(first);
+    World::Get().Frame(0.1f);              // freed at the end of the frame
+    clip->Apply(*root, 0.0f, 1.0f, cache); // nothing of that name is left: nothing is written
+    EXPECT_EQ(root->FindChild("Part"), nullptr);
+    World::Reset();
+}
