@@ -18,6 +18,9 @@ std::vector<Canvas*>& Registry()
 
 long long g_iNextSequence = 1;
 
+// What an object without components of the kinds a step looks for offers it.
+const std::vector<std::unique_ptr<Component>> NO_COMPONENTS;
+
 Rect Intersect(const Rect& a, const Rect& b)
 {
     const float left = std::max(a.x, b.x);
@@ -143,8 +146,9 @@ int Canvas::AddClip(const Rect& rect, int parentClip)
     return static_cast<int>(m_Clips.size()) - 1;
 }
 
-const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList()
+const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList(eListFor purpose)
 {
+    m_ListFor = purpose;
     m_Items.clear();
     m_Clips.clear();
     m_bNeedsSort = false;
@@ -195,7 +199,8 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
 
     // Groups, nested canvases and masks first: they shape everything drawn at and below this object.
     // A component's kind says its type: each kind is marked only by its class and their subclasses.
-    for (const auto& component : object.Components())
+    const bool shapes = object.HoldsLookupKind(LOOKUP_CANVAS | LOOKUP_CANVAS_GROUP | LOOKUP_RECT_MASK);
+    for (const auto& component : shapes ? object.Components() : NO_COMPONENTS)
     {
         Component* c = component.get();
         const std::uint8_t kind = c->LookupKind();
@@ -234,7 +239,8 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
     }
 
     const float pixelScale = std::fabs(placement.m_Scale.y);
-    for (const auto& component : object.Components())
+    const bool draws = object.HoldsLookupKind(LOOKUP_GRAPHIC);
+    for (const auto& component : draws ? object.Components() : NO_COMPONENTS)
     {
         auto* graphic = (component->LookupKind() & LOOKUP_GRAPHIC) != 0
                             ? static_cast<Graphic*>(component.get())
@@ -242,6 +248,10 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
         if (graphic == nullptr || !graphic->Enabled())
         {
             continue;
+        }
+        if (m_ListFor == eListFor::TOUCHES && (!graphic->m_bRaycastTarget || !state.m_bBlocks))
+        {
+            continue; // no touch can hit it
         }
         DrawItem item;
         item.m_Graphic = graphic;
@@ -302,7 +312,7 @@ void Canvas::Raycast(const Vec2& point, std::vector<RaycastResult>& out)
     {
         return;
     }
-    BuildDrawList();
+    BuildDrawList(eListFor::TOUCHES);
     for (std::size_t i = m_Items.size(); i-- > 0;)
     {
         const DrawItem& item = m_Items[i];

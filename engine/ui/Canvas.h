@@ -75,8 +75,15 @@ public:
         bool m_bBlocksRaycasts = true;
     };
 
+    // What a list is built for: everything drawn, or only what a touch can hit (ray-cast targets
+    // under groups that block rays).
+    enum class eListFor
+    {
+        DRAWING,
+        TOUCHES,
+    };
     // Lays the tree out now and lists what it draws, in draw order (reuses its buffers).
-    const std::vector<DrawItem>& BuildDrawList();
+    const std::vector<DrawItem>& BuildDrawList(eListFor purpose = eListFor::DRAWING);
     const std::vector<Rect>& Clips() const { return m_Clips; }
     void Draw(IRenderer& renderer);
     // Appends the elements under a screen point, topmost first.
@@ -111,6 +118,7 @@ private:
     long long m_iSequence = 0;
     bool m_bRegistered = false;
     bool m_bNeedsSort = false;
+    eListFor m_ListFor = eListFor::DRAWING;
     std::vector<DrawItem> m_Items;
     std::vector<Rect> m_Clips;
 };
