@@ -77,8 +77,6 @@ public:
     };
     static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_NONE;
     using LookupKindClass = Component;
-    // This component's own kind (its type's LOOKUP_KIND).
-    std::uint8_t LookupKind() const { return m_uLookupKind; }
 
     // Which per-frame steps a component type has of its own. The world visits only components
     // whose type overrides Update or LateUpdate; a type whose step it cannot see (private, or
@@ -122,7 +120,6 @@ private:
     long long m_iSequence = 0;
     int m_iOrder = 0;
     std::uint8_t m_uFrameSteps = STEP_UPDATE | STEP_LATE_UPDATE;
-    std::uint8_t m_uLookupKind = LOOKUP_NONE;
     bool m_bEnabled = true;
     bool m_bAwoken = false;
     bool m_bStarted = false;

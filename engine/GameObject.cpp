@@ -225,7 +225,6 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::type_index ty
     raw->m_GameObject = this;
     raw->m_Type = type;
     raw->m_uFrameSteps = frameSteps;
-    raw->m_uLookupKind = lookupKind;
     m_uLookupKinds |= lookupKind;
     m_ComponentKinds.push_back(lookupKind);
     m_Components.push_back(std::move(component));

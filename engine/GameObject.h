@@ -174,6 +174,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
     // Whether a component of that engine kind (Component::eLookupKind bits) may be on this object.
     bool HoldsLookupKind(std::uint8_t kinds) const { return (m_uLookupKinds & kinds) != 0; }
+    // The engine kind of the component at that place in Components().
+    std::uint8_t ComponentKind(std::size_t index) const { return m_ComponentKinds[index]; }
 
     // Marks the object for destruction at the end of the frame.
     static void Destroy(GameObject* object);

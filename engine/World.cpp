@@ -276,14 +276,7 @@ int World::ExecutionOrderOf(std::type_index type) const
 void World::SortByOrder(std::vector<Component*>& list) const
 {
     std::sort(list.begin(), list.end(),
-              [](const Component* a, const Component* b)
-              {
-                  if (a->m_iOrder != b->m_iOrder)
-                  {
-                      return a->m_iOrder < b->m_iOrder;
-                  }
-                  return a->m_iSequence < b->m_iSequence;
-              });
+              [](const Component* a, const Component* b) { return Before(*a, *b); });
 }
 
 void World::Forget(Component* component)

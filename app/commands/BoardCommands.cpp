@@ -12,11 +12,11 @@
 
 #include "app/ScriptRunner.h"
 #include "app/commands/ScriptArgs.h"
+#include "app/play/ScreenPoints.h"
+#include "app/play/Touches.h"
 
 #include "core/Main.h"
 #include "core/savedata/cSaveDataPlayer.h"
-#include "engine/Input.h"
-#include "engine/Render.h"
 #include "floor/board/BoardSpace.h"
 #include "floor/board/cBinItem.h"
 #include "floor/board/cBinManager.h"
@@ -35,14 +35,6 @@ using Args = std::vector<std::string>;
 using Context = ScriptRunner::Context;
 
 constexpr int DRAG_STEPS = 10;
-// Longer than the main view's 0.1 s hold, so the cake is taken up in either earning mode.
-constexpr double HOLD_SECONDS = 0.15;
-
-bool OnScreen(const Vec2& point)
-{
-    return point.x >= 0.0f && point.y >= 0.0f && point.x < Render::REFERENCE_WIDTH &&
-           point.y < Render::REFERENCE_HEIGHT;
-}
 
 bool SlotIndex(const std::string& text, long long& index)
 {
@@ -64,8 +56,8 @@ std::optional<Vec2> SlotPoint(long long index, std::string& error)
         error = "board slot " + std::to_string(index) + " is closed";
         return std::nullopt;
     }
-    const Vec2 point = BoardSpace::WorldToScreen(slot->GetPosition());
-    if (!OnScreen(point))
+    const std::optional<Vec2> point = ScreenPoints::BoardSlot(static_cast<int>(index));
+    if (!point || !ScreenPoints::OnScreen(*point))
     {
         error = "board slot " + std::to_string(index) + " is not on the screen";
         return std::nullopt;
@@ -82,7 +74,7 @@ std::optional<Vec2> BinPoint(std::string& error)
         return std::nullopt;
     }
     const Vec2 point = BoardSpace::WorldToScreen(bin->GetPosition());
-    if (!OnScreen(point))
+    if (!ScreenPoints::OnScreen(point))
     {
         error = "the bin is not on the screen";
         return std::nullopt;
@@ -93,22 +85,8 @@ std::optional<Vec2> BinPoint(std::string& error)
 // Down, held, moved in steps, lifted: a frame after each.
 void DragPath(Context& c, const Vec2& from, const Vec2& to)
 {
-    Input::Push(0, Input::ePhase::DOWN, from);
-    c.m_RunFrame();
-    const long long hold = static_cast<long long>(std::ceil(HOLD_SECONDS / c.m_fDeltaTime));
-    for (long long i = 0; i < hold; ++i)
-    {
-        Input::Push(0, Input::ePhase::MOVE, from);
-        c.m_RunFrame();
-    }
-    for (int i = 1; i <= DRAG_STEPS; ++i)
-    {
-        const float t = static_cast<float>(i) / static_cast<float>(DRAG_STEPS);
-        Input::Push(0, Input::ePhase::MOVE, from + (to - from) * t);
-        c.m_RunFrame();
-    }
-    Input::Push(0, Input::ePhase::UP, to);
-    c.m_RunFrame();
+    Touches::Drag(c.m_RunFrame, from, to, DRAG_STEPS,
+                  Touches::FramesFor(Touches::HOLD_SECONDS, c.m_fDeltaTime));
 }
 
 std::string TapSlot(Context& c, const Args& a, bool run)
@@ -124,10 +102,7 @@ std::string TapSlot(Context& c, const Args& a, bool run)
     const std::optional<Vec2> point = SlotPoint(index, error);
     if (!point)
         return "tap-slot: " + error;
-    Input::Push(0, Input::ePhase::DOWN, *point);
-    c.m_RunFrame();
-    Input::Push(0, Input::ePhase::UP, *point);
-    c.m_RunFrame();
+    Touches::Tap(c.m_RunFrame, *point);
     return {};
 }
 

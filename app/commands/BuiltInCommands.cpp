@@ -2,6 +2,7 @@
 #include "app/HeadlessDump.h"
 #include "app/ScriptRunner.h"
 #include "app/commands/ScriptArgs.h"
+#include "app/play/Touches.h"
 
 #include "engine/Clock.h"
 #include "engine/Files.h"
@@ -149,10 +150,7 @@ std::string Tap(Context& c, const Args& a, bool run)
     }
     if (run)
     {
-        Input::Push(0, Input::ePhase::DOWN, p);
-        c.m_RunFrame();
-        Input::Push(0, Input::ePhase::UP, p);
-        c.m_RunFrame();
+        Touches::Tap(c.m_RunFrame, p);
     }
     return {};
 }
@@ -175,16 +173,7 @@ std::string Drag(Context& c, const Args& a, bool run)
     }
     if (run)
     {
-        Input::Push(0, Input::ePhase::DOWN, from);
-        c.m_RunFrame();
-        for (long long i = 1; i <= steps; ++i)
-        {
-            float t = static_cast<float>(i) / static_cast<float>(steps);
-            Input::Push(0, Input::ePhase::MOVE, from + (to - from) * t);
-            c.m_RunFrame();
-        }
-        Input::Push(0, Input::ePhase::UP, to);
-        c.m_RunFrame();
+        Touches::Drag(c.m_RunFrame, from, to, static_cast<int>(steps));
     }
     return {};
 }

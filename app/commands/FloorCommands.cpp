@@ -7,9 +7,9 @@
 #include "app/ScriptRunner.h"
 #include "app/commands/ScriptArgs.h"
 #include "app/play/ScreenPoints.h"
+#include "app/play/Touches.h"
 
 #include "core/Main.h"
-#include "engine/Input.h"
 #include "floor/board/cSlot.h"
 #include "floor/tables/cEarningSlotManager.h"
 
@@ -22,8 +22,6 @@ namespace
 using Args = std::vector<std::string>;
 
 constexpr int DRAG_STEPS = 12;
-// Longer than the main view's 0.1 s hold, so the cake is taken up in either earning mode.
-constexpr double HOLD_SECONDS = 0.15;
 
 std::string DragSlotToTable(ScriptRunner::Context& c, const Args& a, bool run)
 {
@@ -55,22 +53,8 @@ std::string DragSlotToTable(ScriptRunner::Context& c, const Args& a, bool run)
         return "drag-slot-to-table: table " + a[1] +
                " is not on the screen (no such table, or no main camera)";
     }
-    Input::Push(0, Input::ePhase::DOWN, *from);
-    c.m_RunFrame();
-    const long long hold = static_cast<long long>(std::ceil(HOLD_SECONDS / c.m_fDeltaTime));
-    for (long long i = 0; i < hold; ++i)
-    {
-        Input::Push(0, Input::ePhase::MOVE, *from);
-        c.m_RunFrame();
-    }
-    for (int i = 1; i <= DRAG_STEPS; ++i)
-    {
-        const float t = static_cast<float>(i) / static_cast<float>(DRAG_STEPS);
-        Input::Push(0, Input::ePhase::MOVE, *from + (*to - *from) * t);
-        c.m_RunFrame();
-    }
-    Input::Push(0, Input::ePhase::UP, *to);
-    c.m_RunFrame();
+    Touches::Drag(c.m_RunFrame, *from, *to, DRAG_STEPS,
+                  Touches::FramesFor(Touches::HOLD_SECONDS, c.m_fDeltaTime));
     return {};
 }
 } // namespace

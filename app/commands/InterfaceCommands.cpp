@@ -5,8 +5,8 @@
 #include "app/ScriptRunner.h"
 #include "app/commands/ScriptArgs.h"
 #include "app/play/ScreenPoints.h"
+#include "app/play/Touches.h"
 
-#include "engine/Input.h"
 #include "interface/pages/cButton.h"
 
 #include <optional>
@@ -36,10 +36,7 @@ std::string Press(ScriptRunner::Context& c, const Args& a, bool run)
     {
         return "no visible button " + a[0] + " to press";
     }
-    Input::Push(0, Input::ePhase::DOWN, *centre);
-    c.m_RunFrame();
-    Input::Push(0, Input::ePhase::UP, *centre);
-    c.m_RunFrame();
+    Touches::Tap(c.m_RunFrame, *centre);
     return {};
 }
 } // namespace

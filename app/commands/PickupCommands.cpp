@@ -6,12 +6,12 @@
 
 #include "app/ScriptRunner.h"
 #include "app/commands/ScriptArgs.h"
+#include "app/play/ScreenPoints.h"
+#include "app/play/Touches.h"
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/Physics.h"
-#include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
@@ -24,12 +24,6 @@
 namespace
 {
 using Args = std::vector<std::string>;
-
-bool OnScreen(const Vec2& point)
-{
-    return point.x >= 0.0f && point.y >= 0.0f && point.x < Render::REFERENCE_WIDTH &&
-           point.y < Render::REFERENCE_HEIGHT;
-}
 
 std::optional<Vec2> ScreenPointOf(const GameObject& object);
 
@@ -113,7 +107,7 @@ std::optional<Vec2> ScreenPointOf(const GameObject& object)
     {
         point = rect->ScreenRect().Center();
     }
-    if (point && !OnScreen(*point))
+    if (point && !ScreenPoints::OnScreen(*point))
     {
         point.reset();
     }
@@ -135,10 +129,7 @@ std::string TapObject(ScriptRunner::Context& c, const Args& a, bool run)
     {
         return "no active object " + a[0] + " on the screen to tap";
     }
-    Input::Push(0, Input::ePhase::DOWN, point);
-    c.m_RunFrame();
-    Input::Push(0, Input::ePhase::UP, point);
-    c.m_RunFrame();
+    Touches::Tap(c.m_RunFrame, point);
     return {};
 }
 } // namespace

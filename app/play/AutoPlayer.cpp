@@ -1,9 +1,9 @@
 #include "app/play/AutoPlayer.h"
 
 #include "app/play/ScreenPoints.h"
+#include "app/play/Touches.h"
 
 #include "core/Main.h"
-#include "engine/Input.h"
 #include "floor/board/cMergeItem.h"
 #include "floor/board/cMergeItemBox.h"
 #include "floor/board/cMergeItemsManager.h"
@@ -20,8 +20,6 @@
 
 namespace
 {
-// Longer than the main view's 0.1 s hold, so a held cake is taken up in either earning mode.
-constexpr double HOLD_SECONDS = 0.15;
 constexpr int DRAG_STEPS = 6;
 // Frames after a lift, so that the drop has been handled before the next look at the board.
 constexpr double SETTLE_SECONDS = 0.1;
@@ -62,7 +60,7 @@ AutoPlayer::AutoPlayer(float frameSeconds, std::function<void()> runFrame)
 
 int AutoPlayer::FramesFor(double seconds) const
 {
-    return std::max(1, static_cast<int>(std::ceil(seconds / m_fFrameSeconds)));
+    return Touches::FramesFor(seconds, m_fFrameSeconds);
 }
 
 void AutoPlayer::Frames(int count)
@@ -76,29 +74,13 @@ void AutoPlayer::Frames(int count)
 
 void AutoPlayer::Tap(const Vec2& point)
 {
-    Input::Push(0, Input::ePhase::DOWN, point);
-    Frames(1);
-    Input::Push(0, Input::ePhase::UP, point);
-    Frames(1);
+    Touches::Tap([this] { Frames(1); }, point);
 }
 
 void AutoPlayer::Drag(const Vec2& from, const Vec2& to)
 {
-    Input::Push(0, Input::ePhase::DOWN, from);
-    Frames(1);
-    for (int i = FramesFor(HOLD_SECONDS); i > 0; --i)
-    {
-        Input::Push(0, Input::ePhase::MOVE, from);
-        Frames(1);
-    }
-    for (int i = 1; i <= DRAG_STEPS; ++i)
-    {
-        const float t = static_cast<float>(i) / static_cast<float>(DRAG_STEPS);
-        Input::Push(0, Input::ePhase::MOVE, from + (to - from) * t);
-        Frames(1);
-    }
-    Input::Push(0, Input::ePhase::UP, to);
-    Frames(FramesFor(SETTLE_SECONDS));
+    Touches::Drag([this] { Frames(1); }, from, to, DRAG_STEPS, FramesFor(Touches::HOLD_SECONDS),
+                  FramesFor(SETTLE_SECONDS));
 }
 
 bool AutoPlayer::DragWhereShown(const std::optional<Vec2>& from, const std::optional<Vec2>& to)

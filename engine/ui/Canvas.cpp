@@ -18,9 +18,6 @@ std::vector<Canvas*>& Registry()
 
 long long g_iNextSequence = 1;
 
-// What an object without components of the kinds a step looks for offers it.
-const std::vector<std::unique_ptr<Component>> NO_COMPONENTS;
-
 Rect Intersect(const Rect& a, const Rect& b)
 {
     const float left = std::max(a.x, b.x);
@@ -199,11 +196,11 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
 
     // Groups, nested canvases and masks first: they shape everything drawn at and below this object.
     // A component's kind says its type: each kind is marked only by its class and their subclasses.
-    const bool shapes = object.HoldsLookupKind(LOOKUP_CANVAS | LOOKUP_CANVAS_GROUP | LOOKUP_RECT_MASK);
-    for (const auto& component : shapes ? object.Components() : NO_COMPONENTS)
+    const auto& components = object.Components();
+    for (std::size_t i = 0; i < components.size(); ++i)
     {
-        Component* c = component.get();
-        const std::uint8_t kind = c->LookupKind();
+        const std::uint8_t kind = object.ComponentKind(i);
+        Component* c = components[i].get();
         if ((kind & LOOKUP_CANVAS_GROUP) != 0)
         {
             auto* group = static_cast<CanvasGroup*>(c);
@@ -239,11 +236,10 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
     }
 
     const float pixelScale = std::fabs(placement.m_Scale.y);
-    const bool draws = object.HoldsLookupKind(LOOKUP_GRAPHIC);
-    for (const auto& component : draws ? object.Components() : NO_COMPONENTS)
+    for (std::size_t i = 0; i < components.size(); ++i)
     {
-        auto* graphic = (component->LookupKind() & LOOKUP_GRAPHIC) != 0
-                            ? static_cast<Graphic*>(component.get())
+        auto* graphic = (object.ComponentKind(i) & LOOKUP_GRAPHIC) != 0
+                            ? static_cast<Graphic*>(components[i].get())
                             : nullptr;
         if (graphic == nullptr || !graphic->Enabled())
         {

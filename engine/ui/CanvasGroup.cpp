@@ -10,13 +10,13 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object)
         {
             continue;
         }
-        for (const auto& component : o->Components())
+        for (std::size_t i = 0; i < o->Components().size(); ++i)
         {
-            if ((component->LookupKind() & LOOKUP_CANVAS_GROUP) == 0)
+            if ((o->ComponentKind(i) & LOOKUP_CANVAS_GROUP) == 0)
             {
                 continue;
             }
-            const auto* group = static_cast<const CanvasGroup*>(component.get());
+            const auto* group = static_cast<const CanvasGroup*>(o->Components()[i].get());
             if (!group->Enabled())
             {
                 continue;

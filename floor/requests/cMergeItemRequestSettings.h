@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Visit.h"
 #include "engine/anim/AnimationCurve.h"
+#include "floor/board/cMergeItemData.h"
 
 #include <cstdint>
 #include <string>
@@ -18,19 +19,7 @@ public:
     static constexpr const char* DATA_FILE = "config/requestbubble.json";
 
     // A point or size as the data holds it.
-    struct cPoint
-    {
-        float x = 0.0f;
-        float y = 0.0f;
-        float z = 0.0f;
-        template <class V> void Visit(V& v)
-        {
-            v("x", x);
-            v("y", y);
-            v("z", z);
-        }
-        Vec3 ToVec3() const { return {x, y, z}; }
-    };
+    using cPoint = cMergeItemData::cVector3;
 
     // Billboard offsets from the bubble object, one per seat position index.
     std::vector<cPoint> m_Offsets{{0.0f, 0.0f, 0.0f}};

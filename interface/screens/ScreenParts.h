@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class Image;
 class Text;
@@ -25,6 +26,18 @@ template <class T> T* Find(const GameObject& root, std::string_view name)
 {
     GameObject* object = FindObject(root, name);
     return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+// Fills a part (an object or a component T) with the one found by that name below root, unless its
+// owner has set it already.
+template <class T> void FindIfMissing(T*& part, const GameObject& root, std::string_view name)
+{
+    if (part != nullptr)
+        return;
+    if constexpr (std::is_same_v<T, GameObject>)
+        part = FindObject(root, name);
+    else
+        part = Find<T>(root, name);
 }
 
 // Switches an object on or off; nothing for none.

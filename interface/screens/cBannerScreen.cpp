@@ -38,22 +38,15 @@ void cBannerScreen::OnDestroy()
 void cBannerScreen::FindParts()
 {
     const GameObject& root = *GetGameObject();
-    using ScreenParts::FindObject;
-    auto find = [&root](GameObject*& part, std::string_view name)
-    {
-        if (part == nullptr)
-        {
-            part = FindObject(root, name);
-        }
-    };
-    find(m_StoreHolder, "StoreHolder");
-    find(m_MissionHolder, "MissionHolder");
-    find(m_BoostHolder, "BoostHolder");
-    find(m_SpinnerHolder, "SpinnerHolder");
-    find(m_StoreBadge, "StoreBadge");
-    find(m_MissionBadge, "MissionBadge");
-    find(m_BoostBadge, "BoostBadge");
-    find(m_SpinnerBadge, "SpinnerBadge");
+    using ScreenParts::FindIfMissing;
+    FindIfMissing(m_StoreHolder, root, "StoreHolder");
+    FindIfMissing(m_MissionHolder, root, "MissionHolder");
+    FindIfMissing(m_BoostHolder, root, "BoostHolder");
+    FindIfMissing(m_SpinnerHolder, root, "SpinnerHolder");
+    FindIfMissing(m_StoreBadge, root, "StoreBadge");
+    FindIfMissing(m_MissionBadge, root, "MissionBadge");
+    FindIfMissing(m_BoostBadge, root, "BoostBadge");
+    FindIfMissing(m_SpinnerBadge, root, "SpinnerBadge");
     if (m_CakeStoreIconComponent == nullptr)
     {
         m_CakeStoreIconComponent = ScreenParts::Find<Image>(root, "CakeStoreIcon");

@@ -9,18 +9,12 @@
 void cLevelUpScreenUnlockItems::FindHolders()
 {
     const GameObject& root = *GetGameObject();
-    auto find = [&root](GameObject*& holder, std::string_view name)
-    {
-        if (holder == nullptr)
-        {
-            holder = ScreenParts::FindObject(root, name);
-        }
-    };
-    find(m_HolderStore, "HolderStore");
-    find(m_HolderMissions, "HolderMissions");
-    find(m_HolderUpgrades, "HolderUpgrades");
-    find(m_HolderSpinner, "HolderSpinner");
-    find(m_HolderBoost, "HolderBoost");
+    using ScreenParts::FindIfMissing;
+    FindIfMissing(m_HolderStore, root, "HolderStore");
+    FindIfMissing(m_HolderMissions, root, "HolderMissions");
+    FindIfMissing(m_HolderUpgrades, root, "HolderUpgrades");
+    FindIfMissing(m_HolderSpinner, root, "HolderSpinner");
+    FindIfMissing(m_HolderBoost, root, "HolderBoost");
 }
 
 void cLevelUpScreenUnlockItems::SetUpUnlock()

@@ -92,24 +92,19 @@ void cNewTierScreen::OnDestroy()
 void cNewTierScreen::FindParts()
 {
     const GameObject& root = *GetGameObject();
-    using ScreenParts::Find;
-    using ScreenParts::FindObject;
-    m_RewardText = m_RewardText != nullptr ? m_RewardText : Find<Text>(root, "RewardText");
-    m_CakeNameText = m_CakeNameText != nullptr ? m_CakeNameText : Find<Text>(root, "CakeNameText");
-    m_NewCake = m_NewCake != nullptr ? m_NewCake : Find<Image>(root, "NewCake");
-    m_OldCakeLeft = m_OldCakeLeft != nullptr ? m_OldCakeLeft : Find<Image>(root, "OldCakeLeft");
-    m_OldCakeRight = m_OldCakeRight != nullptr ? m_OldCakeRight : Find<Image>(root, "OldCakeRight");
-    m_NextCake = m_NextCake != nullptr ? m_NextCake : Find<Image>(root, "NextCake");
-    m_StoreCakeUnlockedHolder = m_StoreCakeUnlockedHolder != nullptr
-                                    ? m_StoreCakeUnlockedHolder
-                                    : FindObject(root, "StoreCakeUnlockedHolder");
-    m_BonusCoinsHolder =
-        m_BonusCoinsHolder != nullptr ? m_BonusCoinsHolder : FindObject(root, "BonusCoinsHolder");
-    m_ShareHolder = m_ShareHolder != nullptr ? m_ShareHolder : FindObject(root, "ShareHolder");
-    m_TapToContinueHolder =
-        m_TapToContinueHolder != nullptr ? m_TapToContinueHolder : FindObject(root, "TapToContinueHolder");
-    m_SpeedSlider = m_SpeedSlider != nullptr ? m_SpeedSlider : Find<Slider>(root, "SpeedSlider");
-    m_EarningsSlider = m_EarningsSlider != nullptr ? m_EarningsSlider : Find<Slider>(root, "EarningsSlider");
+    using ScreenParts::FindIfMissing;
+    FindIfMissing(m_RewardText, root, "RewardText");
+    FindIfMissing(m_CakeNameText, root, "CakeNameText");
+    FindIfMissing(m_NewCake, root, "NewCake");
+    FindIfMissing(m_OldCakeLeft, root, "OldCakeLeft");
+    FindIfMissing(m_OldCakeRight, root, "OldCakeRight");
+    FindIfMissing(m_NextCake, root, "NextCake");
+    FindIfMissing(m_StoreCakeUnlockedHolder, root, "StoreCakeUnlockedHolder");
+    FindIfMissing(m_BonusCoinsHolder, root, "BonusCoinsHolder");
+    FindIfMissing(m_ShareHolder, root, "ShareHolder");
+    FindIfMissing(m_TapToContinueHolder, root, "TapToContinueHolder");
+    FindIfMissing(m_SpeedSlider, root, "SpeedSlider");
+    FindIfMissing(m_EarningsSlider, root, "EarningsSlider");
     if (m_SpeedText.empty())
     {
         m_SpeedText = TextsNamed(root, "SpeedText");

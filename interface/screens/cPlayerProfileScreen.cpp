@@ -114,17 +114,14 @@ void cPlayerProfileScreen::Unsubscribe()
 void cPlayerProfileScreen::FindParts()
 {
     const GameObject& root = *GetGameObject();
-    using ScreenParts::Find;
-    m_LevelText = m_LevelText != nullptr ? m_LevelText : Find<Text>(root, "LevelText");
-    m_EarningsValueText =
-        m_EarningsValueText != nullptr ? m_EarningsValueText : Find<Text>(root, "EarningsValue");
-    m_TapsValueText = m_TapsValueText != nullptr ? m_TapsValueText : Find<Text>(root, "TapsValue");
-    m_DiscountValueText =
-        m_DiscountValueText != nullptr ? m_DiscountValueText : Find<Text>(root, "DiscountValue");
-    m_TotalEarningText =
-        m_TotalEarningText != nullptr ? m_TotalEarningText : Find<Text>(root, "TotalEarning");
-    m_TotalMergesText = m_TotalMergesText != nullptr ? m_TotalMergesText : Find<Text>(root, "TotalMerges");
-    m_TotalLikesText = m_TotalLikesText != nullptr ? m_TotalLikesText : Find<Text>(root, "TotalLikes");
+    using ScreenParts::FindIfMissing;
+    FindIfMissing(m_LevelText, root, "LevelText");
+    FindIfMissing(m_EarningsValueText, root, "EarningsValue");
+    FindIfMissing(m_TapsValueText, root, "TapsValue");
+    FindIfMissing(m_DiscountValueText, root, "DiscountValue");
+    FindIfMissing(m_TotalEarningText, root, "TotalEarning");
+    FindIfMissing(m_TotalMergesText, root, "TotalMerges");
+    FindIfMissing(m_TotalLikesText, root, "TotalLikes");
     if (m_EarningVariants.empty())
     {
         m_EarningVariants = ChildrenOf(root, "EarningVariants");

@@ -101,19 +101,17 @@ void cPurchaseSuccessfulScreen::OnDestroy()
 void cPurchaseSuccessfulScreen::FindParts()
 {
     const GameObject& root = *GetGameObject();
-    using ScreenParts::Find;
-    using ScreenParts::FindObject;
-    m_Icon = m_Icon != nullptr ? m_Icon : Find<Image>(root, "Icon");
-    m_Description = m_Description != nullptr ? m_Description : Find<Text>(root, "Description");
-    m_UpgradeName = m_UpgradeName != nullptr ? m_UpgradeName : Find<Text>(root, "UpgradeName");
-    m_UpgradeIcon = m_UpgradeIcon != nullptr ? m_UpgradeIcon : Find<Image>(root, "UpgradeIcon");
-    m_UpgradeBGIcon = m_UpgradeBGIcon != nullptr ? m_UpgradeBGIcon : Find<Image>(root, "UpgradeBGIcon");
-    m_GenericHolder = m_GenericHolder != nullptr ? m_GenericHolder : FindObject(root, "GenericHolder");
-    m_MysteryBoxHolder =
-        m_MysteryBoxHolder != nullptr ? m_MysteryBoxHolder : FindObject(root, "MysteryBoxHolder");
-    m_PadlockAnimator = m_PadlockAnimator != nullptr ? m_PadlockAnimator : FindObject(root, "Padlock");
-    m_GemTextSprite = m_GemTextSprite != nullptr ? m_GemTextSprite : FindObject(root, "GemTextSprite");
-    m_CoinsImage = m_CoinsImage != nullptr ? m_CoinsImage : FindObject(root, "CoinsImage");
+    using ScreenParts::FindIfMissing;
+    FindIfMissing(m_Icon, root, "Icon");
+    FindIfMissing(m_Description, root, "Description");
+    FindIfMissing(m_UpgradeName, root, "UpgradeName");
+    FindIfMissing(m_UpgradeIcon, root, "UpgradeIcon");
+    FindIfMissing(m_UpgradeBGIcon, root, "UpgradeBGIcon");
+    FindIfMissing(m_GenericHolder, root, "GenericHolder");
+    FindIfMissing(m_MysteryBoxHolder, root, "MysteryBoxHolder");
+    FindIfMissing(m_PadlockAnimator, root, "Padlock");
+    FindIfMissing(m_GemTextSprite, root, "GemTextSprite");
+    FindIfMissing(m_CoinsImage, root, "CoinsImage");
 }
 
 void cPurchaseSuccessfulScreen::ApplyNeutralLayout()

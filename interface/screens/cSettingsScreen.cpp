@@ -57,18 +57,12 @@ void cSettingsScreen::OnPageLeaving(cPage::ePage page)
 void cSettingsScreen::FindParts()
 {
     const GameObject& root = *GetGameObject();
-    using ScreenParts::FindObject;
-    m_GooglePlayButton =
-        m_GooglePlayButton != nullptr ? m_GooglePlayButton : FindObject(root, "GooglePlayButton");
-    m_MusicDisabledHolder =
-        m_MusicDisabledHolder != nullptr ? m_MusicDisabledHolder : FindObject(root, "MusicDisabled");
-    m_SoundDisabledHolder =
-        m_SoundDisabledHolder != nullptr ? m_SoundDisabledHolder : FindObject(root, "SoundDisabled");
-    m_HapticDisabledHolder =
-        m_HapticDisabledHolder != nullptr ? m_HapticDisabledHolder : FindObject(root, "HapticDisabled");
-    m_BatterySaverDisabledHolder = m_BatterySaverDisabledHolder != nullptr
-                                       ? m_BatterySaverDisabledHolder
-                                       : FindObject(root, "BatterySaverDisabled");
+    using ScreenParts::FindIfMissing;
+    FindIfMissing(m_GooglePlayButton, root, "GooglePlayButton");
+    FindIfMissing(m_MusicDisabledHolder, root, "MusicDisabled");
+    FindIfMissing(m_SoundDisabledHolder, root, "SoundDisabled");
+    FindIfMissing(m_HapticDisabledHolder, root, "HapticDisabled");
+    FindIfMissing(m_BatterySaverDisabledHolder, root, "BatterySaverDisabled");
     m_QualitySlider =
         m_QualitySlider != nullptr ? m_QualitySlider : ScreenParts::Find<Slider>(root, "QualitySlider");
 }

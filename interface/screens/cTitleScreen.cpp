@@ -117,27 +117,21 @@ void cTitleScreen::OnAwake()
 void cTitleScreen::FindParts()
 {
     const GameObject& root = *GetGameObject();
-    auto find = [&root](GameObject*& part, std::string_view name)
-    {
-        if (part == nullptr)
-        {
-            part = ScreenParts::FindObject(root, name);
-        }
-    };
-    find(m_GridHolder, "GridHolder");
-    find(m_MergeSlotsHolder, "MergeSlotsHolder");
-    find(m_MergeItemsHolder, "MergeItemsHolder");
-    find(m_QuickBuyButton, "QuickBuyButton");
-    find(m_QuickBuyButtonLocked, "QuickBuyButtonLocked");
-    find(m_ShopButton, "ShopButton");
-    find(m_ShopButtonLocked, "ShopButtonLocked");
-    find(m_MissionButton, "MissionButton");
-    find(m_MissionLocked, "MissionButtonLocked");
-    find(m_SpinnerButton, "SpinnerButton");
+    using ScreenParts::FindIfMissing;
+    FindIfMissing(m_GridHolder, root, "GridHolder");
+    FindIfMissing(m_MergeSlotsHolder, root, "MergeSlotsHolder");
+    FindIfMissing(m_MergeItemsHolder, root, "MergeItemsHolder");
+    FindIfMissing(m_QuickBuyButton, root, "QuickBuyButton");
+    FindIfMissing(m_QuickBuyButtonLocked, root, "QuickBuyButtonLocked");
+    FindIfMissing(m_ShopButton, root, "ShopButton");
+    FindIfMissing(m_ShopButtonLocked, root, "ShopButtonLocked");
+    FindIfMissing(m_MissionButton, root, "MissionButton");
+    FindIfMissing(m_MissionLocked, root, "MissionButtonLocked");
+    FindIfMissing(m_SpinnerButton, root, "SpinnerButton");
     if (m_ShopButton != nullptr)
     {
-        find(m_StoreButtonIconBasket, "IconBasket");
-        find(m_StoreButtonIconCupcake, "IconCupcake");
+        FindIfMissing(m_StoreButtonIconBasket, root, "IconBasket");
+        FindIfMissing(m_StoreButtonIconCupcake, root, "IconCupcake");
     }
     if (m_BonusIncomeText == nullptr)
     {
