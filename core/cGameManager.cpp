@@ -183,8 +183,21 @@ void cGameManager::Update()
 
 void cGameManager::StartState(eState newState, bool /*bAfterAds*/)
 {
-    m_State = newState;
     cUIManager* ui = Main::UIManager;
+    // A screen whose page the scene does not hold is not entered: the game stays where it is, the
+    // board keeps answering and back still works (the UI manager logs the missing page once).
+    if (IsBottomBarState(newState) && ui != nullptr && !ui->CanShowPage(PageOf(newState)))
+    {
+        if (m_State == eState::TRANSITION)
+        {
+            newState = eState::TITLE_SCREEN;
+        }
+        else
+        {
+            return;
+        }
+    }
+    m_State = newState;
     if (IsBottomBarState(m_LastBottomBarScreenShown) && ui != nullptr)
     {
         ui->HidePage(PageOf(m_LastBottomBarScreenShown));

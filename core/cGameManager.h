@@ -119,6 +119,8 @@ public:
 
     // Drops every handler of the four page events (tests, restart).
     static void ResetEvents();
+    // The page of a bottom-bar state.
+    static cPage::ePage PageOf(eState state);
 
     void Awake() override;
     void Start() override;
@@ -127,8 +129,6 @@ public:
 
 private:
     static bool IsBottomBarState(eState state);
-    // The page of a bottom-bar state.
-    static cPage::ePage PageOf(eState state);
     void OnBackButtonPressed();
     void OnHandleDeepLink(const std::string& link);
 };

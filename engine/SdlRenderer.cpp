@@ -35,8 +35,6 @@ SDL_FRect ToSdl(const Rect& rect)
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_Renderer(renderer)
 {
-    SDL_RenderSetLogicalSize(m_Renderer, static_cast<int>(Render::REFERENCE_WIDTH),
-                             static_cast<int>(Render::REFERENCE_HEIGHT));
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
     if (TTF_WasInit() == 0 && TTF_Init() != 0)
     {
@@ -83,8 +81,24 @@ TTF_Font* SdlRenderer::Font(int size)
     return font;
 }
 
+CanvasFit SdlRenderer::CurrentFit() const
+{
+    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+    SDL_GetWindowSize(SDL_RenderGetWindow(m_Renderer), &windowW, &windowH);
+    SDL_GetRendererOutputSize(m_Renderer, &outputW, &outputH);
+    return CanvasFit::Compute(windowW, windowH, outputW, outputH);
+}
+
 void SdlRenderer::BeginFrame(const Color& clear)
 {
+    // The canvas is placed anew each frame, so a resized window or a moved display is followed at once.
+    // No SDL logical size: SDL would then rewrite pointer events itself, and the window maps them
+    // through the same fit instead.
+    CanvasFit fit = CurrentFit();
+    SDL_RenderSetScale(m_Renderer, fit.m_fScale, fit.m_fScale);
+    SDL_Rect viewport{fit.m_iOffsetX, fit.m_iOffsetY, static_cast<int>(Render::REFERENCE_WIDTH),
+                      static_cast<int>(Render::REFERENCE_HEIGHT)};
+    SDL_RenderSetViewport(m_Renderer, &viewport);
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_Renderer);
@@ -240,7 +254,8 @@ bool SdlRenderer::Screenshot(const std::string& path)
     {
         return false;
     }
-    // Read back what the last frame drew: the logical scale must be lifted for a full read.
+    // Read back the whole output, bars included: the canvas viewport is lifted for the read and set
+    // again by the next frame.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr)
     {

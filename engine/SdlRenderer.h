@@ -1,8 +1,9 @@
 #pragma once
-// Draws the reference canvas into an SDL renderer, scaled to its window with letterboxing. Text is
-// drawn with SDL_ttf from the DejaVu font; rendered lines are cached so that a steady frame renders
-// no new text.
+// Draws the reference canvas into an SDL renderer, scaled to its window with letterboxing (CanvasFit). Text
+// is drawn with SDL_ttf from the DejaVu font; rendered lines are cached so that a steady frame renders no new
+// text.
 
+#include "engine/CanvasFit.h"
 #include "engine/Render.h"
 
 #include <list>
@@ -30,6 +31,8 @@ public:
     void SetClip(const std::optional<Rect>& clip) override;
     void EndFrame() override;
     bool Screenshot(const std::string& path) override;
+    // Where the canvas sits in the window now (its size and display scale as they are this moment).
+    CanvasFit CurrentFit() const;
 
 private:
     struct CachedText

@@ -63,13 +63,6 @@ IRenderer& SdlWindow::Renderer()
 
 void SdlWindow::PumpEvents()
 {
-    // Window pixels to reference pixels, through the same letterboxing the renderer uses.
-    auto toReference = [this](float wx, float wy)
-    {
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(m_SdlRenderer, static_cast<int>(wx), static_cast<int>(wy), &lx, &ly);
-        return Vec2{lx, ly};
-    };
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
@@ -87,47 +80,66 @@ void SdlWindow::PumpEvents()
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT)
             {
-                m_bMouseDown = true;
-                Input::Push(
-                    0, Input::ePhase::DOWN,
-                    toReference(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                Pointer(MOUSE_FINGER, Input::ePhase::DOWN,
+                        {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             }
             break;
         case SDL_MOUSEMOTION:
-            if (m_bMouseDown)
-            {
-                Input::Push(
-                    0, Input::ePhase::MOVE,
-                    toReference(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
-            }
+            Pointer(MOUSE_FINGER, Input::ePhase::MOVE,
+                    {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && m_bMouseDown)
+            if (event.button.button == SDL_BUTTON_LEFT)
             {
-                m_bMouseDown = false;
-                Input::Push(
-                    0, Input::ePhase::UP,
-                    toReference(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                Pointer(MOUSE_FINGER, Input::ePhase::UP,
+                        {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
         {
+            // Touch positions come normalised to the window; the mouse is finger 0, touches follow it.
             int w = 0, h = 0;
             SDL_GetWindowSize(m_Window, &w, &h);
-            Vec2 p =
-                toReference(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
             Input::ePhase phase = event.type == SDL_FINGERDOWN ? Input::ePhase::DOWN
                                   : event.type == SDL_FINGERUP ? Input::ePhase::UP
                                                                : Input::ePhase::MOVE;
-            // The mouse is finger 0; touch fingers follow it.
-            Input::Push(1 + static_cast<int>(event.tfinger.fingerId % 8), phase, p);
+            Pointer(1 + static_cast<int>(event.tfinger.fingerId % (MAX_FINGERS - 1)), phase,
+                    {event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)});
             break;
         }
         default:
             break;
         }
+    }
+}
+
+void SdlWindow::Pointer(int finger, Input::ePhase phase, const Vec2& windowPoint)
+{
+    // SDL reports pointers in window points, untouched: the renderer sets no SDL logical size.
+    CanvasFit fit = m_Renderer->CurrentFit();
+    bool& down = m_bFingerDown[static_cast<std::size_t>(finger)];
+    if (phase == Input::ePhase::DOWN)
+    {
+        // A press in the bars around the canvas reaches nothing.
+        std::optional<Vec2> p = fit.WindowToReference(windowPoint);
+        down = p.has_value();
+        if (down)
+        {
+            Input::Push(finger, phase, *p);
+        }
+        return;
+    }
+    if (!down)
+    {
+        return;
+    }
+    // A finger already down follows the pointer to the canvas edge, and always comes up.
+    Input::Push(finger, phase, fit.WindowToReferenceClamped(windowPoint));
+    if (phase == Input::ePhase::UP)
+    {
+        down = false;
     }
 }
 

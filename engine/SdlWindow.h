@@ -3,8 +3,10 @@
 // turns the mouse into the first finger (and touch screens into fingers), and Escape or the
 // window's close button into the back key and quit.
 
+#include "engine/Input.h"
 #include "engine/Render.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -33,11 +35,17 @@ public:
     void WaitForFrame(int frameRate);
 
 private:
+    static constexpr int MOUSE_FINGER = 0;
+    static constexpr int MAX_FINGERS = 9;
+
+    // Maps one pointer event from window points onto the canvas and queues it.
+    void Pointer(int finger, Input::ePhase phase, const Vec2& windowPoint);
+
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_SdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> m_Renderer;
     bool m_bCloseRequested = false;
-    bool m_bMouseDown = false;
+    std::array<bool, MAX_FINGERS> m_bFingerDown{};
     unsigned long long m_iLastCounter = 0;
     unsigned long long m_iFrameStart = 0;
 };

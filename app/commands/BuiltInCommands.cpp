@@ -319,6 +319,7 @@ void RegisterCameraCommands();
 void RegisterFloorCommands();
 void RegisterPlayCommands();
 void RegisterBoardCommands();
+void RegisterLocateCommand();
 
 void RegisterBuiltInCommands()
 {
@@ -330,6 +331,7 @@ void RegisterBuiltInCommands()
     RegisterFloorCommands();
     RegisterPlayCommands();
     RegisterBoardCommands();
+    RegisterLocateCommand();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);
     ScriptRunner::RegisterCommand("clock", ClockCommand);

@@ -1,12 +1,18 @@
 // `expect PATH OP VALUE`: a check inside a scenario script. PATH names a value of the dump with dots
 // and indices ("board.3.tier", "currencies.COINS.text"); OP is one of == != < <= > >= or "exists".
 // A failed check prints what it saw and the whole dump, and fails the run.
+// `wait-until PATH OP VALUE [SECONDS]`: runs frames until the same check holds, for at most SECONDS of
+// game time (30 by default); when the limit passes it fails the run as a failed expect does.
 
+#include "app/GameSession.h"
 #include "app/HeadlessDump.h"
 #include "app/ScriptRunner.h"
 #include "app/commands/ScriptArgs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace
@@ -79,6 +85,30 @@ bool KnownOp(const std::string& op)
 {
     return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
+// The check of expect and wait-until on one dump; the failure text when it does not hold.
+std::optional<std::string> Check(const Json& dump, const std::vector<std::string>& a, bool exists)
+{
+    const Json* seen = Find(dump, a[0]);
+    if (exists ? seen != nullptr : (seen != nullptr && Compare(*seen, a[1], a[2])))
+    {
+        return std::nullopt;
+    }
+    std::string got = seen == nullptr ? "nothing" : seen->dump();
+    return "expected " + a[0] + (exists ? " to exist" : " " + a[1] + " " + a[2]) + ", saw " + got;
+}
+
+std::string Fail(const Json& dump, const std::string& failure)
+{
+    std::cerr << "state seen: " << dump.dump(2) << "\n";
+    return failure;
+}
+
+constexpr const char* EXPECT_USAGE = "usage: expect PATH ==|!=|<|<=|>|>= VALUE, or expect PATH exists";
+constexpr const char* WAIT_UNTIL_USAGE = "usage: wait-until PATH ==|!=|<|<=|>|>= VALUE [SECONDS]";
+constexpr double DEFAULT_WAIT_SECONDS = 30.0;
+constexpr double MAX_WAIT_SECONDS = 100.0 * 3600.0;
+// How often wait-until looks: a dump is the whole state, too much to build every frame of a long wait.
+constexpr double CHECK_EVERY_SECONDS = 0.1;
 } // namespace
 
 void RegisterExpectCommand()
@@ -90,20 +120,54 @@ void RegisterExpectCommand()
             bool exists = a.size() == 2 && a[1] == "exists";
             if (!exists && (a.size() != 3 || !KnownOp(a[1])))
             {
-                return "usage: expect PATH ==|!=|<|<=|>|>= VALUE, or expect PATH exists";
+                return EXPECT_USAGE;
             }
             if (!run)
             {
                 return {};
             }
             Json dump = HeadlessDump::Build();
-            const Json* seen = Find(dump, a[0]);
-            if (exists ? seen != nullptr : (seen != nullptr && Compare(*seen, a[1], a[2])))
+            std::optional<std::string> failure = Check(dump, a, exists);
+            return failure ? Fail(dump, *failure) : std::string();
+        });
+    ScriptRunner::RegisterCommand(
+        "wait-until",
+        [](ScriptRunner::Context& c, const std::vector<std::string>& a, bool run) -> std::string
+        {
+            double limit = DEFAULT_WAIT_SECONDS;
+            if ((a.size() != 3 && a.size() != 4) || !KnownOp(a[1]) ||
+                (a.size() == 4 &&
+                 (!ScriptArgs::Number(a[3], limit) || limit < 0 || limit > MAX_WAIT_SECONDS)))
+            {
+                return WAIT_UNTIL_USAGE;
+            }
+            if (!run)
             {
                 return {};
             }
-            std::cerr << "state seen: " << dump.dump(2) << "\n";
-            std::string got = seen == nullptr ? "nothing" : seen->dump();
-            return "expected " + a[0] + (exists ? " to exist" : " " + a[1] + " " + a[2]) + ", saw " + got;
+            const long long frames = static_cast<long long>(std::ceil(limit / c.m_fDeltaTime - 1e-6));
+            const long long every =
+                std::max(1LL, static_cast<long long>(CHECK_EVERY_SECONDS / c.m_fDeltaTime));
+            for (long long frame = 0;; ++frame)
+            {
+                if (frame % every == 0 || frame == frames)
+                {
+                    Json dump = HeadlessDump::Build();
+                    std::optional<std::string> failure = Check(dump, a, false);
+                    if (!failure)
+                    {
+                        return {};
+                    }
+                    if (frame >= frames)
+                    {
+                        return Fail(dump, *failure + " within " + (a.size() == 4 ? a[3] : "30") + " s");
+                    }
+                }
+                c.m_RunFrame();
+                if (!c.m_Session.IsRunning())
+                {
+                    return "wait-until: the game stopped while waiting for " + a[0];
+                }
+            }
         });
 }

@@ -152,7 +152,7 @@ void cUIManager::ShowPage(cPage::ePage page)
     cPage* component = TryGetPage(page);
     if (component == nullptr)
     {
-        Log::Error("[ShowPage] Page {} doesn't exist in the scene!", cPage::PageName(page));
+        LogMissingPage("ShowPage", page);
         return;
     }
     component->Show();
@@ -165,6 +165,24 @@ void cUIManager::ShowPage(cPage::ePage page)
     if (!component->HasTransitionAnimation() && component->m_bIsTransitioningIN)
     {
         component->TransitionInComplete();
+    }
+}
+
+bool cUIManager::CanShowPage(cPage::ePage page)
+{
+    if (TryGetPage(page) != nullptr)
+    {
+        return true;
+    }
+    LogMissingPage("ShowPage", page);
+    return false;
+}
+
+void cUIManager::LogMissingPage(const char* operation, cPage::ePage page)
+{
+    if (m_MissingPagesLogged.emplace(operation, page).second)
+    {
+        Log::Error("[{}] Page {} doesn't exist in the scene!", operation, cPage::PageName(page));
     }
 }
 
@@ -191,7 +209,7 @@ bool cUIManager::IsPageActive(cPage::ePage page)
     cPage* component = TryGetPage(page);
     if (component == nullptr)
     {
-        Log::Error("[IsPageActive] Page {} doesn't exist in the scene!", cPage::PageName(page));
+        LogMissingPage("IsPageActive", page);
         return false;
     }
     return component->IsPageActive();

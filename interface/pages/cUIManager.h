@@ -14,8 +14,11 @@
 #include "interface/pages/cTextUpdater.h"
 
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Animator;
@@ -52,9 +55,12 @@ public:
     bool m_AdBannerOpen = false;
     bool m_AdBannerTop = false;
 
-    // Shows a registered page, then reports the in-started hook; an unknown id logs an error and
-    // reports nothing.
+    // Shows a registered page, then reports the in-started hook; an unknown id logs an error (once
+    // a run for each page) and reports nothing.
     void ShowPage(cPage::ePage page);
+    // True when the scene holds the page; otherwise logs the missing page as ShowPage does, so a
+    // caller can refuse to move to a screen that has nothing to show.
+    bool CanShowPage(cPage::ePage page);
     // Hides a registered page, then reports the out-started hook; an unknown id is ignored.
     void HidePage(cPage::ePage page);
     // True from the show until the end of the out-animation; an unknown id logs an error (false).
@@ -87,4 +93,9 @@ public:
 
 private:
     void CreatePages();
+    // Logs "[operation] Page X doesn't exist in the scene!" the first time only: screens poll pages
+    // every frame.
+    void LogMissingPage(const char* operation, cPage::ePage page);
+
+    std::set<std::pair<std::string_view, cPage::ePage>> m_MissingPagesLogged;
 };

@@ -179,14 +179,41 @@ TEST_F(CoreLoopTest, BottomBarPagesComeAndGoWithTheirStates)
 TEST_F(CoreLoopTest, TransitionWaitsForItsTimeOnUnscaledTime)
 {
     cGameManager& game = *Main::GameManager;
-    game.TransitionToState(cGameManager::eState::MISSION_SCREEN);
+    game.TransitionToState(cGameManager::eState::SETTINGS_SCREEN);
     EXPECT_EQ(game.m_State, cGameManager::eState::TRANSITION);
     EXPECT_TRUE(game.IsTransitioning());
     Frames(static_cast<int>(0.5f / FRAME));
     EXPECT_EQ(game.m_State, cGameManager::eState::TRANSITION);
     Frames(static_cast<int>(0.6f / FRAME));
-    EXPECT_EQ(game.m_State, cGameManager::eState::MISSION_SCREEN);
+    EXPECT_EQ(game.m_State, cGameManager::eState::SETTINGS_SCREEN);
     EXPECT_FALSE(game.IsTransitioning());
+}
+
+// The scene holds no page for these screens: pressing their buttons must leave the game on the title
+// screen with the board answering, not in a state with nothing to show and no way back.
+TEST_F(CoreLoopTest, AScreenWithoutItsPageIsNeverEntered)
+{
+    cGameManager& game = *Main::GameManager;
+    RunUntil([] { return Main::GameManager->IsOnTitleScreen(); });
+    Log::Capture log;
+    for (cGameManager::eState state :
+         {cGameManager::eState::STORE_SCREEN, cGameManager::eState::MISSION_SCREEN,
+          cGameManager::eState::BONUS_INCOME, cGameManager::eState::SPINNER_SCREEN})
+    {
+        ASSERT_EQ(Main::UIManager->TryGetPage(cGameManager::PageOf(state)), nullptr)
+            << cGameManager::StateName(state);
+        game.BottomBarButtonPressed(state);
+        game.BottomBarButtonPressed(state);
+        EXPECT_EQ(game.m_State, cGameManager::eState::TITLE_SCREEN) << cGameManager::StateName(state);
+        EXPECT_EQ(log.Count(std::string("[ShowPage] Page ") + cPage::PageName(cGameManager::PageOf(state)) +
+                            " doesn't exist in the scene!"),
+                  1);
+    }
+    EXPECT_TRUE(game.IsOnTitleScreen());
+    // A transition towards such a screen ends on the title screen rather than staying in between.
+    game.TransitionToState(cGameManager::eState::MISSION_SCREEN);
+    Frames(static_cast<int>(1.2f / FRAME));
+    EXPECT_EQ(game.m_State, cGameManager::eState::TITLE_SCREEN);
 }
 
 TEST_F(CoreLoopTest, LevelUpPageClosingRaisesTheLevelChangeOnceAndSaves)

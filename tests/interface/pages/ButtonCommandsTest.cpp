@@ -280,7 +280,10 @@ protected:
               ePage::LANGUAGE_SELECT_SCREEN, ePage::FRAMERATE_OVERLAY_SCREEN, ePage::ADVERTS_TEST_SCREEN,
               ePage::AD_LOCATION_SCREEN, ePage::DEBUG_MENU_SCREEN, ePage::DEBUG_CONSOLE_SCREEN,
               ePage::DEBUG_USER_HISTORY_SCREEN, ePage::RATE_ME_SCREEN, ePage::PRIVACY_SCREEN,
-              ePage::BANNER_SCREEN, ePage::GEM_STORE_SCREEN})
+              ePage::BANNER_SCREEN, ePage::GEM_STORE_SCREEN,
+              // The screens the bottom bar enters: the game moves to a screen only when its page is there.
+              ePage::STORE_SCREEN, ePage::MISSION_SCREEN, ePage::PLAYER_PROFILE_SCREEN,
+              ePage::BONUS_INCOME_SCREEN, ePage::SPINNER_SCREEN})
         {
             order.push_back(Entry(page));
         }

@@ -1,0 +1,402 @@
+#!/usr/bin/env python3
+"""Plays the game in its real window as a person does, with the X server's own pointer.
+
+    pointer_play.py CAKESHOP WIDTHxHEIGHT [--resize WxH] [-- GAME ARGS...]
+
+Run it under a virtual display (xvfb-run). The game reads its script from standard input and the
+test only asks it where things are (`locate`) and what happened (`dump`); every press, drag and key
+goes through xdotool to the X server, and from there through SDL's events into the game, exactly as a
+mouse would. Where the canvas sits in the window is worked out here from the window's size alone
+(scaled to fit, centred), so a game that maps pointer positions wrongly misses what it aims at.
+
+It opens a box, merges two equal cakes, serves a seated customer the cake it asked for and sees the
+coins rise, opens and closes the settings page with its buttons, closes it again with the back key,
+and presses each HUD button whose screen the game does not hold, after which a merge must still work.
+With --resize the window is resized while running, between the merge and the serve.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+REFERENCE_W, REFERENCE_H = 1080.0, 1920.0
+
+
+class Failure(Exception):
+    pass
+
+
+class Game:
+    def __init__(self, binary, width, height, extra):
+        self.data = tempfile.mkdtemp(prefix="cakeshop-pointer-")
+        self.width, self.height = width, height
+        env = dict(os.environ)
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+        env["ASAN_OPTIONS"] = "detect_leaks=0"
+        args = [binary, "--window", f"{width}x{height}", "--data-dir", self.data, "--seed", "1",
+                "--clock", "2026-01-01T12:00:00", "--tz", "UTC", *extra, "--script", "-"]
+        self.log = open(os.path.join(self.data, "game.log"), "w")
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.log, text=True, env=env)
+        self.window = None
+
+    def send(self, line):
+        if self.proc.poll() is not None:
+            raise Failure(f"the game exited ({self.proc.returncode}) before '{line}'")
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def read_json(self, key):
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise Failure(f"the game stopped answering while waiting for '{key}'")
+            line = line.strip()
+            if line.startswith("{"):
+                value = json.loads(line)
+                if key in value:
+                    return value
+
+    def dump(self):
+        self.send("dump")
+        return self.read_json("frame")
+
+    def frames(self, n):
+        # A dump after the frames tells when they have run: the pointer events sent before them have
+        # then been read by the game.
+        self.send(f"frames {n}")
+        return self.dump()
+
+    def locate(self, what):
+        self.send(f"locate {what}")
+        found = self.read_json("locate")
+        if found["x"] is None:
+            return None
+        return found["x"], found["y"]
+
+    # --- the window and its pointer -------------------------------------------------------------
+
+    def find_window(self):
+        for _ in range(100):
+            out = subprocess.run(["xdotool", "search", "--name", "Cake Shop"], capture_output=True,
+                                 text=True).stdout.split()
+            if out:
+                self.window = out[0]
+                return
+            time.sleep(0.1)
+        raise Failure("the game's window never appeared")
+
+    def resize(self, width, height):
+        subprocess.run(["xdotool", "windowsize", "--sync", self.window, str(width), str(height)], check=True)
+        self.width, self.height = width, height
+        self.frames(5)
+
+    def to_window(self, point):
+        """Where a reference point is drawn: the canvas scaled to fit the window whole, centred."""
+        scale = min(self.width / REFERENCE_W, self.height / REFERENCE_H)
+        left = (self.width - REFERENCE_W * scale) / 2
+        top = (self.height - REFERENCE_H * scale) / 2
+        return round(left + point[0] * scale), round(top + point[1] * scale)
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], check=True)
+
+    def move(self, point):
+        x, y = self.to_window(point)
+        self.xdo("mousemove", "--window", self.window, str(x), str(y))
+
+    def press(self, point):
+        self.move(point)
+        self.frames(2)
+        # Down and up a frame apart, as a quick tap: a longer hold picks a cake up instead.
+        self.xdo("mousedown", "1")
+        self.frames(1)
+        self.xdo("mouseup", "1")
+        return self.frames(5)
+
+    def drag(self, start, end, steps=12):
+        self.move(start)
+        self.frames(2)
+        self.xdo("mousedown", "1")
+        self.frames(12)  # held long enough for a pick-up in either earning mode
+        for i in range(1, steps + 1):
+            t = i / steps
+            self.move((start[0] + (end[0] - start[0]) * t, start[1] + (end[1] - start[1]) * t))
+            self.frames(1)
+        self.frames(2)
+        self.xdo("mouseup", "1")
+        return self.frames(8)
+
+    def key_back(self):
+        self.xdo("windowfocus", "--sync", self.window)
+        self.xdo("key", "--window", self.window, "Escape")
+        return self.frames(10)
+
+    def close(self):
+        try:
+            self.send("quit")
+            self.proc.stdin.close()
+            self.proc.wait(timeout=60)
+        except Exception:
+            self.proc.kill()
+        self.log.close()
+
+
+def coins(state):
+    c = state["currencies"]["COINS"]["lifetime"]
+    return c["tier"], c["mantissa"]
+
+
+def page_state(state, page):
+    for entry in state["pages"] or []:
+        if entry["page"] == page:
+            return entry["state"]
+    return None
+
+
+def wait_for(game, what, test, seconds):
+    """Runs frames until test(dump) holds; fails with what it saw after `seconds` of game time."""
+    state = game.dump()
+    waited = 0.0
+    while not test(state):
+        if waited >= seconds:
+            raise Failure(f"{what}: not seen after {seconds} s; last state: {json.dumps(state)[:1500]}")
+        game.send("wait 0.5")
+        waited += 0.5
+        state = game.dump()
+    return state
+
+
+# Each popup's own close button, and the feature banner's tap-to-continue.
+CLOSE_BUTTONS = {
+    "WELCOME_BACK": "WELCOME_BACK_EXIT",
+    "LEVEL_UP": "LEVEL_UP_EXIT",
+    "NEW_TIER": "NEW_TIER_EXIT",
+    "UPGRADE_CHANCE": "UPGRADE_CHANCE_POPUP_EXIT",
+    "UPGRADE_UNLOCKED": "UPGRADE_UNLOCKED_POPUP_EXIT",
+    "PURCHASE_SUCCESSFUL": "PURCHASE_SUCCESSFUL_POPUP_EXIT",
+    "UPDATE": "UPDATE_CLOSE",
+}
+
+
+def tidy(game, state):
+    """Closes what covers the board (a popup, the feature banner) with its button; True if it pressed."""
+    name = None
+    if state["popup"]["current"] in CLOSE_BUTTONS:
+        name = CLOSE_BUTTONS[state["popup"]["current"]]
+    elif page_state(state, "BANNER_SCREEN") is not None:
+        name = "BANNER_TAP_TO_CONTINUE"
+    if name is None:
+        return False
+    point = game.locate(f"button {name}")
+    if point is None:  # still moving in: its buttons answer once it has arrived
+        game.send("wait 0.25")
+        return True
+    game.press(point)
+    game.send("wait 0.5")
+    return True
+
+
+def open_a_box(game):
+    def box_ready(state):
+        return not tidy(game, state) and any(slot["box"] for slot in state["board"])
+
+    state = wait_for(game, "a box on the board", box_ready, 60)
+    index = next(i for i, slot in enumerate(state["board"]) if slot["box"])
+    point = game.locate(f"slot {index}")
+    if point is None:
+        raise Failure(f"board slot {index} is not on the screen")
+    game.send("wait 1")  # a box opens once it has landed
+    game.press(point)
+    return wait_for(game, f"slot {index} opening after a press at window point {game.to_window(point)}",
+                    lambda s: not s["board"][index]["box"], 3)
+
+
+def press_in_the_bars(game):
+    """A press in the bars beside the canvas reaches nothing, even level with a box."""
+    scale = min(game.width / REFERENCE_W, game.height / REFERENCE_H)
+    bar = (game.width - REFERENCE_W * scale) / 2
+    if bar < 4:
+        return
+    state = wait_for(game, "a box on the board", lambda s: not tidy(game, s) and any(x["box"] for x in s["board"]), 60)
+    index = next(i for i, slot in enumerate(state["board"]) if slot["box"])
+    _, y = game.to_window(game.locate(f"slot {index}"))
+    for x in (bar / 2, game.width - bar / 2):
+        game.xdo("mousemove", "--window", game.window, str(round(x)), str(y))
+        game.frames(2)
+        game.xdo("mousedown", "1")
+        game.frames(3)
+        game.xdo("mouseup", "1")
+        game.frames(3)
+    game.send("wait 1")
+    state = game.dump()
+    if not state["board"][index]["box"] or state["board"][index]["state"] != "OCCUPIED":
+        raise Failure(f"a press in the bars beside the canvas reached slot {index}: {state['board'][index]}")
+    print("  presses in the bars reached nothing")
+
+
+def equal_pair(state):
+    seen = {}
+    for i, slot in enumerate(state["board"]):
+        if slot["state"] == "OCCUPIED" and not slot["box"] and slot["tier"] >= 0:
+            if slot["tier"] in seen:
+                return seen[slot["tier"]], i
+            seen[slot["tier"]] = i
+    return None
+
+
+def merge_a_pair(game):
+    state = game.dump()
+    for _ in range(12):
+        while tidy(game, state):
+            state = game.dump()
+        if equal_pair(state):
+            break
+        state = open_a_box(game)
+    pair = equal_pair(state)
+    if pair is None:
+        raise Failure("no two equal cakes on the board to merge")
+    merged_before = state["stats"]["MERGED_ITEM"]["session"]
+    tier = state["board"][pair[0]]["tier"]
+    game.drag(game.locate(f"slot {pair[0]}"), game.locate(f"slot {pair[1]}"))
+    state = wait_for(game, f"slots {pair[0]} and {pair[1]} (tier {tier}) merging",
+                     lambda s: s["stats"]["MERGED_ITEM"]["session"] == merged_before + 1
+                     and s["board"][pair[1]]["tier"] == tier + 1, 3)
+    print(f"  merged two tier-{tier} cakes")
+    return state
+
+
+def serve_a_customer(game):
+    def servable(state):
+        cakes = {slot["tier"]: i for i, slot in enumerate(state["board"])
+                 if slot["state"] == "OCCUPIED" and not slot["box"]}
+        for customer in state["customers"]:
+            if customer["state"] == "SITTING" and customer["requestedTier"] in cakes and customer["seat"] >= 0:
+                if state["tables"][customer["seat"]]["state"] == "EMPTY":
+                    return cakes[customer["requestedTier"]], customer["seat"], customer["requestedTier"]
+        return None
+
+    state = game.dump()
+    for _ in range(60):
+        if tidy(game, state):
+            state = game.dump()
+            continue
+        if servable(state):
+            break
+        if any(slot["box"] for slot in state["board"]):
+            state = open_a_box(game)
+        else:
+            game.send("wait 1")
+            state = game.dump()
+    found = servable(state)
+    if found is None:
+        raise Failure(f"no seated customer asked for a cake on the board; customers: {state['customers']}, "
+                      f"tables: {state['tables']}, board: {state['board']}, queue: {state['queue']}")
+    slot, table, tier = found
+    before = coins(state)
+    target = game.locate(f"table {table}")
+    game.drag(game.locate(f"slot {slot}"), target)
+    wait_for(game, f"the tier-{tier} cake of slot {slot} served on table {table} (dropped at window point "
+             f"{game.to_window(target)})", lambda s: s["tables"][table]["tier"] == tier, 3)
+    state = wait_for(game, "the customer paying", lambda s: coins(s) > before, 60)
+    print(f"  served a tier-{tier} cake on table {table}: lifetime coins {before} -> {coins(state)}")
+    return state
+
+
+def press_button(game, name, page=None):
+    """Presses a button where it is drawn; with a page, waits for that page to have come in first."""
+    if page is not None:
+        wait_for(game, f"the page {page}", lambda s: page_state(s, page) == "SHOWN", 5)
+    point = game.locate(f"button {name}")
+    if point is None:
+        raise Failure(f"no {name} button on the screen")
+    return game.press(point)
+
+
+def settings_and_back(game):
+    # The settings page opens from the profile page, which opens from the player's picture.
+    press_button(game, "PROFILE_SCREEN_ENTER")
+    press_button(game, "SETTINGS_SCREEN_ENTER", page="PLAYER_PROFILE_SCREEN")
+    press_button(game, "SETTINGS_SCREEN_LEAVE", page="SETTINGS_SCREEN")
+    wait_for(game, "the settings page closing", lambda s: page_state(s, "SETTINGS_SCREEN") is None, 5)
+    # The back key leaves what is still open, one page at a time, down to the title screen.
+    state = game.dump()
+    for _ in range(3):
+        if state["state"] == "TITLE_SCREEN" and page_state(state, "PLAYER_PROFILE_SCREEN") is None:
+            break
+        game.key_back()
+        state = game.frames(30)
+    if state["state"] != "TITLE_SCREEN" or page_state(state, "PLAYER_PROFILE_SCREEN") is not None:
+        raise Failure(f"the back key did not lead to the title screen: {state['state']}, pages {state['pages']}")
+    # Settings again, left with the back key this time.
+    press_button(game, "PROFILE_SCREEN_ENTER")
+    press_button(game, "SETTINGS_SCREEN_ENTER", page="PLAYER_PROFILE_SCREEN")
+    wait_for(game, "the settings page", lambda s: page_state(s, "SETTINGS_SCREEN") == "SHOWN", 5)
+    game.key_back()
+    wait_for(game, "the back key closing settings", lambda s: page_state(s, "SETTINGS_SCREEN") is None, 5)
+    for _ in range(3):
+        state = game.frames(30)
+        if state["state"] == "TITLE_SCREEN" and page_state(state, "PLAYER_PROFILE_SCREEN") is None:
+            break
+        game.key_back()
+    print("  settings opened from the profile page, closed with its button and with the back key")
+
+
+def buttons_without_pages(game):
+    pressed = []
+    for name in ("STORE_ENTER", "MISSION_SCREEN_ENTER", "BONUS_INCOME_ENTER", "SPINNER_ENTER"):
+        point = game.locate(f"button {name}")
+        if point is None:
+            continue
+        state = game.press(point)
+        state = game.frames(20)
+        if state["state"] != "TITLE_SCREEN":
+            raise Failure(f"pressing {name} left the game in {state['state']}")
+        pressed.append(name)
+    print(f"  pressed {', '.join(pressed) or 'no button'} without a page: still on the title screen")
+
+
+def main():
+    argv = sys.argv[1:]
+    extra = []
+    if "--" in argv:
+        extra = argv[argv.index("--") + 1:]
+        argv = argv[:argv.index("--")]
+    binary, size = argv[0], argv[1]
+    resize = argv[argv.index("--resize") + 1] if "--resize" in argv else None
+    width, height = (int(v) for v in size.split("x"))
+    game = Game(binary, width, height, extra)
+    try:
+        game.find_window()
+        wait_for(game, "the title screen", lambda s: s["state"] == "TITLE_SCREEN"
+                 and page_state(s, "TITLE_SCREEN") == "SHOWN" and s["board"] is not None, 20)
+        print(f"window {size}:")
+        press_in_the_bars(game)
+        open_a_box(game)
+        print("  opened a box")
+        merge_a_pair(game)
+        if resize:
+            w, h = (int(v) for v in resize.split("x"))
+            game.resize(w, h)
+            print(f"  resized to {resize}")
+        serve_a_customer(game)
+        settings_and_back(game)
+        buttons_without_pages(game)
+        merge_a_pair(game)
+        print(f"window {game.width}x{game.height}: every press landed")
+        return 0
+    except Failure as failure:
+        print(f"FAILED at window {game.width}x{game.height}: {failure}", file=sys.stderr)
+        game.log.flush()
+        with open(os.path.join(game.data, "game.log")) as log:
+            sys.stderr.write("".join(log.readlines()[-30:]))
+        return 1
+    finally:
+        game.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
