@@ -2,7 +2,7 @@
 
 #include "app/GameStatics.h"
 
-#include "core/ExecutionOrder.h"
+#include "app/scenes/ExecutionOrder.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"

@@ -1,5 +1,5 @@
 #include "app/GameSession.h"
-#include "core/CoreScene.h"
+#include "app/scenes/CoreScene.h"
 
 #include "core/currency/CurrencyScene.h"
 #include "core/remotedata/RemoteDataScene.h"

@@ -5,7 +5,7 @@
 // runs after the save data has loaded and before the board restores its cakes.
 
 #include "app/GameStatics.h"
-#include "core/ExecutionOrder.h"
+#include "app/scenes/ExecutionOrder.h"
 #include "core/Main.h"
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataComponent_Stats.h"

@@ -4,7 +4,7 @@
 // (the like bar and the coin balance), the shop's main camera as the game frames it, and three floor
 // waypoints. The pickup kinds are rows built in code, so each test states the values it relies on.
 
-#include "core/ExecutionOrder.h"
+#include "app/scenes/ExecutionOrder.h"
 #include "engine/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

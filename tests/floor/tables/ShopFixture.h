@@ -5,7 +5,7 @@
 // income multiplier, and cakes on board slots of their own. The tier table and the tuning are
 // built in code, so each test states the values it relies on.
 
-#include "core/ExecutionOrder.h"
+#include "app/scenes/ExecutionOrder.h"
 #include "core/cGameplayConfiguration.h"
 #include "core/savedata/cSaveDataPlayer.h"
 #include "engine/Physics.h"

@@ -1,4 +1,4 @@
-#include "core/ExecutionOrder.h"
+#include "app/scenes/ExecutionOrder.h"
 
 #include "core/cGameManager.h"
 #include "core/cRemoteDataObjectManager.h"

@@ -1,4 +1,4 @@
-#include "core/CoreScene.h"
+#include "app/scenes/CoreScene.h"
 
 #include "core/cGameManager.h"
 #include "core/cTimeManager.h"
