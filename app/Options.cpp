@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -73,11 +74,28 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             {
                 return false;
             }
+            // An empty folder name would fall back to the user's own profile.
+            if (options.m_sDataDir.empty())
+            {
+                error = "--data-dir needs a folder, not an empty name";
+                return false;
+            }
         }
         else if (arg == "--script")
         {
             if (!value(options.m_sScript))
             {
+                return false;
+            }
+            std::error_code folder;
+            if (options.m_sScript.empty())
+            {
+                error = "--script needs a script file or -, not an empty name";
+                return false;
+            }
+            if (std::filesystem::is_directory(options.m_sScript, folder))
+            {
+                error = "--script needs a script file, not the folder '" + options.m_sScript + "'";
                 return false;
             }
         }

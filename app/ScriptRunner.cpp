@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -39,6 +40,51 @@ std::vector<std::string> ScriptRunner::Split(const std::string& line)
     return words;
 }
 
+ScriptRunner::eRead ScriptRunner::ReadLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr)
+    {
+        return eRead::END;
+    }
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc())
+    {
+        any = true;
+        if (c == '\n')
+        {
+            if (!line.empty() && line.back() == '\r')
+            {
+                line.pop_back();
+            }
+            return eRead::LINE;
+        }
+        if (line.size() >= MAX_LINE_LENGTH)
+        {
+            return eRead::TOO_LONG;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    in.setstate(std::ios::eofbit);
+    return any ? eRead::LINE : eRead::END;
+}
+
+std::string ScriptRunner::CheckScriptPath(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+    {
+        return "is a folder, not a script";
+    }
+    std::ifstream in(path);
+    if (!in)
+    {
+        return "cannot be read";
+    }
+    return {};
+}
+
 std::string ScriptRunner::Execute(const std::vector<std::string>& words, bool run)
 {
     auto it = Commands().find(words.front());
@@ -52,18 +98,29 @@ std::string ScriptRunner::Execute(const std::vector<std::string>& words, bool ru
 
 bool ScriptRunner::RunFile(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in)
+    if (const std::string problem = CheckScriptPath(path); !problem.empty())
     {
-        std::cerr << "script " << path << ": cannot be read\n";
+        std::cerr << "script " << path << ": " << problem << "\n";
         return false;
     }
+    std::ifstream in(path);
     std::vector<std::pair<int, std::vector<std::string>>> lines;
     std::string line;
     int number = 0;
-    while (std::getline(in, line))
+    for (eRead read = ReadLine(in, line); read != eRead::END; read = ReadLine(in, line))
     {
         ++number;
+        if (read == eRead::TOO_LONG)
+        {
+            std::cerr << path << ":" << number << ": the line is longer than " << MAX_LINE_LENGTH
+                      << " characters\n";
+            return false;
+        }
+        if (number > MAX_SCRIPT_LINES)
+        {
+            std::cerr << path << ": a script holds at most " << MAX_SCRIPT_LINES << " lines\n";
+            return false;
+        }
         auto words = Split(line);
         if (words.empty())
         {
@@ -97,9 +154,15 @@ bool ScriptRunner::RunStream(std::istream& in)
 {
     std::string line;
     int number = 0;
-    while (!m_Context.m_bQuit && std::getline(in, line))
+    for (eRead read = eRead::LINE; !m_Context.m_bQuit && (read = ReadLine(in, line)) != eRead::END;)
     {
         ++number;
+        if (read == eRead::TOO_LONG)
+        {
+            std::cerr << "stdin:" << number << ": the line is longer than " << MAX_LINE_LENGTH
+                      << " characters\n";
+            return false;
+        }
         auto words = Split(line);
         if (words.empty())
         {

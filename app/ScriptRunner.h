@@ -10,6 +10,7 @@
 // line of a script file is checked before the first one runs, so a misspelt command fails the run
 // before anything happens; from standard input each line is checked as it arrives.
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -48,6 +49,21 @@ public:
 
     // Splits a line into words; empty for a blank or comment line.
     static std::vector<std::string> Split(const std::string& line);
+
+    // The longest line a script may hold, and the most lines a script file may hold: a stream
+    // without line ends (--script /dev/zero) ends the run instead of filling the memory.
+    static constexpr std::size_t MAX_LINE_LENGTH = 4096;
+    static constexpr int MAX_SCRIPT_LINES = 1'000'000;
+    enum class eRead
+    {
+        LINE,     // a line was read (its end, or the end of the input, was reached)
+        END,      // nothing was left to read
+        TOO_LONG, // the line goes on past MAX_LINE_LENGTH; the rest is left unread
+    };
+    // Reads one line of at most MAX_LINE_LENGTH characters, without its line end.
+    static eRead ReadLine(std::istream& in, std::string& line);
+    // Why a script file cannot be run (a folder, a missing file), or empty when it can be opened.
+    static std::string CheckScriptPath(const std::string& path);
 
 private:
     std::string Execute(const std::vector<std::string>& words, bool run);

@@ -115,6 +115,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (!options.m_sTimeZone.empty() && !Clock::IsKnownTimeZone(options.m_sTimeZone))
+    {
+        std::cerr << "cakeshop: warning: --tz names no known time zone ('" << options.m_sTimeZone
+                  << "'); the device clock runs on UTC\n";
+    }
     if (const char* data = std::getenv("CAKESHOP_DATA"); data != nullptr && *data != '\0')
     {
         Paths::SetReadOnly(data);

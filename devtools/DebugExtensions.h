@@ -8,10 +8,13 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class DebugExtensions
 {
 public:
+    // Each category has three forms: a message of any printable type, no message, and a null
+    // message (nullptr or a null text pointer). The last two write the tag alone.
     template <class T> static void LogAds(const T& message) { Write("Adverts", message); }
     template <class T> static void LogPhysics(const T& message) { Write("Physics", message); }
     template <class T> static void LogAI(const T& message) { Write("AI", message); }
@@ -24,11 +27,17 @@ public:
     template <class T> static void LogAchievement(const T& message) { Write("Achievements", message); }
     template <class T> static void LogCTA(const T& message) { Write("CTA", message); }
 
-    // A line with no message is the tag alone.
     static void LogAds() { WriteTag("Adverts"); }
+    static void LogPhysics() { WriteTag("Physics"); }
+    static void LogAI() { WriteTag("AI"); }
+    static void LogSpam() { WriteTag("Spam"); }
+    static void LogThemes() { WriteTag("Themes"); }
     static void LogQuality() { WriteTag("Quality"); }
-    static void LogNotification() { WriteTag("Notification"); }
     static void LogCrossPromo() { WriteTag("CrossPromo"); }
+    static void LogNotification() { WriteTag("Notification"); }
+    static void LogVIPPass() { WriteTag("VipPass"); }
+    static void LogAchievement() { WriteTag("Achievements"); }
+    static void LogCTA() { WriteTag("CTA"); }
 
     static void ShowEditorNotification(std::string_view /*text*/) {}
 
@@ -47,7 +56,27 @@ public:
 private:
     template <class T> static void Write(std::string_view category, const T& message)
     {
-        if constexpr (std::is_convertible_v<const T&, std::string_view>)
+        if constexpr (std::is_null_pointer_v<T>)
+        {
+            WriteTag(category);
+        }
+        else if constexpr (std::is_pointer_v<T>)
+        {
+            // A text pointer may be null: a null message adds nothing (string_view would read it).
+            if (message == nullptr)
+            {
+                WriteTag(category);
+            }
+            else if constexpr (std::is_convertible_v<T, std::string_view>)
+            {
+                Log::Info(Line(category, std::string_view(message)));
+            }
+            else
+            {
+                Log::Info(Line(category, fmt::format("{}", fmt::ptr(message))));
+            }
+        }
+        else if constexpr (std::is_convertible_v<const T&, std::string_view>)
         {
             Log::Info(Line(category, std::string_view(message)));
         }

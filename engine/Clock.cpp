@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fmt/format.h>
 #include <optional>
+#include <regex>
+#include <string_view>
 
 namespace
 {
@@ -120,18 +123,44 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
 
 bool DateTime::TryParseIso(const std::string& text, DateTime& out)
 {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    char tail = '\0';
-    int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
-    if (n < 6 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || y < 1)
+    // Exactly "YYYY-MM-DDTHH:MM:SS" with an optional "Z": digits where digits belong, nothing
+    // after, and a date that exists (30 February is refused, not rolled into March).
+    if (text.size() != 19 && !(text.size() == 20 && text.back() == 'Z'))
     {
         return false;
     }
-    if (n == 7 && tail != 'Z')
+    constexpr std::string_view pattern = "dddd-dd-ddTdd:dd:dd";
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+    {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : text[i] != pattern[i])
+        {
+            return false;
+        }
+    }
+    auto number = [&text](std::size_t at, std::size_t length)
+    {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i)
+        {
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int y = number(0, 4), mo = number(5, 2), d = number(8, 2);
+    const int h = number(11, 2), mi = number(14, 2), s = number(17, 2);
+    if (y < 1 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59)
     {
         return false;
     }
-    out = FromParts(y, mo, d, h, mi, s, n == 7 ? eKind::UTC : eKind::LOCAL);
+    constexpr int DAYS_IN_MONTH[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    const int days = DAYS_IN_MONTH[mo - 1] + (mo == 2 && leap ? 1 : 0);
+    if (d < 1 || d > days)
+    {
+        return false;
+    }
+    out = FromParts(y, mo, d, h, mi, s, text.size() == 20 ? eKind::UTC : eKind::LOCAL);
     return true;
 }
 
@@ -310,6 +339,34 @@ void SetTimeZone(const std::string& zone)
         unsetenv("TZ");
     }
     ApplyZone();
+}
+
+bool IsKnownTimeZone(const std::string& zone)
+{
+    std::string name = !zone.empty() && zone.front() == ':' ? zone.substr(1) : zone;
+    if (name.empty())
+    {
+        return false;
+    }
+    // A POSIX rule: a name of three letters or more (or one in angle brackets), then an offset.
+    static const std::regex RULE(R"(^([A-Za-z]{3,}|<[A-Za-z0-9+-]{3,}>)[+-]?[0-9].*$)");
+    if (std::regex_match(name, RULE))
+    {
+        return true;
+    }
+    std::error_code error;
+    if (name.front() == '/')
+    {
+        return std::filesystem::is_regular_file(name, error);
+    }
+    if (name.find("..") != std::string::npos)
+    {
+        return false;
+    }
+    const char* folder = std::getenv("TZDIR");
+    const std::filesystem::path database =
+        folder != nullptr && *folder != '\0' ? folder : "/usr/share/zoneinfo";
+    return std::filesystem::is_regular_file(database / name, error);
 }
 
 const std::string& TimeZone()

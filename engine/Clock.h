@@ -83,6 +83,9 @@ bool IsFixed();
 
 // The device's time zone as an IANA name ("Europe/Paris"); empty means the system's.
 void SetTimeZone(const std::string& zone);
+// Whether the system knows the zone: a name of its zone database (TZDIR or /usr/share/zoneinfo),
+// or a POSIX rule such as "CET-1CEST". The C library reads any other text as UTC without a word.
+bool IsKnownTimeZone(const std::string& zone);
 const std::string& TimeZone();
 // Offset of local time from UTC at a UTC moment, in seconds.
 std::int64_t UtcOffsetSeconds(double unixSeconds);

@@ -231,6 +231,38 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::type_index ty
     World::Get().OnAttached(raw);
 }
 
+bool GameObject::DestroyComponentImmediate(Component* component)
+{
+    auto it = std::find_if(m_Components.begin(), m_Components.end(),
+                           [component](const auto& c) { return c.get() == component; });
+    if (component == nullptr || it == m_Components.end())
+    {
+        return false;
+    }
+    World& world = World::Get();
+    if (component->m_bEnabledCalled)
+    {
+        world.SwitchOff(component);
+        component->OnDisable();
+        component->m_bEnabledCalled = false;
+    }
+    if (component->m_bAwoken && !component->m_bDestroyed)
+    {
+        component->OnDestroy();
+    }
+    component->m_bDestroyed = true;
+    world.Forget(component);
+    const std::size_t index = static_cast<std::size_t>(it - m_Components.begin());
+    m_Components.erase(it);
+    m_ComponentKinds.erase(m_ComponentKinds.begin() + static_cast<std::ptrdiff_t>(index));
+    m_uLookupKinds = 0;
+    for (std::uint8_t kind : m_ComponentKinds)
+    {
+        m_uLookupKinds |= kind;
+    }
+    return true;
+}
+
 void GameObject::Destroy(GameObject* object)
 {
     if (object == nullptr || object->m_bDestroyed)

@@ -177,6 +177,11 @@ public:
     // The engine kind of the component at that place in Components().
     std::uint8_t ComponentKind(std::size_t index) const { return m_ComponentKinds[index]; }
 
+    // Takes one component off the object at once, as an editor tidying a template does: its
+    // disable and destroy steps run if it had them, then it is freed. False when the object does
+    // not hold it.
+    bool DestroyComponentImmediate(Component* component);
+
     // Marks the object for destruction at the end of the frame.
     static void Destroy(GameObject* object);
     bool IsDestroyed() const { return m_bDestroyed; }

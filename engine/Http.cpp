@@ -188,7 +188,10 @@ Result Perform(const Job& job, State& state)
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!job.m_sCaFile.empty())
     {
+        // The file replaces the system's certificates: neither the bundle nor the folder of
+        // certificates the library was built with is trusted beside it.
         curl_easy_setopt(curl, CURLOPT_CAINFO, job.m_sCaFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
     }
     // Signals cannot be used for time limits on a worker thread.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);

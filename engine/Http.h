@@ -6,8 +6,8 @@
 // Rules:
 // - Only "https://" addresses are fetched, with peer and host verification on; any other scheme is
 //   refused before a connection is made. Redirects are followed up to 5 times, and only to HTTPS.
-// - The trusted certificates are the system's, or the file named by the setting "http.ca_file"
-//   (tests trust their own local server that way).
+// - The trusted certificates are the system's, or, in their place, only those of the file named
+//   by the setting "http.ca_file" (tests trust their own local server that way).
 // - Each request has a body size limit and connect and total timeouts; a body over the limit stops
 //   the transfer with the error "too large".
 // - Get, Poll, Cancel, CancelAll and Shutdown are called from the main thread. A cancelled request

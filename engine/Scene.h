@@ -27,6 +27,8 @@ public:
     // True once the scene's components have been started.
     bool IsStarted() const { return m_bStarted; }
     bool IsUnloading() const { return m_bUnloading; }
+    // The scene of objects kept across loads (World::DontDestroyOnLoad).
+    bool IsPersistent() const { return m_bPersistent; }
 
 private:
     friend class World;
@@ -35,5 +37,6 @@ private:
     std::string m_sName;
     bool m_bStarted = false;
     bool m_bUnloading = false;
+    bool m_bPersistent = false;
     std::vector<std::unique_ptr<GameObject>> m_Roots;
 };

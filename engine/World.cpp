@@ -786,7 +786,7 @@ Scene* World::LoadScene(const std::string& name)
     }
     for (auto& scene : m_Scenes)
     {
-        scene->m_bUnloading = true;
+        scene->m_bUnloading = scene->m_bUnloading || !scene->m_bPersistent;
     }
     m_Scenes.push_back(std::make_unique<Scene>(name));
     Scene* scene = m_Scenes.back().get();
@@ -858,7 +858,7 @@ void World::AdvanceLoads()
         {
             for (auto& scene : m_Scenes)
             {
-                if (scene.get() != op->m_Scene)
+                if (scene.get() != op->m_Scene && !scene->m_bPersistent)
                 {
                     scene->m_bUnloading = true;
                 }
@@ -897,6 +897,57 @@ GameObject* World::Find(const std::string& name) const
         }
     }
     return nullptr;
+}
+
+void World::DontDestroyOnLoad(GameObject& object)
+{
+    GameObject* root = &object;
+    while (root->m_Parent != nullptr)
+    {
+        root = root->m_Parent;
+    }
+    Scene* from = root->m_Scene;
+    if (from == nullptr || from->m_bPersistent || root->IsDestroyed())
+    {
+        return;
+    }
+    Scene* keep = nullptr;
+    for (auto& scene : m_Scenes)
+    {
+        if (scene->m_bPersistent && !scene->m_bUnloading)
+        {
+            keep = scene.get();
+            break;
+        }
+    }
+    if (keep == nullptr)
+    {
+        m_Scenes.push_back(std::make_unique<Scene>(DONT_DESTROY_SCENE));
+        keep = m_Scenes.back().get();
+        keep->m_bStarted = true;
+        keep->m_bPersistent = true;
+    }
+    auto it = std::find_if(from->m_Roots.begin(), from->m_Roots.end(),
+                           [root](const auto& p) { return p.get() == root; });
+    if (it == from->m_Roots.end())
+    {
+        return;
+    }
+    keep->m_Roots.push_back(std::move(*it));
+    from->m_Roots.erase(it);
+    // Every object below the root now belongs to the kept scene.
+    std::vector<GameObject*> pending{root};
+    while (!pending.empty())
+    {
+        GameObject* o = pending.back();
+        pending.pop_back();
+        o->m_Scene = keep;
+        for (auto& child : o->m_Children)
+        {
+            pending.push_back(child.get());
+        }
+    }
+    ++m_iHierarchyVersion;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -70,6 +70,10 @@ public:
     Scene* CreateScene(const std::string& name);
     // The first active object with this name in any scene.
     GameObject* Find(const std::string& name) const;
+    // Moves the root of this object (with all it holds) into the scene that no load or unload
+    // removes, DONT_DESTROY_SCENE; only a quit or a Reset ends it.
+    void DontDestroyOnLoad(GameObject& object);
+    static constexpr const char* DONT_DESTROY_SCENE = "DontDestroyOnLoad";
 
     // Sends a message to every component of the named object that answers the method, with one text
     // argument. Any thread may send; delivery happens on the main thread at the start of a frame.

@@ -1,5 +1,6 @@
 #include "interface/InterfaceScene.h"
 
+#include "core/Main.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioListener.h"
@@ -10,7 +11,12 @@
 
 void AddInterfaceServices(Scene& scene)
 {
-    scene.CreateObject("QualityManager")->AddComponent<cQualityManager>();
+    // The quality manager comes with the loading scene and outlives it; a game scene loaded on its
+    // own (tools, tests) makes its own.
+    if (Main::QualityManager == nullptr)
+    {
+        scene.CreateObject("QualityManager")->AddComponent<cQualityManager>();
+    }
 
     // The ear of the scene; the audio manager parents itself to it on its first frame.
     scene.CreateObject("AudioListener")->AddComponent<AudioListener>();

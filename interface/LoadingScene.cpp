@@ -10,10 +10,18 @@
 #include "engine/ui/Text.h"
 #include "interface/cLoadingScreen.h"
 #include "interface/cLoadingTips.h"
+#include "interface/pages/cDontDestroyOnLoad.h"
 #include "interface/pages/cPageTemplates.h"
+#include "interface/presentation/cQualityManager.h"
 
 void BuildLoadingScene(Scene& scene)
 {
+    // The quality level and the frame rate apply from the loading screen's first frame on; the
+    // manager then stays for the whole run, past the unloading of this scene.
+    GameObject* quality = scene.CreateObject("QualityManager");
+    quality->AddComponent<cQualityManager>();
+    quality->AddComponent<cDontDestroyOnLoad>();
+
     GameObject* canvasObject = scene.CreateObject("LoadingCanvas");
     canvasObject->AddComponent<RectTransform>();
     auto* canvas = canvasObject->AddComponent<Canvas>();

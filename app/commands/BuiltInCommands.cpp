@@ -12,6 +12,7 @@
 #include "native/NativeServices.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -71,6 +72,13 @@ std::string ClockCommand(Context&, const Args& a, bool run)
         if (!ScriptArgs::Number(a[0], seconds))
         {
             return "clock needs +SECONDS, not '" + a[0] + "'";
+        }
+        // A phone's clock moves by years at most; a step past this leaves the calendar.
+        constexpr double MAX_CLOCK_STEP = 1000.0 * 365.25 * 86400.0;
+        if (std::fabs(seconds) > MAX_CLOCK_STEP)
+        {
+            return "clock moves by at most 1000 years (" +
+                   std::to_string(static_cast<long long>(MAX_CLOCK_STEP)) + " seconds), not '" + a[0] + "'";
         }
         if (run)
         {
@@ -292,6 +300,16 @@ std::string Dump(Context&, const Args& a, bool run)
     if (auto e = ScriptArgs::Count(a, 0, 1, "dump [FILE]"); !e.empty())
     {
         return e;
+    }
+    if (!a.empty())
+    {
+        // The dump goes into a folder that exists; a misspelt path makes no folders.
+        const std::filesystem::path folder = std::filesystem::path(a[0]).parent_path();
+        std::error_code error;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        {
+            return "dump needs an existing folder for '" + a[0] + "'";
+        }
     }
     if (!run)
     {

@@ -355,6 +355,15 @@ bool cRemoteDataManager::IsWellFormedRoot(std::string_view root)
         {
             return false;
         }
+        int number = 0;
+        for (char c : port)
+        {
+            number = number * 10 + (c - '0');
+        }
+        if (number < 1 || number > 65535)
+        {
+            return false; // no such port
+        }
     }
     if (slash != std::string_view::npos)
     {

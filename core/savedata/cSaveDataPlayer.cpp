@@ -39,6 +39,24 @@ void CountStat(eStats stat)
 constexpr std::uint32_t MIGRATION_SKIPPED_TYPES = 8544;
 constexpr std::int32_t MIGRATION_TYPES = 14;
 
+// Repair helpers: a saved level is brought to the nearest end of its table; a saved index that
+// names no entry becomes -1, "none", so that nothing is put in a place that does not exist.
+constexpr std::int32_t LastEntry(std::size_t size)
+{
+    return static_cast<std::int32_t>(size) - 1;
+}
+
+void ClampLevel(std::int32_t& level, std::int32_t low, std::int32_t high)
+{
+    level = std::clamp(level, low, high);
+}
+
+void ClampIndex(std::int32_t& index, std::size_t size)
+{
+    if (!InRange(index, size))
+        index = -1;
+}
+
 // Tutorial types that count for IsAllTutorialsCompleted.
 constexpr std::int32_t TUTORIAL_TYPES = static_cast<std::int32_t>(cFTUEManager::eType::COUNT);
 } // namespace
@@ -159,6 +177,35 @@ void cSaveDataPlayer::FixSaveData(std::string_view appVersion)
 
     if (m_CustomerRequests.size() != m_NumCustomerRequests)
         m_CustomerRequests.resize(m_NumCustomerRequests, -1);
+
+    // Levels and indices into the tables they index: cake tiers into the per-tier counters, slot
+    // and table indices into the board's entries, box kinds, mission levels and the bonus-income
+    // step (its upper end is the configured list, checked where the list is handed in).
+    const std::int32_t lastTier = LastEntry(m_NumMergeItems);
+    for (std::size_t entry = 0; entry < m_NumSlots; ++entry)
+    {
+        ClampLevel(m_SlotLevels[entry], 0, lastTier);
+        ClampIndex(m_SlotIDs[entry], m_NumSlots);
+        ClampIndex(m_EarningSlotIDs[entry], m_NumSlots);
+    }
+    ClampLevel(m_HighestMergeItemLevel, 0, lastTier);
+    ClampLevel(m_iDailyMissionTierTarget, 0, lastTier);
+    ClampLevel(m_LastNotifPermReqCakeTier, 0, lastTier);
+    ClampLevel(m_iVIPSlotLevel, -1, lastTier);
+    ClampIndex(m_iVIPSlotIndex, m_NumSlots);
+    for (cQueueItem& item : m_QueueItems)
+    {
+        ClampLevel(item.m_iLevel, 0, lastTier);
+        ClampLevel(item.m_BoxType, 0, MAX_BOX_TYPE);
+    }
+    for (std::int32_t& request : m_CustomerRequests)
+        ClampLevel(request, -1, lastTier);
+    for (std::int32_t& level : m_MissionLevelCollected)
+        level = std::max(level, 0);
+    for (std::int32_t& level : m_DailyMissionsLevel)
+        level = std::max(level, -1);
+    m_iBonusIncomeLevel = std::max(m_iBonusIncomeLevel, 0);
+    m_Level = std::max(m_Level, 0);
 
     // The level of a reported mission sits at the same position as its type.
     const std::size_t reported = std::min(m_AnalMissionDoneSentID.size(), m_AnalMissionDoneSentLevel.size());

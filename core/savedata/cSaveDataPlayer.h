@@ -35,6 +35,9 @@ class cSaveDataPlayer : public cSaveDataComponent::cSaveData
 public:
     static constexpr const char* TYPE_NAME = "cSaveDataComponent_Player+cSaveDataPlayer";
 
+    // The last box kind of a queued cake (MYSTERY).
+    static constexpr std::int32_t MAX_BOX_TYPE = 2;
+
     // Fixed sizes (not saved).
     static constexpr std::size_t m_NumPlayerSettings = 50;
     static constexpr std::size_t m_NumSlots = 32;
@@ -261,7 +264,9 @@ public:
     // (a pending offline earning included).
     void ResetToDefault();
     // Repairs a loaded record: lists to their lengths (upgrades 32 with ids equal to positions,
-    // requests 8, queue at most 50, the two mission analytics lists of equal length); the app
+    // requests 8, queue at most 50, the two mission analytics lists of equal length); every saved
+    // level and index into the table it indexes (tiers 0 to 511, slot and table indices -1 to 31,
+    // box kinds 0 to 2, mission and bonus-income levels not below their first value); the app
     // version when nothing has been played; the one-time tutorial migration.
     void FixSaveData(std::string_view appVersion);
     // Board entries: every tier 0, every slot and table index -1.
@@ -274,7 +279,8 @@ public:
     // Stores the plain local tick count of now, once.
     void CreateFirstSessionTimeStamp();
     std::int64_t GetFirstSessionTimeStamp() const { return m_FirstSessionTimeStamp; }
-    // m_TimeStamp <- now.
+    // m_TimeStamp <- now, unless the stamp already lies later (the device clock was set back):
+    // the stamp is the latest device time seen, and time away is counted from it.
     void CreateTimeStamp();
     std::int64_t GetTimeStamp() const { return m_TimeStamp; }
     void SetTotalTimePlayed(std::int32_t seconds) { m_iTotalTimePlayed = seconds; }

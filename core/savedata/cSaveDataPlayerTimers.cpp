@@ -53,7 +53,13 @@ void cSaveDataPlayer::CreateFirstSessionTimeStamp()
 
 void cSaveDataPlayer::CreateTimeStamp()
 {
-    m_TimeStamp = Now().ToBinary();
+    // The stamp is the latest device time the game has seen, so time away is counted from there:
+    // a clock set back and then forward again hands over only the time past that moment, and no
+    // span is paid twice.
+    const DateTime now = Now();
+    if (m_TimeStamp != 0 && ReadStamp(m_TimeStamp).ToUniversal() > now.ToUniversal())
+        return;
+    m_TimeStamp = now.ToBinary();
 }
 
 // ---- Bonus income ----
@@ -61,7 +67,9 @@ void cSaveDataPlayer::CreateTimeStamp()
 void cSaveDataPlayer::AddBonusIncomeTime(std::int32_t seconds, std::span<const std::int32_t> timeIncreases)
 {
     const auto steps = static_cast<std::int32_t>(std::min<std::size_t>(timeIncreases.size(), INT32_MAX));
-    if (m_iBonusIncomeLevel >= steps)
+    // A level below 0 (a damaged file) counts as the first step; with no steps at all nothing can
+    // be bought.
+    if (std::max(m_iBonusIncomeLevel, 0) >= steps)
         return;
     DateTime start;
     if (m_BonusIncomeTimeStamp != 0)
@@ -75,8 +83,7 @@ void cSaveDataPlayer::AddBonusIncomeTime(std::int32_t seconds, std::span<const s
         start = Now();
         m_BonusIncomeTimeStamp = start.ToBinary();
     }
-    // A level below 0 (a damaged file) takes the first step.
-    const std::int32_t level = std::max(m_iBonusIncomeLevel, 0);
+    const std::int32_t level = std::clamp(m_iBonusIncomeLevel, 0, steps - 1);
     if (seconds <= 0)
         seconds = timeIncreases[static_cast<std::size_t>(level)];
     m_BonusIncomeTimeStamp = AddWholeSeconds(start, seconds).ToBinary();

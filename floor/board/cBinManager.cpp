@@ -50,10 +50,9 @@ void cBinManager::RemoveItem(cMergeItem* cake)
         Main::CurrencyManager->AddCurrency(cCurrencyManager::eCurrencies::COINS, refund);
     if (Main::CoinSpaffManager != nullptr && m_Bin != nullptr)
     {
-        // The floating amount a little below the bin: 0.2 of the bin's size, the bin being the
-        // unit the drop is measured in.
+        // The floating amount a little below the bin: 0.2 world units, whatever the bin's size.
         Vec3 position = m_Bin->GetPosition();
-        position.y -= 0.2f * m_Bin->GetSize().y;
+        position.y -= REFUND_POPUP_DROP;
         Main::CoinSpaffManager->ActivateCoinSpaff(refund.GenerateText(true), position);
     }
     BoardCalls::Stat(cSaveDataStats::eStats::ITEMS_DROPPED_IN_BIN);

@@ -14,6 +14,9 @@ class cMergeItem;
 class cBinManager : public Component
 {
 public:
+    // How far below the bin (world units) the refund's coin popup shows.
+    static constexpr float REFUND_POPUP_DROP = 0.2f;
+
     cBinItem* m_Bin = nullptr;
 
     // True when a hit object's parent carries the bin display; the bin shows HOVERING or IDLE.

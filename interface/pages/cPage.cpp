@@ -78,8 +78,6 @@ constexpr std::array<const char*, cPage::LAST_PAGE + 1> PAGE_NAMES = {
     "BANNER_SCREEN",
     "UPDATE_SCREEN",
 };
-
-constexpr const char* KEEP_ANIMATION_CULLING_TAG = "KeepAnimationCullingType";
 } // namespace
 
 std::string cPage::PageName(ePage page)
@@ -219,7 +217,7 @@ void cPage::SetupAllReferences()
     root->GetComponentsInChildren<LegacyAnimation>(animations, true);
     for (LegacyAnimation* animation : animations)
     {
-        if (!animation->GetGameObject()->CompareTag(KEEP_ANIMATION_CULLING_TAG))
+        if (!animation->GetGameObject()->CompareTag(cPage::KEEP_ANIMATION_CULLING_TAG))
         {
             animation->m_CullingType = LegacyAnimation::eCullingType::BASED_ON_RENDERERS;
             m_Animations.push_back(animation);

@@ -160,6 +160,23 @@ public:
     // Collects the buttons, sliders, legacy animations and refreshed texts again.
     void SetupAllReferences();
 
+    // ---- Template maintenance (prepares a page template; the running game never calls these) ----
+
+    // The tags these operations read and write.
+    static constexpr const char* KEEP_RAYCAST_TARGET_TAG = "KeepRaycastTarget";
+    static constexpr const char* CANCEL_EARNING_HIGHLIGHT_TAG = "CancelEarningHighlight";
+    static constexpr const char* KEEP_ANIMATION_CULLING_TAG = "KeepAnimationCullingType";
+    // Every image and text below the page, active or not, stops being a ray-cast target.
+    void DisableAllRaycastTargets();
+    // Leaves ray-cast targets only where touches are meant to land (buttons, scroll views, slider
+    // handles, tagged images), takes the animator off the root and tidies near-zero rotations,
+    // depths and near-one scales of every rectangle.
+    void DisableAllNonEssencialRaycastTargetsSmart();
+    // Tags every object below the page carrying a legacy animation (resp. an animator) with
+    // KEEP_ANIMATION_CULLING_TAG.
+    void SetAllAnimationTagsToKeepCullingType();
+    void SetAllAnimatorsTagsToKeepCullingType();
+
     void Awake() override;
     void Start() override;
 

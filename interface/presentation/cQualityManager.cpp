@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "interface/presentation/cUIManagerSafeArea.h"
 #include "native/NativeServices.h"
 
 #include <algorithm>
@@ -99,6 +100,14 @@ void cQualityManager::Awake()
     }
 }
 
+void cQualityManager::OnDestroy()
+{
+    if (Main::QualityManager == this)
+    {
+        Main::QualityManager = nullptr;
+    }
+}
+
 void cQualityManager::SetQualityLevel(int newQuality)
 {
     const int q = std::clamp(newQuality, 0, 2);
@@ -119,8 +128,12 @@ void cQualityManager::SetQualityLevel(int newQuality)
         m_sActivePipelineAsset = m_AndroidLowQualityPipelineAsset;
         break;
     }
-    // The interface borders follow the level through OnQualityChanged once the safe-area layout
-    // listens to it; nothing else needs the interface manager here.
+    // The interface borders depend on the window measured here. The UI manager's safe-area part
+    // recalculates them; before the game scene has loaded there is none and nothing to do.
+    if (cUIManagerSafeArea* borders = cUIManagerSafeArea::Get())
+    {
+        borders->RecalculateUIBorders();
+    }
     OnQualityChanged.Raise(m_CurrentQuality);
 }
 

@@ -91,6 +91,7 @@ public:
     static std::string_view QualityName(eQuality quality);
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     eQualitySettings m_EngineQualityLevel = eQualitySettings::ANDROID_HIGH;

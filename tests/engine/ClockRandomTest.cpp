@@ -88,6 +88,50 @@ TEST_F(ClockFixture, UtcOffsetsFollowDaylightSavingChangesAndZoneChanges)
     EXPECT_EQ(Clock::UtcOffsetSeconds(SPRING), 0);
 }
 
+// Only whole, existing times are read: no rolled-over dates, no trailing text.
+TEST_F(ClockFixture, IsoTimesMustBeWholeAndExist)
+{
+    struct Case
+    {
+        const char* m_sText;
+        bool m_bOk;
+    };
+    const Case cases[] = {
+        {"2026-01-01T12:00:00", true},       {"2026-01-01T12:00:00Z", true},
+        {"2024-02-29T00:00:00", true},       {"2000-02-29T23:59:59Z", true},
+        {"2026-02-30T00:00:00", false},      {"2026-02-29T00:00:00", false},
+        {"1900-02-29T00:00:00", false},      {"2026-04-31T00:00:00", false},
+        {"2026-01-01T12:00:00Zjunk", false}, {"2026-01-01T12:00:00junk", false},
+        {"2026-01-01T12:00:00ZZ", false},    {"2026-01-01T24:00:00", false},
+        {"2026-01-01T12:00:60", false},      {"2026-13-01T00:00:00", false},
+        {"2026-00-01T00:00:00", false},      {"0000-01-01T00:00:00", false},
+        {" 2026-01-01T12:00:00", false},     {"+026-01-01T12:00:00", false},
+        {"2026-1-01T12:00:00", false},       {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        DateTime moment;
+        EXPECT_EQ(DateTime::TryParseIso(c.m_sText, moment), c.m_bOk) << "'" << c.m_sText << "'";
+    }
+    DateTime leap;
+    ASSERT_TRUE(DateTime::TryParseIso("2024-02-29T06:30:15Z", leap));
+    EXPECT_EQ(leap, DateTime::FromParts(2024, 2, 29, 6, 30, 15, DateTime::eKind::UTC));
+    EXPECT_EQ(leap.m_Kind, DateTime::eKind::UTC);
+}
+
+TEST_F(ClockFixture, KnownTimeZonesAreTheDatabasesAndPosixRules)
+{
+    for (const char* zone :
+         {"UTC", "Europe/Paris", ":Europe/Paris", "America/New_York", "CET-1CEST", "EST5EDT", "<+03>-3"})
+    {
+        EXPECT_TRUE(Clock::IsKnownTimeZone(zone)) << zone;
+    }
+    for (const char* zone : {"", "Mars/Olympus_Mons", "Europe/Atlantis", "../../etc/passwd", "Nowhere"})
+    {
+        EXPECT_FALSE(Clock::IsKnownTimeZone(zone)) << zone;
+    }
+}
+
 TEST(RandomTest, WholeRangesExcludeTheTopAndEmptyRangesGiveTheBottom)
 {
     Random random(7);

@@ -4,6 +4,7 @@
 #include "interface/cLoadingScreen.h"
 
 #include "core/Main.h"
+#include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "interface/LoadingScene.h"
+#include "interface/presentation/cQualityManager.h"
 #include "native/NativeServices.h"
 #include "native/desktop/DesktopBridge.h"
 #include "services/analytics/cAnalyticsManager.h"
@@ -128,6 +130,34 @@ TEST_F(LoadingScreenTest, AFirstLaunchLoadsTheGameSceneAndLeavesTheLoadingScene)
     EXPECT_EQ(World::Get().FindScene("Loading"), nullptr);
     EXPECT_EQ(World::Get().ActiveScene()->Name(), "Main");
     EXPECT_EQ(log.Count("LogAppLoadTime"), 1);
+}
+
+// The quality manager comes with the loading scene: the level and the battery saver's frame rate
+// hold from the loading screen's first frame, and the same manager stays once the scene has gone.
+TEST_F(LoadingScreenTest, TheQualityManagerAppliesDuringLoadingAndOutlivesTheLoadingScene)
+{
+    Prefs::SetInt(cQualityManager::PREFS_KEY_QUALITY_LEVEL, 2);
+    Prefs::SetInt(cQualityManager::PREFS_KEY_BATTERY_SAVER, 1);
+    ASSERT_NE(World::Get().LoadScene("Loading"), nullptr);
+    World::Get().Frame(FRAME);
+    cQualityManager* quality = Main::QualityManager;
+    ASSERT_NE(quality, nullptr);
+    EXPECT_EQ(quality->m_CurrentQuality, cQualityManager::eQuality::HIGH);
+    EXPECT_EQ(Application::TargetFrameRate(), cQualityManager::BATTERY_SAVER_FRAME_RATE);
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_FLOAT_EQ(Screen()->m_fTimeoutTimeEnd, 14.0f); // the high quality's time
+
+    ASSERT_GT(FramesUntil(eState::DONE), 0);
+    for (int i = 0; i < 5 && World::Get().FindScene("Loading") != nullptr; ++i)
+    {
+        World::Get().Frame(FRAME);
+    }
+    ASSERT_EQ(World::Get().FindScene("Loading"), nullptr);
+    EXPECT_EQ(Main::QualityManager, quality);
+    GameObject* object = World::Get().Find("QualityManager");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetComponent<cQualityManager>(), quality);
+    EXPECT_EQ(Application::TargetFrameRate(), cQualityManager::BATTERY_SAVER_FRAME_RATE);
 }
 
 TEST_F(LoadingScreenTest, LaterLaunchesCountOnAndReportAnOrdinaryLoad)

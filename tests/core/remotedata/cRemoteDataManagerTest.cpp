@@ -283,6 +283,10 @@ TEST_F(RemoteDataManagerTest, RootFormCheck)
                                            {"http://cdn.example.com", false},
                                            {"", false},
                                            {"cdn.example.com:", false},
+                                           {"cdn.example.com:65535/data", true},
+                                           {"cdn.example.com:65536/data", false},
+                                           {"cdn.example.com:99999", false},
+                                           {"cdn.example.com:0", false},
                                            {"cdn example.com", false}})
     {
         EXPECT_EQ(cRemoteDataManager::IsWellFormedRoot(c.root), c.ok) << c.root;

@@ -673,4 +673,150 @@ TEST_F(SavePlayer, RegistryHandsOutTheCurrentRecord)
     ASSERT_NE(Main::SaveDataComponentPlayer, nullptr);
     EXPECT_EQ(Main::SaveDataPlayer(), &Main::SaveDataComponentPlayer->GetSaveData());
 }
+
+// ---- Repair of saved levels and indices ----
+
+// A loaded bonus-income level against the configured step lists, while bonus income runs for
+// another 100 s: a level outside the list never reads outside it (a level of -1 with no steps once
+// read the first entry of an empty list).
+TEST_F(SavePlayer, BonusStepsStayInsideTheirListWhateverTheSavedLevel)
+{
+    struct Case
+    {
+        std::int32_t m_iSavedLevel;
+        std::vector<std::int32_t> m_Steps;
+        std::int32_t m_iLevelAfter;
+        std::int32_t m_iSecondsAdded; // 0: refused, the end stays
+    };
+    const Case cases[] = {
+        {-1, {}, -1, 0},
+        {0, {}, 0, 0},
+        {-1, {300}, 1, 300},
+        {-5, {300, 600}, 1, 300},
+        {INT32_MIN, {300}, 1, 300},
+        {0, {300, 600}, 1, 300},
+        {1, {300, 600}, 2, 600},
+        {2, {300, 600}, 2, 0},
+        {INT32_MAX, {300, 600}, INT32_MAX, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << "level " << c.m_iSavedLevel << ", " << c.m_Steps.size() << " steps");
+        cSaveDataPlayer p;
+        p.m_iBonusIncomeLevel = c.m_iSavedLevel;
+        p.m_BonusIncomeTimeStamp = Clock::Now().AddSeconds(100).ToBinary();
+        p.AddBonusIncomeTime(0, c.m_Steps);
+        EXPECT_EQ(p.GetBonusIncomeLevel(), c.m_iLevelAfter);
+        EXPECT_NEAR(p.GetBonusIncomeTimeStamp().SecondsSince(Clock::Now()), 100.0 + c.m_iSecondsAdded, 1.0);
+    }
+}
+
+// The save stamp is the latest device time seen: a clock set back does not move it back, so the
+// time up to it is never handed over a second time.
+TEST_F(SavePlayer, TheSaveStampNeverMovesBack)
+{
+    cSaveDataPlayer p;
+    p.CreateTimeStamp();
+    const std::int64_t first = p.GetTimeStamp();
+    ASSERT_NE(first, 0);
+    Clock::Advance(-3600);
+    p.CreateTimeStamp();
+    EXPECT_EQ(p.GetTimeStamp(), first);
+    Clock::Advance(3600 + 60);
+    p.CreateTimeStamp();
+    EXPECT_NEAR(cSaveDataPlayer::ReadStamp(p.GetTimeStamp()).SecondsSince(cSaveDataPlayer::ReadStamp(first)),
+                60.0, 1e-6);
+}
+
+// Every saved level and index that a table is indexed by comes out of the repair inside that
+// table: levels at the nearest end, indices that name no entry as -1 ("none").
+TEST_F(SavePlayer, RepairBringsEverySavedLevelAndIndexIntoItsTable)
+{
+    constexpr std::int32_t lastTier = static_cast<std::int32_t>(cSaveDataPlayer::m_NumMergeItems) - 1;
+    constexpr std::int32_t slots = static_cast<std::int32_t>(cSaveDataPlayer::m_NumSlots);
+    struct Case
+    {
+        const char* m_sField;
+        std::int32_t& (*m_Field)(cSaveDataPlayer&);
+        std::int32_t m_iSaved;
+        std::int32_t m_iRepaired;
+    };
+    const Case cases[] = {
+        {"m_SlotLevels", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_SlotLevels[3]; }, -4, 0},
+        {"m_SlotLevels", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_SlotLevels[3]; }, 9000,
+         lastTier},
+        {"m_SlotLevels", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_SlotLevels[3]; }, 17, 17},
+        {"m_SlotIDs", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_SlotIDs[3]; }, slots, -1},
+        {"m_SlotIDs", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_SlotIDs[3]; }, -7, -1},
+        {"m_SlotIDs", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_SlotIDs[3]; }, slots - 1,
+         slots - 1},
+        {"m_EarningSlotIDs", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_EarningSlotIDs[0]; },
+         INT32_MAX, -1},
+        {"m_EarningSlotIDs", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_EarningSlotIDs[0]; }, 2, 2},
+        {"m_HighestMergeItemLevel",
+         [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_HighestMergeItemLevel; }, -1, 0},
+        {"m_HighestMergeItemLevel",
+         [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_HighestMergeItemLevel; }, lastTier + 1,
+         lastTier},
+        {"m_iDailyMissionTierTarget",
+         [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_iDailyMissionTierTarget; }, -3, 0},
+        {"m_LastNotifPermReqCakeTier",
+         [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_LastNotifPermReqCakeTier; }, 100000, lastTier},
+        {"m_iVIPSlotLevel", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_iVIPSlotLevel; }, -2, -1},
+        {"m_iVIPSlotLevel", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_iVIPSlotLevel; }, 600,
+         lastTier},
+        {"m_iVIPSlotIndex", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_iVIPSlotIndex; }, 40, -1},
+        {"m_iVIPSlotIndex", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_iVIPSlotIndex; }, 5, 5},
+        {"m_CustomerRequests", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_CustomerRequests[1]; },
+         -9, -1},
+        {"m_CustomerRequests", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_CustomerRequests[1]; },
+         512, lastTier},
+        {"m_MissionLevelCollected",
+         [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_MissionLevelCollected[4]; }, -1, 0},
+        {"m_DailyMissionsLevel",
+         [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_DailyMissionsLevel[4]; }, -8, -1},
+        {"m_DailyMissionsLevel",
+         [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_DailyMissionsLevel[4]; }, 2, 2},
+        {"m_iBonusIncomeLevel", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_iBonusIncomeLevel; }, -1,
+         0},
+        {"m_iBonusIncomeLevel", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_iBonusIncomeLevel; }, 3,
+         3},
+        {"m_Level", [](cSaveDataPlayer& p) -> std::int32_t& { return p.m_Level; }, INT32_MIN, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.m_sField << " saved as " << c.m_iSaved);
+        cSaveDataPlayer p;
+        c.m_Field(p) = c.m_iSaved;
+        p.FixSaveData("1.0.0");
+        EXPECT_EQ(c.m_Field(p), c.m_iRepaired);
+    }
+
+    // Queued cakes: the tier into the tier counters, the box kind into the three kinds.
+    cSaveDataPlayer p;
+    p.m_QueueItems = {cSaveDataPlayer::cQueueItem(-2, -1), cSaveDataPlayer::cQueueItem(700, 9),
+                      cSaveDataPlayer::cQueueItem(4, 2)};
+    p.FixSaveData("1.0.0");
+    ASSERT_EQ(p.m_QueueItems.size(), 3u);
+    EXPECT_EQ(p.m_QueueItems[0], cSaveDataPlayer::cQueueItem(0, 0));
+    EXPECT_EQ(p.m_QueueItems[1], cSaveDataPlayer::cQueueItem(lastTier, cSaveDataPlayer::MAX_BOX_TYPE));
+    EXPECT_EQ(p.m_QueueItems[2], cSaveDataPlayer::cQueueItem(4, 2));
+}
+
+// A record that was sound before the repair comes out unchanged.
+TEST_F(SavePlayer, RepairLeavesASoundRecordAlone)
+{
+    cSaveDataPlayer p = Filled();
+    p.FixSaveData("1.0.0");
+    const cSaveDataPlayer once = p;
+    p.FixSaveData("1.0.0");
+    EXPECT_TRUE(DifferentFields(p, once).empty());
+    cSaveDataPlayer fresh;
+    const cSaveDataPlayer untouched = fresh;
+    fresh.FixSaveData("1.0.0");
+    fresh.m_WhatsNewVersion = untouched.m_WhatsNewVersion;
+    fresh.m_bUpdatedVersionTutorial = untouched.m_bUpdatedVersionTutorial;
+    EXPECT_TRUE(DifferentFields(fresh, untouched).empty());
+}
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/utils/EditorAttributes.h"
 #include "core/utils/Outlet.h"
 #include "core/utils/RangedFloat.h"
 #include "core/utils/RangedInt.h"
@@ -279,5 +280,45 @@ TEST(Outlet, SecondOrNullConsumerIsRefused)
     outlet.Reset();
     EXPECT_EQ(outlet.Consumer(), nullptr);
     EXPECT_TRUE(outlet.SetConsumer(&b));
+}
+
+// --- Editor attributes ------------------------------------------------------------------------
+
+TEST(MinMaxRangeAttribute, OrdersItsEndsAndTellsWhetherARangeKeepsInside)
+{
+    const MinMaxRangeAttribute floats(5.0f, 2.0f, 0.5f);
+    EXPECT_FLOAT_EQ(floats.Min(), 2.0f);
+    EXPECT_FLOAT_EQ(floats.Max(), 5.0f);
+    EXPECT_FLOAT_EQ(floats.Increment(), 0.5f);
+    const MinMaxRangeAttribute ints(10, -3, 1);
+    EXPECT_FLOAT_EQ(ints.Min(), -3.0f);
+    EXPECT_FLOAT_EQ(ints.Max(), 10.0f);
+
+    struct Case
+    {
+        float m_fMin, m_fMax;
+        bool m_bHolds;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{2, 5, true}, Case{3, 3, true}, Case{1.9f, 4, false}, Case{2, 5.1f, false},
+                          Case{4, 3, false}, Case{nan, 4, false}, Case{2, nan, false}})
+    {
+        RangedFloat range;
+        range.minValue = c.m_fMin; // as loaded: the ends stand as written
+        range.maxValue = c.m_fMax;
+        EXPECT_EQ(floats.Holds(range), c.m_bHolds) << c.m_fMin << " to " << c.m_fMax;
+    }
+    EXPECT_TRUE(ints.Holds(RangedInt(-3, 10)));
+    EXPECT_FALSE(ints.Holds(RangedInt(-4, 0)));
+    RangedInt reversed;
+    reversed.minValue = 5;
+    reversed.maxValue = 1;
+    EXPECT_FALSE(ints.Holds(reversed));
+}
+
+TEST(EnumFlagAttribute, KeepsItsColumnCount)
+{
+    EXPECT_EQ(EnumFlagAttribute(3).columnCount, 3);
+    EXPECT_EQ(EnumFlagAttribute().columnCount, 0);
 }
 } // namespace

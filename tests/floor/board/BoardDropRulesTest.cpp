@@ -7,8 +7,10 @@
 #include "features/xp/cXPManager.h"
 #include "floor/board/cBinItem.h"
 #include "floor/board/cBinManager.h"
+#include "floor/pickups/cCoinSpaffManager.h"
 #include "interface/pages/cPopupManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,26 @@ TEST_F(BoardDropRulesTest, ADropOnTheBinRefundsHalfTheStartingPrice)
     EXPECT_FALSE(Board().IsMovingAnItem());
     EXPECT_EQ(SavedStat(cSaveDataStats::eStats::ITEMS_DROPPED_IN_BIN), 1);
     EXPECT_EQ(Main::BinManager->m_Bin->m_State, cBinItem::eState::REMOVAL);
+}
+
+// The refund's coin popup shows 0.2 world units below the bin, not 0.2 of the bin's size on the
+// screen (which put it tens of units off).
+TEST_F(BoardDropRulesTest, TheBinsCoinPopupShowsJustBelowTheBin)
+{
+    ASSERT_NE(Main::BinManager->m_Bin, nullptr);
+    ASSERT_NE(Main::CoinSpaffManager, nullptr);
+    ASSERT_GT(Main::BinManager->m_Bin->GetSize().y, 1.0f); // measured in screen pixels
+    Main::CoinSpaffManager->m_iMaxCount = std::max(Main::CoinSpaffManager->m_iMaxCount, 1);
+    Main::CoinSpaffManager->m_SpaffQueue.clear();
+    cMergeItem* cake = Place(2, 4);
+    ASSERT_NE(cake, nullptr);
+    Main::BinManager->RemoveItem(cake);
+    ASSERT_EQ(Main::CoinSpaffManager->m_SpaffQueue.size(), 1u);
+    const Vec3 bin = Main::BinManager->m_Bin->GetPosition();
+    const Vec3 shown = Main::CoinSpaffManager->m_SpaffQueue.back().m_Position;
+    EXPECT_FLOAT_EQ(shown.x, bin.x);
+    EXPECT_NEAR(shown.y, bin.y - 0.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(shown.z, bin.z);
 }
 
 TEST_F(BoardDropRulesTest, WithTheBinDisabledADropThereGoesBack)

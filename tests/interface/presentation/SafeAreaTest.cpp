@@ -243,6 +243,18 @@ TEST_F(SafeAreaTest, ATopPanelMovesDownAtTheEndOfEachFrameAndNeverAccumulates)
     EXPECT_EQ(rect->m_AnchoredPosition, (Vec2{10.0f, 20.0f}));
 }
 
+// Applying a quality level recalculates the borders from the measured window.
+TEST_F(SafeAreaTest, SettingTheQualityLevelRecalculatesTheBorders)
+{
+    cUIManagerSafeArea* part = MakeDevice("1080x2400", "100,0,0,0");
+    ASSERT_NE(Main::QualityManager, nullptr);
+    EXPECT_FLOAT_EQ(part->m_UIBorderTop, 80.0f); // 1920 canvas units over 2400 pixels
+    Main::QualityManager->m_NativeResolution = {1080, 1920};
+    Main::QualityManager->SetQualityLevel(2);
+    EXPECT_FLOAT_EQ(part->m_UIBorderTop, 100.0f);
+    EXPECT_FLOAT_EQ(Main::QualityManager->m_ReferenceScale, 1.0f);
+}
+
 TEST_F(SafeAreaTest, NoBannerNoCutOutTouchesNothing)
 {
     MakeDevice("1080x1920");
