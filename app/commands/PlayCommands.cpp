@@ -1,7 +1,7 @@
 // `play SECONDS`: a simple player plays for that much game time through the real input path (see
 // AutoPlayer): it closes popups, opens boxes, serves seated customers the tier they ask for and
 // merges pairs, resting half a second when there is nothing to do. At the end it prints what it did
-// on standard error.
+// on standard error, with the coins credited meanwhile by source (serving, level rewards, other).
 
 #include "app/ScriptRunner.h"
 #include "app/commands/ScriptArgs.h"
@@ -36,9 +36,13 @@ std::string Play(ScriptRunner::Context& c, const std::vector<std::string>& a, bo
     AutoPlayer player(c.m_fDeltaTime, c.m_RunFrame);
     player.Play(seconds);
     const AutoPlayer::Counts& counts = player.GetCounts();
-    std::cerr << fmt::format("play {} s: {} boxes opened, {} customers served, {} merges, {} popups closed\n",
+    constexpr bool DECIMAL = true;
+    std::cerr << fmt::format("play {} s: {} boxes opened, {} customers served, {} merges, {} popups closed; "
+                             "coins {} from serving, {} from level rewards, {} other\n",
                              a[0], counts.m_iBoxesOpened, counts.m_iServes, counts.m_iMerges,
-                             counts.m_iPopupsClosed);
+                             counts.m_iPopupsClosed, counts.m_CoinsFromServing.GenerateText(DECIMAL),
+                             counts.m_CoinsFromLevelRewards.GenerateText(DECIMAL),
+                             counts.m_CoinsFromOther.GenerateText(DECIMAL));
     return {};
 }
 } // namespace

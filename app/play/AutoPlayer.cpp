@@ -4,6 +4,9 @@
 #include "app/play/Touches.h"
 
 #include "core/Main.h"
+#include "core/currency/cCurrencyManager.h"
+#include "core/savedata/cSaveDataPlayer.h"
+#include "features/xp/cXPManager.h"
 #include "floor/board/cMergeItem.h"
 #include "floor/board/cMergeItemBox.h"
 #include "floor/board/cMergeItemsManager.h"
@@ -51,6 +54,41 @@ int BoardSlotHolding(int tier, int skip = -1)
     }
     return -1;
 }
+
+// Every coin the game has credited so far (spending does not lower it); zero without a currency
+// manager.
+cCurrencyTier LifetimeCoins()
+{
+    const cCurrencyManager* currencies = Main::CurrencyManager;
+    return currencies != nullptr ? currencies->GetTotalCurrency(cCurrencyManager::eCurrencies::COINS)
+                                 : cCurrencyTier();
+}
+
+// The player's XP level as the XP manager plays it, or -1 before there is one.
+int PlayerLevel()
+{
+    return Main::XPManager != nullptr && Main::SaveDataPlayer() != nullptr
+               ? Main::XPManager->GetCurrentLevel()
+               : -1;
+}
+
+// What the XP table pays for reaching the levels after `from` up to `to`.
+cCurrencyTier LevelRewards(int from, int to)
+{
+    cCurrencyTier sum;
+    if (Main::XPManager == nullptr || from < 0)
+    {
+        return sum;
+    }
+    for (int level = from + 1; level <= to; ++level)
+    {
+        if (const cXPLevel* data = Main::XPManager->GetLevelData(level))
+        {
+            sum = sum + data->m_Reward;
+        }
+    }
+    return sum;
+}
 } // namespace
 
 AutoPlayer::AutoPlayer(float frameSeconds, std::function<void()> runFrame)
@@ -63,12 +101,30 @@ int AutoPlayer::FramesFor(double seconds) const
     return Touches::FramesFor(seconds, m_fFrameSeconds);
 }
 
+void AutoPlayer::RunFrame()
+{
+    const cCurrencyTier coinsBefore = LifetimeCoins();
+    const int levelBefore = PlayerLevel();
+    m_RunFrame();
+    ++m_iFramesRun;
+
+    const cCurrencyTier coinsAfter = LifetimeCoins();
+    if (!(coinsAfter > coinsBefore))
+    {
+        return;
+    }
+    const cCurrencyTier credited = coinsAfter - coinsBefore;
+    const cCurrencyTier levelRewards = std::min(LevelRewards(levelBefore, PlayerLevel()), credited);
+    m_Counts.m_CoinsFromLevelRewards = m_Counts.m_CoinsFromLevelRewards + levelRewards;
+    cCurrencyTier& source = m_bServing ? m_Counts.m_CoinsFromServing : m_Counts.m_CoinsFromOther;
+    source = source + (credited - levelRewards);
+}
+
 void AutoPlayer::Frames(int count)
 {
     for (int i = 0; i < count; ++i)
     {
-        m_RunFrame();
-        ++m_iFramesRun;
+        RunFrame();
     }
 }
 
@@ -162,7 +218,10 @@ bool AutoPlayer::ServeCustomer()
         {
             continue;
         }
-        if (DragWhereShown(ScreenPoints::BoardSlot(from), ScreenPoints::Table(*table)))
+        m_bServing = true;
+        const bool served = DragWhereShown(ScreenPoints::BoardSlot(from), ScreenPoints::Table(*table));
+        m_bServing = false;
+        if (served)
         {
             ++m_Counts.m_iServes;
             return true;

@@ -5,7 +5,14 @@
 // this order of preference: close the popup that shows (as its close button would), tap the feature
 // banner to continue, tap a box waiting on the board, drag a cake a seated customer asks for onto
 // their table, or merge the lowest pair on the board.
+//
+// It also keeps the coins the game credited while it played, by source: the coins a frame adds to
+// the lifetime total are the level reward when the player's level went up in that frame (the XP
+// table's reward of each level reached), the rest counts as serving while a cake is being dragged
+// onto a table (a served cake pays on the drop) and as other coins otherwise (new-tier rewards,
+// floor coins).
 
+#include "core/currency/cCurrencyTier.h"
 #include "engine/Math.h"
 
 #include <functional>
@@ -21,6 +28,10 @@ public:
         int m_iBoxesOpened = 0;
         int m_iServes = 0;
         int m_iMerges = 0;
+        // Coins credited while playing, by source (see the header comment).
+        cCurrencyTier m_CoinsFromServing;
+        cCurrencyTier m_CoinsFromLevelRewards;
+        cCurrencyTier m_CoinsFromOther;
     };
 
     // Seconds of game time a frame, and what runs one frame.
@@ -35,6 +46,8 @@ public:
     const Counts& GetCounts() const { return m_Counts; }
 
 private:
+    // Runs one frame and sorts the coins it credited.
+    void RunFrame();
     void Frames(int count);
     void Tap(const Vec2& point);
     // Down, held past the main view's hold time, moved in steps, lifted.
@@ -53,4 +66,6 @@ private:
     std::function<void()> m_RunFrame;
     Counts m_Counts;
     long long m_iFramesRun = 0;
+    // A serving drag is under way: its frames' coins (other than level rewards) are the serving's.
+    bool m_bServing = false;
 };

@@ -125,6 +125,11 @@ public:
     bool IsAnyTutorialActive() const { return false; }
     // True while that tutorial runs.
     bool IsTutorialActive(eType /*type*/) const { return false; }
+    // True when the tutorial list holds the stages of that type. A type without stages never runs,
+    // so a gate that waits for its completion lets the game go on as if it were completed (the
+    // player record's IsAllTutorialsCompleted counts it the same way). The list holds no stages,
+    // so every type answers false.
+    bool HasTutorialData(eType /*type*/) const { return false; }
     // Advances the running tutorial one stage when it awaits that continue type.
     void ProgressTutorial(eContinueType type)
     {

@@ -37,11 +37,19 @@ bool PaysOnPlacement()
     return Main::GameManager == nullptr || Main::GameManager->m_EarnWhenItemPlaced;
 }
 
-bool NewLikesCompleted()
+// Served cakes pay once the likes tutorial is completed. A likes tutorial that the tutorial manager
+// has no stages for never runs, so it never holds payment back; without a tutorial manager the
+// saved flag decides.
+bool LikesTutorialAllowsPayment()
 {
+    constexpr cFTUEManager::eType LIKES = cFTUEManager::eType::NEW_LIKES;
     const cSaveDataPlayer* player = Main::SaveDataPlayer();
-    return player == nullptr ||
-           player->IsTutorialCompleted(static_cast<std::int32_t>(cFTUEManager::eType::NEW_LIKES));
+    if (player == nullptr || player->IsTutorialCompleted(static_cast<std::int32_t>(LIKES)))
+    {
+        return true;
+    }
+    const cFTUEManager* tutorial = Main::FTUEManager;
+    return tutorial != nullptr && !tutorial->HasTutorialData(LIKES);
 }
 } // namespace
 
@@ -334,8 +342,8 @@ void cEarningSlotManager::OnMergeItemSet(cSlot& table, cMergeItem& cake)
     {
         table.m_Seat->OnItemPlaced(&cake);
     }
-    // Before the likes tutorial is done a served cake pays nothing.
-    if (PaysOnPlacement() && NewLikesCompleted())
+    // While the likes tutorial is still to be played a served cake pays nothing.
+    if (PaysOnPlacement() && LikesTutorialAllowsPayment())
     {
         cake.EarnMoney(table.GetPosition());
     }

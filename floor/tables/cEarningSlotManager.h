@@ -11,7 +11,8 @@
 //   customer shows an open request for exactly that cake's tier. A table without a seat never does.
 // - A served cake is never used up: when the customer has eaten it goes back to its board slot.
 // - Pay-on-placement (the default) pays once, when a new cake is put on the table, and only once
-//   the tutorial NEW_LIKES is completed; pay-over-time runs each table cake's earning step.
+//   the tutorial NEW_LIKES is completed, or when the tutorial manager has no stages for it (it
+//   never runs then); pay-over-time runs each table cake's earning step.
 // - Every query works on whatever tables exist: with none, or none on, the answers are none, false
 //   or zero (AreAllSlotsOccupied: true), and positions outside the list are held to it.
 // - Income per second (cSlotManager::GetTotalEarnPerSecond) adds the board's N highest rates, N

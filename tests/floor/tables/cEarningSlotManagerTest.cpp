@@ -240,6 +240,27 @@ TEST_F(TablesTest, BeforeTheLikesTutorialAServedCakePaysNothing)
     EXPECT_DOUBLE_EQ(Balance(eCurrencies::COINS), before);
 }
 
+// The tutorial manager has no stages for the likes tutorial, so it never runs and never holds the
+// payment back: a new player's served cake pays as it does once the tutorial is completed.
+TEST_F(TablesTest, ALikesTutorialThatCannotRunDoesNotHoldPaymentBack)
+{
+    BuildShop({.m_iTables = 1, .m_iCustomers = 1});
+    cFTUEManager* tutorial = m_Scene->CreateObject("FTUEManager")->AddComponent<cFTUEManager>();
+    ASSERT_EQ(Main::FTUEManager, tutorial);
+    ASSERT_FALSE(tutorial->m_DisableTutorial);
+    ASSERT_FALSE(tutorial->HasTutorialData(cFTUEManager::eType::NEW_LIKES));
+    Main::SaveDataPlayer()->m_bTutorialCompleted.fill(false);
+    ASSERT_NE(RequestingAt(0, 1), nullptr);
+    cMergeItem* cake = MakeCake(1);
+    const double before = Balance(eCurrencies::COINS);
+    Serve(cake, m_Tables[0]);
+    // One earning, with the full restaurant's share that the served cake brings in.
+    const cCurrencyTier payment = cake->m_CurrentData->GetEarnedMoney();
+    EXPECT_GT(Balance(eCurrencies::COINS), before);
+    EXPECT_NEAR(Balance(eCurrencies::COINS) - before,
+                cCurrencyTier::BringToTier(payment.m_Currency, payment.m_Tier, 0), 1e-6);
+}
+
 TEST_F(TablesTest, TheCakeReturnsToItsSlotWhenEatingEnds)
 {
     BuildShop({.m_iTables = 1, .m_iCustomers = 1});
