@@ -344,6 +344,73 @@ TEST_F(SaveFilesGame, EveryWayOfDamagingAFileMidRunIsRepairedByTheNextSave)
     }
 }
 
+// ---- a bad field in a readable file ----
+
+TEST_F(SaveFilesGame, ABalanceThatCannotBeReadIsResetWithACopyOfTheFileKept)
+{
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::pair<const char*, std::string> balances[] = {
+        {"not JSON", "431K coins"},
+        {"too deep", deep},
+        {"a fractional tier",
+         R"({"m_CurrencyTiers":[{"m_Tier":0.5,"m_Currency":431}],"m_TotalBalance":{"m_Tier":0,"m_Currency":431}})"},
+        {"NaN", "NaN"},
+    };
+    for (const auto& [name, balance] : balances)
+    {
+        SCOPED_TRACE(name);
+        for (const auto& entry : std::filesystem::directory_iterator(m_Folder.Path()))
+            std::filesystem::remove_all(entry.path());
+        PlantProgress();
+        auto player = Reader<cSaveDataComponent_Player>();
+        player->GetSaveData().m_HighScore = HIGH_SCORE;
+        player->GetSaveData().m_Coins = balance;
+        ASSERT_TRUE(player->SaveFile(PLAYER));
+        const std::optional<Bytes> planted = ReadFile(PLAYER);
+
+        Log::Capture log;
+        ASSERT_TRUE(StartGame());
+        ASSERT_TRUE(Main::SaveDataManager->SaveGame());
+        StopGame();
+        const std::set<std::string> aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside.begin()->rfind(PLAYER + ".corrupt-", 0), 0u) << *aside.begin();
+        EXPECT_EQ(ReadFile(*aside.begin()), planted) << "the copy is the file as it was loaded";
+        EXPECT_TRUE(log.Contains("the saved balance m_Coins is reset")) << "no log line names the copy";
+        EXPECT_TRUE(HasProgress(PLAYER)) << "the rest of the record is kept";
+
+        // The file written since holds a balance that reads: the next start keeps nothing more aside.
+        ASSERT_TRUE(StartGame());
+        StopGame();
+        EXPECT_EQ(AsideFiles(), aside);
+    }
+}
+
+// ---- a save that fails as the game closes ----
+
+TEST_F(SaveFilesGame, ASaveThatFailsAtQuitIsToldAndTheLastGoodFilesStay)
+{
+    PlantProgress();
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(Main::SaveDataManager->SaveGame());
+    std::map<std::string, Bytes> good;
+    for (const std::string& file : SAVE_FILES)
+        good[file] = *ReadFile(file);
+    Main::SaveDataPlayer()->m_HighScore += 5;
+
+    Log::Capture log;
+    Files::SetFailBeforeRenameForTests(true); // every write stops before its rename, as on a full disk
+    StopGame();
+    Files::SetFailBeforeRenameForTests(false);
+
+    EXPECT_TRUE(log.Contains("The game could not be saved as it closed")) << "only the log said so";
+    EXPECT_TRUE(log.Contains("Native alert shown: \"Saved game\"")) << "the window did not tell the player";
+    EXPECT_FALSE(Application::Failures().empty()) << "a headless run would exit 0";
+    for (const std::string& file : SAVE_FILES)
+        EXPECT_EQ(ReadFile(file), good[file]) << file;
+    EXPECT_TRUE(HasProgress(PLAYER));
+}
+
 // ---- hostile files ----
 
 // What the game must make of a hostile thing in place of one of its files.
