@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -540,8 +541,10 @@ TEST_P(HostileFiles, NoneIsWrittenThroughNoneHangsNoneLosesProgress)
         const std::optional<Bytes> outsideBefore = ReadPath(outside);
         ASSERT_TRUE(outsideBefore);
 
+        std::cerr << "[ hostile ] " << target << ": " << hostile.name << "\n"; // named should it hang
         ASSERT_TRUE(StartGame()) << "the game did not reach its title screen";
-        Main::SaveDataManager->SaveGame();
+        const bool saved = Main::SaveDataManager->SaveGame();
+        EXPECT_TRUE(saved || hostile.outcome == eOutcome::UNREADABLE) << "the save did not complete";
         const int alerts = AlertsTitled("Saved game");
         StopGame(); // the quit saves once more
 
