@@ -17,6 +17,8 @@
 #include "engine/World.h"
 #include "native/NativeServices.h"
 
+#include <chrono>
+
 namespace
 {
 const Color BACKGROUND{0.98f, 0.91f, 0.86f, 1.0f};
@@ -103,6 +105,8 @@ void GameSession::Stop()
     }
     m_bRunning = false;
     World::Get().Quit();
+    // An alert raised by the quit steps (a save that failed) is shown before the device stops.
+    NativeServices::Device().WaitUntilIdle(std::chrono::seconds(2));
     Http::Shutdown();
     World::Reset();
     NativeServices::Stop();

@@ -220,5 +220,10 @@ int main(int argc, char** argv)
     session.Stop();
     AudioSystem::Reset();
     Render::SetCurrent(nullptr);
-    return ok ? 0 : 1;
+    // What the player was told went wrong with the saved game ends the run non-zero.
+    for (const std::string& failure : Application::Failures())
+    {
+        std::cerr << "cakeshop: " << failure << "\n";
+    }
+    return ok && Application::Failures().empty() ? 0 : 1;
 }

@@ -167,4 +167,9 @@ void cTimeManager::OnApplicationQuit()
     // The shop's offer timers and the customers' open requests join the save with the shop and
     // the customers.
     SaveGame();
+    // The last save of the run: should it fail, the player must hear of it now.
+    if (Main::SaveDataManager != nullptr && Main::SaveDataManager->LastSaveFailed())
+    {
+        Main::SaveDataManager->ReportSaveFailedAtQuit();
+    }
 }

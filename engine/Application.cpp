@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include <utility>
+
 namespace Application
 {
 namespace
@@ -15,6 +17,12 @@ State& S()
 {
     static State state;
     return state;
+}
+
+std::vector<std::string>& FailureList()
+{
+    static std::vector<std::string> failures;
+    return failures;
 }
 } // namespace
 
@@ -41,6 +49,18 @@ bool IsPaused()
 void SetPaused(bool paused)
 {
     S().paused = paused;
+}
+void ReportFailure(std::string message)
+{
+    FailureList().push_back(std::move(message));
+}
+const std::vector<std::string>& Failures()
+{
+    return FailureList();
+}
+void ClearFailures()
+{
+    FailureList().clear();
 }
 void Reset()
 {

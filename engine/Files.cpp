@@ -3,12 +3,16 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Paths
@@ -95,35 +99,232 @@ namespace
 {
 bool g_bFailBeforeRename = false;
 constexpr const char* SYNC_SETTING = "files.sync";
+
+std::map<std::string, int, std::less<>>& ReadFailures()
+{
+    static std::map<std::string, int, std::less<>> failures;
+    return failures;
+}
+
+// The error number the test hook gives for reads of this path, 0 when none.
+int ReadFailureFor(const std::string& path)
+{
+    const auto& failures = ReadFailures();
+    if (failures.empty())
+    {
+        return 0;
+    }
+    const auto it = failures.find(std::filesystem::path(path).filename().string());
+    return it == failures.end() ? 0 : it->second;
+}
+
+std::string KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+    {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode))
+    {
+        return "a named pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+    {
+        return "a device";
+    }
+    if (S_ISSOCK(mode))
+    {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+ReadResult Failed(eReadStatus status, std::string error)
+{
+    ReadResult result;
+    result.m_Status = status;
+    result.m_sError = std::move(error);
+    return result;
+}
+
+// The status of a failed stat or open: a missing name, a loop of links, or a file that is there
+// but cannot be reached.
+ReadResult FailedWith(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+    {
+        return Failed(eReadStatus::MISSING, std::strerror(error));
+    }
+    if (error == ELOOP)
+    {
+        return Failed(eReadStatus::NOT_A_FILE, "a loop of links");
+    }
+    return Failed(eReadStatus::UNREADABLE, std::strerror(error));
+}
+
+// A regular file of at most maxBytes, or the status that refuses it.
+std::optional<ReadResult> Refusal(const struct stat& info, std::size_t maxBytes)
+{
+    if (!S_ISREG(info.st_mode))
+    {
+        return Failed(eReadStatus::NOT_A_FILE, KindOf(info.st_mode));
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+    {
+        return Failed(eReadStatus::TOO_LARGE,
+                      fmt::format("{} bytes, more than the {} read", info.st_size, maxBytes));
+    }
+    return std::nullopt;
+}
+
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+Identity IdentityFrom(const struct stat& info)
+{
+    Identity identity;
+    identity.m_Device = static_cast<std::uint64_t>(info.st_dev);
+    identity.m_Inode = static_cast<std::uint64_t>(info.st_ino);
+    identity.m_Size = static_cast<std::int64_t>(info.st_size);
+    identity.m_ModifiedNanoseconds = Nanoseconds(info.st_mtim);
+    identity.m_ChangedNanoseconds = Nanoseconds(info.st_ctim);
+    return identity;
+}
+
+int OpenNew(const std::string& temp)
+{
+    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Creates the temporary for a write of `path`, new, and names it in `temp`; -1 (errno set) on failure.
+int OpenTemporary(const std::string& path, std::string& temp)
+{
+    temp = path + ".tmp";
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const int fd = OpenNew(temp);
+        if (fd >= 0 || errno != EEXIST)
+        {
+            return fd;
+        }
+        // Something holds the name: a temporary a stopped write left, a link, a pipe, a folder. It is
+        // removed (a link goes, not what it points to), never opened.
+        if (::unlink(temp.c_str()) == 0 || errno == ENOENT)
+        {
+            continue;
+        }
+        if ((errno == EISDIR || errno == EPERM) && ::rmdir(temp.c_str()) == 0)
+        {
+            continue;
+        }
+        break;
+    }
+    // It cannot be removed (a folder with files in it): another name, made new all the same.
+    const std::string blocked = temp;
+    for (int n = 1; n < 100; ++n)
+    {
+        temp = fmt::format("{}.tmp-{}-{}", path, ::getpid(), n);
+        const int fd = OpenNew(temp);
+        if (fd >= 0)
+        {
+            Log::Warning("{} is in the way and cannot be removed; {} is written through {}", blocked, path,
+                         temp);
+            return fd;
+        }
+        if (errno != EEXIST)
+        {
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
 } // namespace
+
+ReadResult Read(const std::string& path, std::size_t maxBytes)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+    {
+        return FailedWith(errno);
+    }
+    if (std::optional<ReadResult> refused = Refusal(info, maxBytes))
+    {
+        return *refused;
+    }
+    if (const int error = ReadFailureFor(path); error != 0)
+    {
+        return Failed(eReadStatus::UNREADABLE, fmt::format("{} (test hook)", std::strerror(error)));
+    }
+    // Non-blocking: should the name have become a pipe since the check above, the open does not wait.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return FailedWith(errno);
+    }
+    ReadResult result;
+    if (::fstat(fd, &info) != 0)
+    {
+        result = Failed(eReadStatus::UNREADABLE, std::strerror(errno));
+    }
+    else if (std::optional<ReadResult> refused = Refusal(info, maxBytes))
+    {
+        result = std::move(*refused);
+    }
+    else
+    {
+        result.m_Status = eReadStatus::OK;
+        result.m_Data.reserve(static_cast<std::size_t>(info.st_size));
+        std::uint8_t buffer[16384];
+        while (true)
+        {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (n < 0)
+            {
+                result = Failed(eReadStatus::UNREADABLE, std::strerror(errno));
+                break;
+            }
+            if (n == 0)
+            {
+                break;
+            }
+            if (result.m_Data.size() + static_cast<std::size_t>(n) > maxBytes)
+            {
+                // It grew while it was read.
+                result = Failed(eReadStatus::TOO_LARGE, fmt::format("more than the {} bytes read", maxBytes));
+                break;
+            }
+            result.m_Data.insert(result.m_Data.end(), buffer, buffer + n);
+        }
+    }
+    ::close(fd);
+    return result;
+}
 
 std::optional<Bytes> ReadBytes(const std::string& path, std::size_t maxBytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    ReadResult result = Read(path, maxBytes);
+    if (result.Ok())
     {
-        return std::nullopt;
+        return std::move(result.m_Data);
     }
-    Bytes data;
-    std::uint8_t buffer[16384];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    if (result.m_Status == eReadStatus::TOO_LARGE)
     {
-        if (data.size() + n > maxBytes)
-        {
-            std::fclose(file);
-            Log::Warning("File {} is larger than {} bytes; not read", path, maxBytes);
-            return std::nullopt;
-        }
-        data.insert(data.end(), buffer, buffer + n);
+        Log::Warning("File {} is larger than {} bytes; not read", path, maxBytes);
     }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    else if (result.m_Status != eReadStatus::MISSING)
     {
-        return std::nullopt;
+        Log::Warning("File {} not read: {}", path, result.m_sError);
     }
-    return data;
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes)
@@ -136,63 +337,87 @@ std::optional<std::string> ReadText(const std::string& path, std::size_t maxByte
     return std::string(bytes->begin(), bytes->end());
 }
 
-bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> data)
+std::optional<Identity> IdentityOf(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0)
+    {
+        return std::nullopt;
+    }
+    return IdentityFrom(info);
+}
+
+bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> data, Identity* written)
 {
     std::filesystem::path target(path);
     if (target.has_parent_path())
     {
         MakeFolders(target.parent_path().string());
     }
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temp;
+    const int fd = OpenTemporary(path, temp);
     if (fd < 0)
     {
         Log::Error("Cannot write {}: {}", temp, std::strerror(errno));
         return false;
     }
-    std::size_t written = 0;
-    while (written < data.size())
+    auto fail = [&](const char* what)
     {
-        ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        Log::Error("{} {}: {}", what, temp, std::strerror(errno));
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    std::size_t done = 0;
+    while (done < data.size())
+    {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0)
         {
             if (errno == EINTR)
             {
                 continue;
             }
-            Log::Error("Cannot write {}: {}", temp, std::strerror(errno));
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
+            return fail("Cannot write");
         }
-        written += static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
     const bool sync = Settings::Get(SYNC_SETTING, "1") != "0";
     if (sync && ::fdatasync(fd) != 0) // the data and its size; the rename below makes it visible
     {
-        Log::Error("Cannot flush {}: {}", temp, std::strerror(errno));
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
+        return fail("Cannot flush");
     }
-    ::close(fd);
     if (g_bFailBeforeRename)
     {
+        ::close(fd);
         Log::Error("Write of {} stopped before the rename (test hook)", path);
         return false;
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0)
     {
         Log::Error("Cannot replace {}: {}", path, std::strerror(errno));
+        ::close(fd);
         ::unlink(temp.c_str());
         return false;
     }
+    // Taken from the open file after the rename, which changes its times: what the name holds now.
+    struct stat info
+    {
+    };
+    if (written != nullptr)
+    {
+        *written = ::fstat(fd, &info) == 0 ? IdentityFrom(info) : Identity{};
+    }
+    ::close(fd);
     return true;
 }
 
-bool WriteAtomic(const std::string& path, std::string_view text)
+bool WriteAtomic(const std::string& path, std::string_view text, Identity* written)
 {
-    return WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                       written);
 }
 
 bool Exists(const std::string& path)
@@ -227,5 +452,22 @@ bool MakeFolders(const std::string& folder)
 void SetFailBeforeRenameForTests(bool fail)
 {
     g_bFailBeforeRename = fail;
+}
+
+void SetReadFailureForTests(const std::string& fileName, int error)
+{
+    if (error == 0)
+    {
+        ReadFailures().erase(fileName);
+    }
+    else
+    {
+        ReadFailures()[fileName] = error;
+    }
+}
+
+void ClearReadFailuresForTests()
+{
+    ReadFailures().clear();
 }
 } // namespace Files

@@ -29,8 +29,11 @@ struct State
     std::mutex mutex;
     bool loaded = false;
     bool dirty = false;
-    // Set when a damaged file could not be moved aside: saving would destroy it.
+    // Set when the file could not be read, or a damaged one could not be moved aside: saving would
+    // destroy it.
     bool saveBlocked = false;
+    // Why the file could not be read, when it is kept unread (empty otherwise).
+    std::string readProblem;
     std::string path;
     ValueMap values;
 };
@@ -193,7 +196,7 @@ bool MoveAside(const std::string& path)
 {
     const std::string base = path + ".corrupt-" + std::to_string(Clock::UnixSeconds());
     std::string target = base;
-    for (int n = 2; Files::Exists(target); ++n)
+    for (int n = 2; Files::IdentityOf(target); ++n) // a link to nothing holds its name too
     {
         target = base + "-" + std::to_string(n);
     }
@@ -210,19 +213,27 @@ void LoadLocked(State& state)
     state.values.clear();
     state.dirty = false;
     state.saveBlocked = false;
+    state.readProblem.clear();
     state.path = Paths::Join(Paths::Persistent(), FILE_NAME);
     state.loaded = true;
-    if (!Files::Exists(state.path))
+    Files::ReadResult read = Files::Read(state.path, MAX_FILE_BYTES);
+    if (read.m_Status == Files::eReadStatus::MISSING)
     {
         return; // first start
     }
-    std::string reason;
-    const auto text = Files::ReadText(state.path, MAX_FILE_BYTES);
-    if (!text)
+    if (read.m_Status == Files::eReadStatus::UNREADABLE)
     {
-        reason = "cannot be read";
+        // Not damage: the file may be whole, only out of reach. It stays where it is, and this run
+        // does not write over it.
+        state.readProblem = read.m_sError;
+        state.saveBlocked = true;
+        Log::Error("Preferences file {} cannot be read ({}); it is kept as it is and the preferences are not "
+                   "saved this session",
+                   state.path, read.m_sError);
+        return;
     }
-    else if (Deserialise(*text, state.values, reason))
+    std::string reason = read.m_sError;
+    if (read.Ok() && Deserialise(std::string(read.m_Data.begin(), read.m_Data.end()), state.values, reason))
     {
         return;
     }
@@ -289,7 +300,8 @@ bool SaveLocked(State& state)
 {
     if (state.saveBlocked)
     {
-        Log::Error("Preferences not saved: {} could not be moved aside", state.path);
+        Log::Error("Preferences not saved: {} {}", state.path,
+                   state.readProblem.empty() ? "could not be moved aside" : "could not be read");
         return false;
     }
     if (!Files::WriteAtomic(state.path, Serialise(state.values)))
@@ -381,6 +393,11 @@ bool IsDirty()
     return WithState([](State& state) { return state.dirty; });
 }
 
+std::string ReadProblem()
+{
+    return WithState([](State& state) { return state.readProblem; });
+}
+
 void Reload()
 {
     State& state = GetState();
@@ -396,6 +413,7 @@ void ResetForTests()
     state.loaded = false;
     state.dirty = false;
     state.saveBlocked = false;
+    state.readProblem.clear();
     state.path.clear();
 }
 } // namespace Prefs

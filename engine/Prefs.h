@@ -6,9 +6,12 @@
 //
 // The store is one JSON file, "prefs.json" in the persistent folder, loaded on first use and written
 // only by Save (atomically: the old file stays whole until the new one is on disk). The engine calls
-// SaveIfDirty when the application pauses and quits. A file that cannot be read or understood is
-// never overwritten: it is moved aside as "prefs.json.corrupt-<unix time>" with a log line, and the
-// store starts empty. Main thread use is the rule; the calls are nevertheless guarded by a lock.
+// SaveIfDirty when the application pauses and quits. A file that cannot be understood (damaged,
+// or not a regular file at all) is never overwritten: it is moved aside as
+// "prefs.json.corrupt-<unix time>" with a log line, and the store starts empty. A file that is there
+// but cannot be read (no permission, an I/O error) is not damage: it stays where it is, the store
+// starts empty, and nothing is saved over it for the rest of the run (see ReadProblem). Main thread use is
+// the rule; the calls are nevertheless guarded by a lock.
 //
 // File layout (keys sorted):
 //     { "ints": { "LS_SESSION_COUNT": 3 }, "floats": { "volume": 0.5 }, "strings": { "main_cdns": "[]" } }
@@ -47,6 +50,10 @@ bool Save();
 bool SaveIfDirty();
 // True when values changed since the last load or save.
 bool IsDirty();
+
+// Why the file could not be read, when it was kept in place unread (no permission, an I/O error):
+// the store then saves nothing this run. Empty otherwise.
+std::string ReadProblem();
 
 // Forgets the values in memory (unsaved changes included) and reads the file again, as a new
 // process would after a restart.

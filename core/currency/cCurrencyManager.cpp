@@ -4,6 +4,7 @@
 #include "core/cEventManager.h"
 #include "core/cTimeManager.h"
 #include "core/currency/cCurrencyDealer.h"
+#include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataManager.h"
 #include "core/savedata/cSaveDataPlayer.h"
 #include "engine/Json.h"
@@ -307,6 +308,18 @@ void cCurrencyManager::RaiseChanged(eCurrencies currency)
 
 // ---- saved balances ----
 
+namespace
+{
+// A balance the game resets is written over at the next save: the file as loaded is kept first.
+void KeepCopyOfPlayerFile(const std::string& what)
+{
+    if (Main::SaveDataComponentPlayer != nullptr)
+    {
+        Main::SaveDataComponentPlayer->KeepCopyOfLoadedFile(what);
+    }
+}
+} // namespace
+
 void cCurrencyManager::LoadFromSaveData()
 {
     const cSaveDataPlayer* record = Main::SaveDataPlayer();
@@ -345,6 +358,7 @@ void cCurrencyManager::LoadFromSaveData()
         {
             Log::Error("cCurrencyManager: the saved balance {} cannot be read; it stays at {}", source.m_Name,
                        TextOf(source.m_Balance));
+            KeepCopyOfPlayerFile(std::string("the saved balance ") + source.m_Name);
         }
     }
     if (record->GetTotalLikesJSON())
@@ -358,13 +372,18 @@ void cCurrencyManager::LoadFromSaveData()
     if (pending && !pending->empty())
     {
         cCurrencyData read;
-        if (cCurrencyData::TryFromJson(*pending, read) && IsPositive(read.Recalculate()))
+        const bool readable = cCurrencyData::TryFromJson(*pending, read);
+        if (readable && IsPositive(read.Recalculate()))
         {
             m_OfflineEarning = read.GetCurrency();
         }
         else
         {
             Log::Error("cCurrencyManager: the saved pending offline earning cannot be read; it is dropped");
+            if (!readable)
+            {
+                KeepCopyOfPlayerFile("the saved pending offline earning");
+            }
         }
     }
 

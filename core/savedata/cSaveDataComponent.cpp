@@ -75,14 +75,16 @@ bool cSaveDataComponent::SaveFile(const std::string& fileName)
 {
     if (m_bWriteBlocked)
     {
-        // The unreadable file that is still in place must not be replaced by this run's record.
+        // The file that could not be read, or moved aside, must not be replaced by this run's record.
         return true;
     }
     BeforeSave();
     Nrbf::Bytes stream = SaveDataToStream();
     const std::string path = PathOf(fileName);
-    // A record unchanged since this run last wrote it to this file is already there.
-    if (fileName == m_sLastWrittenFile && stream == m_LastWrittenStream && Files::Exists(path))
+    // A record unchanged since this run last wrote it to this file is already there, as long as the
+    // file is still the one written: anything done to it from outside changes its identity.
+    if (fileName == m_sLastWrittenFile && stream == m_LastWrittenStream &&
+        Files::IdentityOf(path) == m_LastWrittenIdentity)
     {
         AfterSave();
         return true;
@@ -90,7 +92,8 @@ bool cSaveDataComponent::SaveFile(const std::string& fileName)
     const std::optional<Nrbf::Bytes> bytes = EncodeStream(stream);
     if (!bytes)
         return false;
-    if (!Files::WriteAtomic(path, *bytes))
+    Files::Identity written;
+    if (!Files::WriteAtomic(path, *bytes, &written))
     {
         Log::Error("cSaveDataComponent.SaveFile( {} ) failed: the file was not written", fileName);
         ForgetLastWrite();
@@ -98,6 +101,7 @@ bool cSaveDataComponent::SaveFile(const std::string& fileName)
     }
     m_sLastWrittenFile = fileName;
     m_LastWrittenStream = std::move(stream);
+    m_LastWrittenIdentity = written;
     AfterSave();
     return true;
 }
@@ -106,29 +110,58 @@ void cSaveDataComponent::ForgetLastWrite()
 {
     m_sLastWrittenFile.clear();
     m_LastWrittenStream.clear();
+    m_LastWrittenIdentity = Files::Identity{};
 }
 
 cSaveDataComponent::eLoadResult cSaveDataComponent::LoadFile(const std::string& fileName)
 {
     BeforeLoad();
     ForgetLastWrite();
+    m_sLoadedFile.clear();
+    m_LoadedBytes.clear();
+    m_bLoadedCopyKept = false;
+    m_sReadProblem.clear();
     const std::string path = PathOf(fileName);
+    Files::ReadResult read = Files::Read(path, MAX_FILE_BYTES);
     eLoadResult result = eLoadResult::LOADED;
     std::string error;
-    if (!Files::Exists(path))
+    switch (read.m_Status)
     {
+    case Files::eReadStatus::MISSING:
         result = eLoadResult::MISSING;
-    }
-    else if (std::optional<Bytes> bytes = Files::ReadBytes(path, MAX_FILE_BYTES); !bytes)
-    {
-        error = "the file cannot be read or is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+        break;
+    case Files::eReadStatus::UNREADABLE:
+        result = eLoadResult::UNREADABLE;
+        break;
+    case Files::eReadStatus::NOT_A_FILE:
+        error = "the file is " + read.m_sError + ", not a file the game wrote";
         result = eLoadResult::REFUSED;
-    }
-    else if (!DecodeFile(*bytes, error))
-    {
+        break;
+    case Files::eReadStatus::TOO_LARGE:
+        error = "the file is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
         result = eLoadResult::REFUSED;
+        break;
+    case Files::eReadStatus::OK:
+        if (!DecodeFile(read.m_Data, error))
+            result = eLoadResult::REFUSED;
+        break;
     }
-    if (result == eLoadResult::REFUSED)
+    if (result == eLoadResult::LOADED)
+    {
+        m_sLoadedFile = fileName;
+        m_LoadedBytes = std::move(read.m_Data);
+    }
+    else if (result == eLoadResult::UNREADABLE)
+    {
+        // The file may be whole; only the reading failed. Moving it aside or saving over it would
+        // lose the player's progress, so it stays as it is and this run writes nothing to it.
+        m_sReadProblem = read.m_sError;
+        m_bWriteBlocked = true;
+        Log::Error("cSaveDataComponent.LoadFile( {} ) cannot read the file ({}); it is kept as it is and not "
+                   "saved over this run",
+                   fileName, read.m_sError);
+    }
+    else if (result == eLoadResult::REFUSED)
     {
         Log::Error("cSaveDataComponent.LoadFile( {} ) failed with: {}", fileName, error);
         if (!MoveAside(path))
@@ -138,20 +171,58 @@ cSaveDataComponent::eLoadResult cSaveDataComponent::LoadFile(const std::string& 
     return result;
 }
 
-bool cSaveDataComponent::MoveAside(const std::string& path)
+namespace
+{
+// The first of name.corrupt-SECONDS, name.corrupt-SECONDS-1, ... that holds nothing (not even a
+// link to nothing); empty when a thousand are taken.
+std::string FreeAsideName(const std::string& path)
 {
     const std::string stem = path + ".corrupt-" + std::to_string(Clock::UnixSeconds());
     std::string target = stem;
-    for (int n = 1; Files::Exists(target) && n < 1000; ++n)
-        target = stem + "-" + std::to_string(n);
-    if (!Files::Exists(target) && Files::Move(path, target))
+    for (int n = 1; Files::IdentityOf(target); ++n)
     {
-        Log::Warning("The unreadable save file was kept as {}", target);
+        if (n >= 1000)
+            return {};
+        target = stem + "-" + std::to_string(n);
+    }
+    return target;
+}
+} // namespace
+
+bool cSaveDataComponent::MoveAside(const std::string& path)
+{
+    const std::string target = FreeAsideName(path);
+    if (!target.empty() && Files::Move(path, target))
+    {
+        Log::Warning("The damaged save file was kept as {}", target);
         return true;
     }
-    Log::Error("The unreadable save file {} could not be moved aside; {} writes nothing this run", path,
+    Log::Error("The damaged save file {} could not be moved aside; {} writes nothing this run", path,
                m_SaveKey);
     return false;
+}
+
+bool cSaveDataComponent::KeepCopyOfLoadedFile(std::string_view reason)
+{
+    if (m_bLoadedCopyKept)
+        return true;
+    if (m_sLoadedFile.empty())
+    {
+        Log::Warning("cSaveDataComponent {}: {} is reset, and no loaded file is there to keep", m_SaveKey,
+                     reason);
+        return false;
+    }
+    const std::string target = FreeAsideName(PathOf(m_sLoadedFile));
+    if (target.empty() || !Files::WriteAtomic(target, m_LoadedBytes))
+    {
+        Log::Error("cSaveDataComponent {}: {} is reset, and the copy of {} as loaded could not be kept",
+                   m_SaveKey, reason, m_sLoadedFile);
+        return false;
+    }
+    m_bLoadedCopyKept = true;
+    Log::Warning("cSaveDataComponent {}: {} is reset; {} as it was loaded is kept as {}", m_SaveKey, reason,
+                 m_sLoadedFile, target);
+    return true;
 }
 
 void cSaveDataComponent::DeleteFile(const std::string& fileName)

@@ -7,11 +7,20 @@
 // Rules:
 // - Every write is atomic (temporary file, flush, rename): a failed or interrupted write leaves the
 //   previous file whole and loadable.
-// - A file that exists but cannot be read (short, damaged, foreign, wrong key, another record
-//   class, over the reader's limits) is never overwritten: it is moved aside as
-//   name + ".corrupt-" + unix seconds with the error line
+// - A damaged file (short, foreign, wrong key, another record class, over the reader's limits, or
+//   not a regular file at all: a folder, a named pipe, a device) is never overwritten: it is moved
+//   aside as name + ".corrupt-" + unix seconds with the error line
 //   "cSaveDataComponent.LoadFile( NAME ) failed with: REASON", and the record keeps its defaults.
 //   Should the move fail, the component writes nothing for the rest of the run instead.
+// - A file that is there but cannot be read (no permission, an I/O error) is not damage: it stays
+//   where it is, untouched, the record keeps its defaults and the component writes nothing for the
+//   rest of the run (ReadProblem says why; the manager tells the player).
+// - A readable file with a field the game has to reset (a balance that does not read) is kept
+//   aside as a copy, as a damaged file is, before the next save writes over it
+//   (KeepCopyOfLoadedFile).
+// - A record unchanged since this component wrote it is not written again while the file on disk
+//   is still the one it wrote (same inode, size and times); a file changed from outside (truncated,
+//   deleted, replaced) is written again at the next save.
 // - AfterLoad runs after every load attempt, successful or not, so a record's repair always runs
 //   before anything reads it.
 // - Loading maps the stream into a freshly constructed record: members the file lacks (an older
@@ -59,6 +68,7 @@
 // the saved length, so the record's repair brings them to the length its accessors rely on.
 
 #include "engine/Component.h"
+#include "engine/Files.h"
 #include "engine/nrbf/Nrbf.h"
 
 #include <cstdint>
@@ -89,9 +99,10 @@ public:
     // How one load attempt ended.
     enum class eLoadResult
     {
-        LOADED,  // the file's record is now the component's record
-        MISSING, // no file: the record is unchanged
-        REFUSED, // the file could not be read: the record is unchanged and the file was moved aside
+        LOADED,     // the file's record is now the component's record
+        MISSING,    // no file: the record is unchanged
+        REFUSED,    // the file is damaged: the record is unchanged and the file was moved aside
+        UNREADABLE, // the file could not be read (permission, I/O): it stays, and is not written this run
     };
 
     // Largest save file read; a real record is a few kilobytes.
@@ -130,7 +141,7 @@ public:
     // Writes the record to the file (a bare name in the persistent folder): BeforeSave, the atomic
     // write, AfterSave. False, with a log line, when the write failed (the old file is untouched and
     // AfterSave does not run). A record whose stream is the one this component last wrote to that
-    // file, which is still there, is not written again.
+    // file is not written again while the file is still the one it wrote.
     bool SaveFile(const std::string& fileName);
     // Reads the file into the record: BeforeLoad, the read, AfterLoad (always). See eLoadResult.
     eLoadResult LoadFile(const std::string& fileName);
@@ -150,16 +161,25 @@ public:
     bool DeserializeObjectFromString(std::string_view text);
     static std::string GetXMLSerialisationString();
 
-    // True after an unreadable file of this component could not be moved aside: the component then
-    // writes nothing for the rest of the run, so the file survives for a person to look at.
+    // True after a file of this component could not be read, or a damaged one could not be moved
+    // aside: the component then writes nothing for the rest of the run, so the file survives for a
+    // person to look at.
     bool IsWriteBlocked() const { return m_bWriteBlocked; }
+    // Why the last load could not read the file (it was kept in place); empty otherwise.
+    const std::string& ReadProblem() const { return m_sReadProblem; }
+
+    // Keeps the file as the last load read it beside it, as name + ".corrupt-" + unix seconds, with a
+    // log line naming `reason`: for a field of a readable file that the game resets, so that the next
+    // save does not destroy the only copy. Once per load; false when there is nothing loaded to keep
+    // or the copy could not be written.
+    bool KeepCopyOfLoadedFile(std::string_view reason);
 
 protected:
     // The reader's bounds for this component's files.
     virtual Nrbf::Limits ReadLimits() const;
 
 private:
-    // Moves an unreadable file aside; false when it stays where it is.
+    // Moves a damaged file aside; false when it stays where it is.
     bool MoveAside(const std::string& path);
     std::optional<Nrbf::Bytes> EncodeStream(Nrbf::Bytes stream) const;
     void ForgetLastWrite();
@@ -167,9 +187,16 @@ private:
     std::string m_SaveKey;
     bool m_UseEncryption = false;
     bool m_bWriteBlocked = false;
-    // The file this component last wrote in this run, and the record's stream it wrote there.
+    std::string m_sReadProblem;
+    // The file this component last wrote in this run, the record's stream it wrote there, and the
+    // file as it stood after the write.
     std::string m_sLastWrittenFile;
     Nrbf::Bytes m_LastWrittenStream;
+    Files::Identity m_LastWrittenIdentity;
+    // The file the last load read, its bytes as read, and whether a copy of them has been kept.
+    std::string m_sLoadedFile;
+    Bytes m_LoadedBytes;
+    bool m_bLoadedCopyKept = false;
 };
 
 // A save component that holds its record by value: the usual base of a concrete component.

@@ -2,13 +2,16 @@
 
 #include "core/Main.h"
 #include "core/savedata/cSaveDataComponent.h"
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "platform/app/ZovApp.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <limits>
@@ -52,6 +55,7 @@ void cSaveDataManager::Start()
     }
     LoadSaveGame();
     m_bLoaded = true;
+    ReportUnreadableFiles();
     if (!Prefs::HasKey(FIRST_BOOT_TIME_KEY))
         Prefs::SetString(FIRST_BOOT_TIME_KEY, GeneralDateTime(Clock::Now()));
     OnGameDataStart.Raise();
@@ -114,21 +118,62 @@ bool cSaveDataManager::SaveGame()
 {
     if (!CanWrite())
         return WriteRefused("Save");
+    m_bLastSaveFailed = true;
     for (cSaveDataComponent* component : m_SaveDataComponents)
     {
         if (component == nullptr)
             continue;
-        if (!component->SaveFile(GetFileName(*component)))
+        m_sLastFailedFile = GetFileName(*component);
+        if (!component->SaveFile(m_sLastFailedFile))
             return false;
     }
+    m_sLastFailedFile = Prefs::FILE_NAME;
     const std::int32_t next = m_SaveDataVersion == std::numeric_limits<std::int32_t>::max()
                                   ? m_SaveDataVersion
                                   : m_SaveDataVersion + 1;
     SetSaveDataVersion(next, false);
     if (m_SavePlayerPrefsToo && !Prefs::Save())
         return false;
+    m_bLastSaveFailed = false;
+    m_sLastFailedFile.clear();
     OnGameDataSaved.Raise();
     return true;
+}
+
+void cSaveDataManager::ReportUnreadableFiles() const
+{
+    std::vector<std::string> files;
+    for (const cSaveDataComponent* component : m_SaveDataComponents)
+    {
+        if (component != nullptr && !component->ReadProblem().empty())
+            files.push_back(fmt::format("{} ({})", GetFileName(*component), component->ReadProblem()));
+    }
+    if (const std::string problem = Prefs::ReadProblem(); !problem.empty())
+        files.push_back(fmt::format("{} ({})", Prefs::FILE_NAME, problem));
+    if (files.empty())
+        return;
+    TellPlayer(fmt::format("The saved game cannot be read: {}, in {}. The files are left as they are and "
+                           "nothing is saved over them while the game runs, so the progress in them is "
+                           "not lost. Close the game and make the files readable again.",
+                           fmt::join(files, ", "), Paths::Persistent()));
+}
+
+void cSaveDataManager::ReportSaveFailedAtQuit() const
+{
+    TellPlayer(fmt::format("The game could not be saved as it closed: {} was not written (see the log). "
+                           "The files of the last save that completed are kept as they were.",
+                           m_sLastFailedFile.empty() ? std::string("a file") : m_sLastFailedFile));
+}
+
+void cSaveDataManager::TellPlayer(const std::string& message)
+{
+    Log::Error("{}", message);
+    Application::ReportFailure(message);
+    if (Main::ZovApp != nullptr)
+    {
+        Main::ZovApp->ShowNativeAlert(ZovApp::eNativeMessageType::NATIVE_MESSAGE_STANDARD, "Saved game",
+                                      message, "OK");
+    }
 }
 
 bool cSaveDataManager::SaveGame(cSaveDataComponent& component)

@@ -13,6 +13,11 @@
 // - A full save counts ("savedata_ver" + 1) and raises OnGameDataSaved only when every file was
 //   written; the first failing file ends it (the later ones are not written) and each file that
 //   was written before it is complete (atomic writes).
+// - A saved file (or the preferences) that is there but cannot be read is not damage: it is left
+//   where it is, is not saved over this run, and the player is told plainly (a log line, a native
+//   alert, and a failure the run ends with, so a headless run exits non-zero).
+// - A save that fails as the game closes is told the same way (ReportSaveFailedAtQuit); the files
+//   of the last save that completed stay as they were.
 //
 // Main thread only.
 
@@ -91,15 +96,28 @@ public:
     // The key check failed: this run writes nothing.
     bool StartFailed() const { return m_bStartFailed; }
 
+    // True when the last full save that was allowed to write did not complete.
+    bool LastSaveFailed() const { return m_bLastSaveFailed; }
+    // Tells the player that the save made as the game closed did not complete (the time loop calls
+    // it from its quit step).
+    void ReportSaveFailedAtQuit() const;
+
     // Empties the three static events (tests, and a restart in the same process).
     static void ResetEvents();
 
 private:
     bool WriteRefused(const char* what) const;
+    // Tells the player of the saved files this start could not read, when there are any.
+    void ReportUnreadableFiles() const;
+    // A log line, a native alert and a failure the run ends with.
+    static void TellPlayer(const std::string& message);
 
     std::vector<cSaveDataComponent*> m_SaveDataComponents;
     bool m_RegistrationComplete = false;
     std::int32_t m_SaveDataVersion = 0;
     bool m_bLoaded = false;
     bool m_bStartFailed = false;
+    bool m_bLastSaveFailed = false;
+    // The file the last failed full save could not write.
+    std::string m_sLastFailedFile;
 };
