@@ -153,7 +153,7 @@ void cGameManager::Start()
 
 void cGameManager::Update()
 {
-    // The decor-upgrade offer check joins with the upgrades.
+    // No decor upgrade can be offered: there is no upgrade check here.
     if (m_State != eState::TRANSITION)
     {
         return;

@@ -1,6 +1,6 @@
 #pragma once
-// The advert-location test page (Main.AdLocationsScreen). For now only its toggle button; the page
-// joins this class with the advert test screens.
+// The advert-location test page (Main.AdLocationsScreen): its toggle button, which does nothing
+// (the page has no rows).
 
 #include "core/Main.h"
 #include "engine/Component.h"
@@ -9,7 +9,7 @@
 class cDebugAdLocationScreen : public Component
 {
 public:
-    void Toggle() { Log::Info("cDebugAdLocationScreen.Toggle (not built yet)"); }
+    void Toggle() { Log::Info("cDebugAdLocationScreen.Toggle: nothing to do"); }
 
     void Awake() override { Main::AdLocationsScreen = this; }
     void OnDestroy() override

@@ -1,8 +1,8 @@
 #include "interface/cLoadingTips.h"
 
+#include "core/utils/cLocalization.h"
 #include "engine/Random.h"
 #include "engine/ui/Text.h"
-#include "interface/pages/cLocalization.h"
 
 #include <array>
 

@@ -81,8 +81,8 @@ public:
     // Adds to the saved balance at once; the store announces it after the delay (game seconds).
     void DepositRewardDelayed(std::int32_t amount, const std::string& reason, float delay);
 
-    // How often a price could not be paid and the gem store was asked for (the page comes with the
-    // interface; until then the request is only counted and logged).
+    // How often a price could not be paid and the gem store was asked for (each request is counted
+    // and logged).
     int GemStoreRequests() const { return m_iGemStoreRequests; }
 
 private:

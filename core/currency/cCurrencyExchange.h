@@ -5,8 +5,8 @@
 // and no like is given for coins that were spent in between.
 
 #include "core/currency/cCurrencyTier.h"
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
-#include "interface/pages/IAwake.h"
 
 class Text;
 

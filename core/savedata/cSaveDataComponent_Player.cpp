@@ -21,9 +21,8 @@ void cSaveDataComponent_Player::BeforeSave()
     {
         Main::CurrencyManager->WriteToSaveData(m_SaveData);
     }
-    // The board's cakes (from the board manager) and the play time (from analytics) are copied in
-    // here as those parts join the game; until then the record keeps what was set through its own
-    // accessors.
+    // The play time is not copied in (there is no analytics): the record keeps what was set through
+    // its own accessors.
 }
 
 void cSaveDataComponent_Player::AfterLoad()

@@ -25,6 +25,5 @@ void cSaveDataComponent_Stats::BeforeDelete()
 
 void cSaveDataComponent_Stats::AfterDelete()
 {
-    // The social-play player's synchronised data is cleared here too once social play joins the
-    // game; until then there is nothing else to reset.
+    // There is no social-play player, so nothing else is reset.
 }

@@ -3,10 +3,10 @@
 #include "core/Main.h"
 #include "core/currency/cCurrencyData.h"
 #include "core/savedata/Saturating.h"
+#include "core/savedata/SavedFeatureTypes.h"
 #include "core/savedata/cSaveDataStats.h"
 #include "engine/Random.h"
-#include "features/missions/cMissionManager.h"
-#include "features/tutorial/cFTUEManager.h"
+#include "features/tutorial/cFTUEManager.h" // the tutorial switch, read through the registry
 
 #include <algorithm>
 
@@ -58,7 +58,7 @@ void ClampIndex(std::int32_t& index, std::size_t size)
 }
 
 // Tutorial types that count for IsAllTutorialsCompleted.
-constexpr std::int32_t TUTORIAL_TYPES = static_cast<std::int32_t>(cFTUEManager::eType::COUNT);
+constexpr std::int32_t TUTORIAL_TYPES = static_cast<std::int32_t>(eTutorialType::COUNT);
 } // namespace
 
 const char* cSaveDataPlayer::SettingName(ePlayerSettings setting)
@@ -433,7 +433,6 @@ void cSaveDataPlayer::SetDailyMissiontierTarget()
 
 void cSaveDataPlayer::SetDailyMissionStartStats()
 {
-    using eMissionType = cMissionManager::eMissionType;
     for (std::size_t type = 0; type < static_cast<std::size_t>(eMissionType::COUNT); ++type)
         m_DailyMissionStartingStat[type] = 0;
     for (std::size_t type = 0; type < m_NumMissionTypes; ++type)

@@ -13,7 +13,7 @@
 //   cEventManager::OnBonusMultiplierChanged when the multiplier changed or a bonus started or
 //   ended; the first frame raises it once.
 // - Without the table manager, the VIP manager or the record, their share is simply absent.
-// The bonus income page and the boosts (the rest of this feature) join this class with them.
+// The class holds no bonus income page and no boosts.
 
 #include "engine/Component.h"
 

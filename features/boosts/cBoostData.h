@@ -1,9 +1,9 @@
 #pragma once
-// A boost on sale in the shop: instant earnings of a number of hours. For now only what the reward
-// popup shows; the price and the payment join this class with the boosts.
+// A boost on sale in the shop: instant earnings of a number of hours. The record holds what the
+// reward popup shows; it has no price and pays nothing.
 
+#include "core/utils/cLocalization.h"
 #include "engine/SpriteRenderer.h"
-#include "interface/pages/cLocalization.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The chef announcer (Main.ChefManager). For now only the calls the level-up and new-tier popups
-// make; the chef page and its messages join this class with the chef announcer.
+// The chef announcer (Main.ChefManager): the calls the level-up and new-tier popups make. There is
+// no chef page, so the chef is never shown and the calls only log.
 
 #include "core/Main.h"
 #include "engine/Component.h"
@@ -30,16 +30,16 @@ public:
         POINT = 2,
     };
 
-    // True while the chef page is active (not built yet: never).
+    // True while the chef page is active (never).
     bool IsBusy() const { return false; }
-    // Shows the chef's unlock message when the level just reached unlocks a feature (not built yet).
-    void ShowLevelUpMessage() { Log::Info("cChefManager.ShowLevelUpMessage (not built yet)"); }
-    // Shows the chef page with a message (not built yet).
+    // Shows the chef's unlock message when the level just reached unlocks a feature (does nothing).
+    void ShowLevelUpMessage() { Log::Info("cChefManager.ShowLevelUpMessage: nothing to do"); }
+    // Shows the chef page with a message (does nothing).
     void ShowMessage(const std::string& text, bool /*tapToContinue*/, bool /*gradientBackground*/,
                      bool /*tintedBackground*/, eGradientColour /*colour*/, eMessageType type,
                      eMessageSize /*size*/, eChefAnims /*animation*/)
     {
-        Log::Info("cChefManager.ShowMessage {} \"{}\" (not built yet)", static_cast<int>(type), text);
+        Log::Info("cChefManager.ShowMessage {} \"{}\": nothing to do", static_cast<int>(type), text);
     }
 
     void Awake() override { Main::ChefManager = this; }

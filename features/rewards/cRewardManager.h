@@ -1,7 +1,7 @@
 #pragma once
-// The delayed rating and sharing rewards (Main.RewardManager). For now only what the interface asks:
-// whether the share reward's timer runs (the rate-me popup is refused then) and queueing the share
-// reward; the timers and the payout join this class with the rewards feature.
+// The delayed rating and sharing rewards (Main.RewardManager): what the interface asks, whether the
+// share reward's timer runs (the rate-me popup is refused then) and queueing the share reward. No
+// timer runs and nothing is paid out.
 
 #include "core/Main.h"
 #include "core/cEvent.h"
@@ -33,10 +33,10 @@ public:
         const auto share = static_cast<std::size_t>(eRewards::SHARE);
         return share < m_Timers.size() && m_Timers[share] > 0.0f;
     }
-    // Starts the reward's delay (not built yet).
+    // Starts the reward's delay (does nothing).
     void QueueReward(eRewards reward)
     {
-        Log::Info("cRewardManager.QueueReward {} (not built yet)", static_cast<int>(reward));
+        Log::Info("cRewardManager.QueueReward {}: nothing to do", static_cast<int>(reward));
     }
 
     void Awake() override { Main::RewardManager = this; }

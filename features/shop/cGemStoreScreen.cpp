@@ -7,6 +7,7 @@
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataManager.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "core/utils/cLocalization.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "interface/pages/cButton.h"
-#include "interface/pages/cLocalization.h"
 #include "native/JavaBridge.h"
 #include "native/NativeServices.h"
 

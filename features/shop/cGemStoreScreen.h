@@ -16,9 +16,9 @@
 //   "Content" children), "GemsTabButton" and "VIPTabButton", "Title" texts, "FacebookLikeHolder"
 //   with the FACEBOOK_LIKE button, and the canvases "PageCanvas", "GemsTrim", "VIPTrim" when present.
 
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
 #include "features/shop/cStoreTab.h"
-#include "interface/pages/IAwake.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
-// The upgrade-chance offer (Main.UpgradeChanceScreen). For now only the operations of its three
-// buttons; the offer joins this class with the in-game shop.
+// The upgrade-chance offer (Main.UpgradeChanceScreen): the operations of its three buttons, which
+// only log; no offer is made.
 
 #include "core/Main.h"
 #include "engine/Component.h"
@@ -11,10 +11,10 @@ class cUpgradeChancePopupScreen : public Component
 public:
     void GiveReward(bool potential)
     {
-        Log::Info("cUpgradeChancePopupScreen.GiveReward {} (not built yet)", potential);
+        Log::Info("cUpgradeChancePopupScreen.GiveReward {}: nothing to do", potential);
     }
-    void WatchVideoAdPressed() { Log::Info("cUpgradeChancePopupScreen.WatchVideoAdPressed (not built yet)"); }
-    void OnPurchasePressed() { Log::Info("cUpgradeChancePopupScreen.OnPurchasePressed (not built yet)"); }
+    void WatchVideoAdPressed() { Log::Info("cUpgradeChancePopupScreen.WatchVideoAdPressed: nothing to do"); }
+    void OnPurchasePressed() { Log::Info("cUpgradeChancePopupScreen.OnPurchasePressed: nothing to do"); }
 
     void Awake() override { Main::UpgradeChanceScreen = this; }
     void OnDestroy() override

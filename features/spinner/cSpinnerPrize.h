@@ -1,6 +1,6 @@
 #pragma once
-// One prize of the prize wheel. For now only what the reward popup shows; the prize types, their
-// texts and their payment join this class with the prize wheel.
+// One prize of the prize wheel: what the reward popup shows. The record has no prize type and pays
+// nothing.
 
 #include "engine/SpriteRenderer.h"
 
@@ -14,6 +14,6 @@ public:
     // The reward popup's text for the prize, in the current language.
     std::string m_sDescription;
 
-    // The reward popup's text for the prize (not built yet: the text set above).
+    // The reward popup's text for the prize (the text set above).
     std::string GetDescriptionString() const { return m_sDescription; }
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The prize-wheel page (Main.SpinnerScreen). For now only its gem-paid spin button; the wheel joins
-// this class with the prize wheel.
+// The prize-wheel page (Main.SpinnerScreen): its gem-paid spin button, which only logs; there is no
+// wheel to spin.
 
 #include "core/Main.h"
 #include "engine/Component.h"
@@ -9,7 +9,7 @@
 class cSpinnerScreen : public Component
 {
 public:
-    void OnGemButtonPressed() { Log::Info("cSpinnerScreen.OnGemButtonPressed (not built yet)"); }
+    void OnGemButtonPressed() { Log::Info("cSpinnerScreen.OnGemButtonPressed: nothing to do"); }
 
     void Awake() override { Main::SpinnerScreen = this; }
     void OnDestroy() override

@@ -1,14 +1,15 @@
 #pragma once
-// The first-time tutorial (Main.FTUEManager). For now only the tutorial types, which the player
-// record keeps its completed flags by, the switch that turns the whole tutorial off, and the
-// operations the interface's buttons call (no tutorial runs yet, so the queries answer false and
-// the calls do nothing); the stages join this class with the tutorial.
+// The first-time tutorial (Main.FTUEManager): the tutorial types, which the player record keeps its
+// completed flags by, the switch that turns the whole tutorial off, and the operations the
+// interface's buttons call. The tutorial list holds no stages, so no tutorial runs: the queries
+// answer false and the calls do nothing.
 //
 // The switch m_DisableTutorial: no tutorial starts, and the player record reports every tutorial as
 // completed while it is on. The installation setting "tutorial.disabled" = "1" (`--no-tutorial`)
 // turns it on when the manager is created; the saved completed flags are not changed by it.
 
 #include "core/Main.h"
+#include "core/savedata/SavedFeatureTypes.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -19,47 +20,10 @@ class cFTUEManager : public Component
 {
 public:
     // The tutorial types; the value indexes the tutorial list and the player's completed flags.
-    enum class eType : std::int32_t
-    {
-        FIRST_BOOT = 0,
-        MERGING = 1,
-        NOT_NEEDED_PUTTING_IN_RESUTRANT = 2,
-        NOT_NEEDED_OPENING_BOX = 3,
-        NOT_NEEDED_LIKES = 4,
-        MISSIONS = 5,
-        BOOSTS = 6,
-        NOT_NEEDED_RECALL = 7,
-        STORE = 8,
-        FEED_CUSTOMER = 9,
-        NEW_LIKES = 10,
-        NEW_TAPPING = 11,
-        UPGRADES = 12,
-        CANT_AFFORD_QB = 13,
-        COUNT = 14,
-    };
+    using eType = eTutorialType;
 
     // The enumerator name of a type ("MERGING"), or null for a value outside 0 to 13.
-    static constexpr const char* TypeName(eType type)
-    {
-        constexpr const char* names[] = {
-            "FIRST_BOOT",
-            "MERGING",
-            "NOT_NEEDED_PUTTING_IN_RESUTRANT",
-            "NOT_NEEDED_OPENING_BOX",
-            "NOT_NEEDED_LIKES",
-            "MISSIONS",
-            "BOOSTS",
-            "NOT_NEEDED_RECALL",
-            "STORE",
-            "FEED_CUSTOMER",
-            "NEW_LIKES",
-            "NEW_TAPPING",
-            "UPGRADES",
-            "CANT_AFFORD_QB",
-        };
-        const auto index = static_cast<std::int32_t>(type);
-        return index >= 0 && index < static_cast<std::int32_t>(eType::COUNT) ? names[index] : nullptr;
-    }
+    static constexpr const char* TypeName(eType type) { return TutorialTypeName(type); }
 
     // What a tutorial stage waits for (there is no value 0).
     enum class eContinueType : std::int32_t
@@ -133,13 +97,13 @@ public:
     // Advances the running tutorial one stage when it awaits that continue type.
     void ProgressTutorial(eContinueType type)
     {
-        Log::Info("cFTUEManager.ProgressTutorial {} (not built yet)", static_cast<int>(type));
+        Log::Info("cFTUEManager.ProgressTutorial {}: nothing to do", static_cast<int>(type));
     }
     // Starts a tutorial.
     void ActivateTutorial(eType type)
     {
-        Log::Info("cFTUEManager.ActivateTutorial {} (not built yet)", static_cast<int>(type));
+        Log::Info("cFTUEManager.ActivateTutorial {}: nothing to do", static_cast<int>(type));
     }
     // Restarts the idle-hint timer.
-    void ResetIdleTimer() { Log::Info("cFTUEManager.ResetIdleTimer (not built yet)"); }
+    void ResetIdleTimer() { Log::Info("cFTUEManager.ResetIdleTimer: nothing to do"); }
 };

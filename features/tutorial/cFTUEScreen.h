@@ -1,6 +1,6 @@
 #pragma once
-// The tutorial overlay (Main.FTUEScreen). For now only hiding its pointing finger; the overlay
-// joins this class with the tutorial.
+// The tutorial overlay (Main.FTUEScreen): hiding its pointing finger, which only logs; the overlay
+// shows nothing.
 
 #include "core/Main.h"
 #include "engine/Component.h"
@@ -9,7 +9,7 @@
 class cFTUEScreen : public Component
 {
 public:
-    void HideFinger() { Log::Info("cFTUEScreen.HideFinger (not built yet)"); }
+    void HideFinger() { Log::Info("cFTUEScreen.HideFinger: nothing to do"); }
 
     void Awake() override { Main::FTUEScreen = this; }
     void OnDestroy() override

@@ -1,6 +1,5 @@
 #pragma once
-// The decor-upgrade data asset. For now only what the interface's likes bar reads; the upgrade
-// levels join this class with the upgrades feature.
+// The decor-upgrade data asset: what the interface's likes bar reads. It holds no upgrade levels.
 
 class cUpgradeData
 {

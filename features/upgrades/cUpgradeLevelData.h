@@ -1,12 +1,11 @@
 #pragma once
-// One level of one decor type, as the upgrade table holds it. For now only what the reward popup
-// reads and sets; the saved state, the timed unlock and the table join this class with the upgrades
-// feature.
+// One level of one decor type, as the upgrade table holds it: what the reward popup reads and sets.
+// The level has no saved state and no timed unlock.
 
+#include "core/utils/cLocalization.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "features/upgrades/cUpgradeManager.h"
-#include "interface/pages/cLocalization.h"
 
 #include <string>
 
@@ -28,9 +27,9 @@ public:
         return cLocalization::HasTranslation(m_Name) ? std::string(cLocalization::GetTranslation(m_Name))
                                                      : std::string("error");
     }
-    // Writes the level's saved state (not built yet).
+    // Writes the level's saved state (does nothing).
     void SetState(cUpgradeManager::eState state)
     {
-        Log::Info("cUpgradeLevelData.SetState {} {} (not built yet)", m_ID, static_cast<int>(state));
+        Log::Info("cUpgradeLevelData.SetState {} {}: nothing to do", m_ID, static_cast<int>(state));
     }
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The shop's decor upgrades (Main.UpgradeManager). For now only the data asset that the interface's
-// likes bar reads, the enumerations the upgrade levels use, and the calls the reward and profile
-// pages make; buying, timed unlocks and effects join this class with the upgrades feature.
+// The shop's decor upgrades (Main.UpgradeManager): the data asset that the interface's likes bar
+// reads, the enumerations the upgrade levels use, and the calls the reward and profile pages make.
+// Nothing can be bought: no upgrade is owned, unlocks or has an effect.
 
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -55,21 +55,21 @@ public:
         return index < m_CategoryEffects.size() ? m_CategoryEffects[index] : 0.0f;
     }
     // The owned level of the upgrade of that type (GetUpgrade(type) then cUpgrade.GetLevel), or -1
-    // when the decor data has no upgrade of that type (not built yet: there is none). The customers
+    // when the decor data has no upgrade of that type (there is none). The customers
     // ask it which waiter comes and whether a special customer may come.
     std::int32_t GetUpgradeLevel(eUpgradeTypes /*type*/) const { return -1; }
-    // The number of owned levels of the category (not built yet: none is owned).
+    // The number of owned levels of the category (none is owned).
     int GetCategoryEffectCount(eUpgradeCategory /*category*/) const { return 0; }
     // Tells the top bar whether a locked upgrade level's likes price is covered
-    // (cTopBarScreen.SetCTAActive; not built yet: nothing is told, so the call-to-action stays off).
+    // (cTopBarScreen.SetCTAActive; nothing is told, so the call-to-action stays off).
     void CheckUpgradeReached() {}
-    // True while a decor upgrade's unlock animation runs (not built yet: never).
+    // True while a decor upgrade's unlock animation runs (never).
     bool IsBusy() const { return false; }
-    // Re-applies the owned levels' scene objects and recalculates the effects (not built yet).
-    void Refresh() { Log::Info("cUpgradeManager.Refresh (not built yet)"); }
-    // Starts the scene change of a just-unlocked upgrade type (not built yet).
+    // Re-applies the owned levels' scene objects and recalculates the effects (does nothing).
+    void Refresh() { Log::Info("cUpgradeManager.Refresh: nothing to do"); }
+    // Starts the scene change of a just-unlocked upgrade type (does nothing).
     void PlayUnlock(eUpgradeTypes type)
     {
-        Log::Info("cUpgradeManager.PlayUnlock {} (not built yet)", static_cast<int>(type));
+        Log::Info("cUpgradeManager.PlayUnlock {}: nothing to do", static_cast<int>(type));
     }
 };

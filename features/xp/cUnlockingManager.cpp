@@ -3,10 +3,10 @@
 #include "core/Main.h"
 #include "core/cEventManager.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "core/utils/cLocalization.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "features/shop/cStoreScreen.h"
-#include "interface/pages/cLocalization.h"
 #include "interface/screens/cTitleScreen.h"
 
 #include <algorithm>

@@ -23,8 +23,8 @@ constexpr std::uint32_t Bits(cInputManager::InputBlocker blocker)
     return static_cast<std::uint32_t>(blocker);
 }
 
-// The screen's effective density from the platform layer once it offers one; until then the
-// density the swipe lengths are given at, so they are used as they stand.
+// The screen's effective density from the platform layer; where it offers none, the density the
+// swipe lengths are given at, so they are used as they stand.
 template <class Platform = PlatformUtils> float EffectiveDPI()
 {
     if constexpr (requires { Platform::EffectiveDPI(); })

@@ -2,11 +2,11 @@
 
 #include "core/Main.h"
 #include "core/currency/cCurrencyManager.h"
+#include "core/utils/cLocalization.h"
 #include "engine/Random.h"
 #include "features/boosts/cBonusManager.h"
 #include "features/cVIPPassManager.h"
 #include "floor/board/BoardPicture.h"
-#include "interface/pages/cLocalization.h"
 
 #include <cmath>
 #include <limits>

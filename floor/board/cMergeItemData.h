@@ -6,10 +6,10 @@
 // Pictures are drawn from shapes and colours (cPicture): no image files.
 
 #include "core/currency/cCurrencyTier.h"
+#include "core/utils/cTransform.h"
 #include "engine/Math.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Visit.h"
-#include "interface/pages/cTransform.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "floor/board/cMergeItemDataTable.h"
 
+#include "core/utils/cLocalization.h"
 #include "engine/Json.h"
 #include "floor/board/cMergeItemsManager.h"
-#include "interface/pages/cLocalization.h"
 
 #include <cmath>
 #include <string>

@@ -119,8 +119,8 @@ GameObject* cMergeItemsManager::FindTitleHolder(const char* name) const
 
 void cMergeItemsManager::Start()
 {
-    // The main view hands the board its holders when it is built; until then the board takes them
-    // from the title page's layout by name.
+    // Without holders handed over by the main view, the board takes them from the title page's
+    // layout by name.
     if (m_MergeItemsHolder == nullptr)
         m_MergeItemsHolder = FindTitleHolder("MergeItemsHolder");
     if (Main::SlotManager != nullptr && !Main::SlotManager->HasDisplayItems())
@@ -494,8 +494,7 @@ void cMergeItemsManager::LateUpdate()
 
 void cMergeItemsManager::UpdateBoxTimer(float dt)
 {
-    // The tutorial's box gate (cFTUEManager::CanSpawnBoxes) joins with the tutorial; until then no
-    // tutorial runs and boxes always drop.
+    // No tutorial runs (the tutorial list holds no stages), so nothing holds the boxes back.
     const bool tutorialAllows = true;
     const bool onTitle = Main::GameManager != nullptr && Main::GameManager->IsOnTitleScreen();
     if (!tutorialAllows || !onTitle || Main::SlotManager == nullptr)
@@ -534,7 +533,6 @@ void cMergeItemsManager::UpdateQueue(float dt)
         if (!ActivateSlotLevelItem(next->m_iLevel, ToBoxType(next->m_BoxType)))
             Log::Info("[Board] A queued cake of tier {} has no tier in the table and leaves the queue",
                       next->m_iLevel);
-        // The tutorial's idle quick-buy hint (cFTUEManager::CheckIdleQuickBuy) joins with the tutorial.
     }
     m_fQueueTimer = 0.0f;
 }

@@ -21,13 +21,13 @@
 
 #include "core/Interfaces.h"
 #include "core/currency/cCurrencyTier.h"
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/anim/AnimationCurve.h"
 #include "floor/pickups/cCollectableLike.h"
 #include "floor/pickups/cPickupSettings.h"
 #include "interface/audio/cAudioManager.h"
-#include "interface/pages/IAwake.h"
 
 #include <array>
 #include <deque>

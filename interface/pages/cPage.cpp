@@ -2,6 +2,7 @@
 
 #include "core/Main.h"
 #include "core/cGameManager.h"
+#include "core/utils/IAwake.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "floor/board/cInputManager.h"
-#include "interface/pages/IAwake.h"
 #include "interface/pages/cButton.h"
 #include "interface/pages/cPageStaticOff.h"
 #include "interface/pages/cPageStaticOn.h"

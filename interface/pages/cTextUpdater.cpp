@@ -4,11 +4,11 @@
 #include "core/cGameManager.h"
 #include "core/savedata/cSaveDataPlayer.h"
 #include "core/utils/cGlobalData.h"
+#include "core/utils/cLocalization.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
-#include "interface/pages/cLocalization.h"
 #include "interface/pages/cUIManager.h"
 #include "platform/app/ZovApp.h"
 

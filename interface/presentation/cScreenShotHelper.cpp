@@ -4,10 +4,10 @@
 #include "core/cGameManager.h"
 #include "core/remotedata/Base64.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "core/utils/cLocalization.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Settings.h"
-#include "interface/pages/cLocalization.h"
 #include "platform/runtime/AppActivity.h"
 #include "platform/runtime/PlintharManager.h"
 

@@ -1,9 +1,9 @@
 #include "interface/screens/ScreenData.h"
 
+#include "core/utils/cLocalization.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/anim/AnimationClip.h"
-#include "interface/pages/cLocalization.h"
 #include "interface/screens/cCreditsSettings.h"
 #include "interface/screens/cLevelUpScreen.h"
 #include "interface/screens/cNewTierScreen.h"

@@ -1,10 +1,10 @@
 #include "interface/screens/ScreenParts.h"
 
 #include "core/utils/NumberFormat.h"
+#include "core/utils/cLocalization.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "interface/pages/cLocalization.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,9 +12,9 @@
 //   "BoostHolder", "SpinnerHolder", the badges "StoreBadge", "MissionBadge", "BoostBadge",
 //   "SpinnerBadge" and the shop's icon image "CakeStoreIcon".
 
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
 #include "engine/SpriteRenderer.h"
-#include "interface/pages/IAwake.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "interface/screens/cChangeLanguageButton.h"
 
+#include "core/utils/cLocalization.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "interface/pages/cLocalization.h"
 #include "interface/screens/ScreenParts.h"
 #include "services/analytics/cAnalyticsManager.h"
 

@@ -11,8 +11,8 @@
 // - The parts are found by name when the page is created: "CreditsScroll" (the viewport, which
 //   gets the scroll view) and "CreditsContent" (the content that moves, where the lines go).
 
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
-#include "interface/pages/IAwake.h"
 #include "interface/pages/cPage.h"
 #include "interface/screens/cCreditsSettings.h"
 

@@ -15,8 +15,8 @@
 //   the page object (made here with the clips "LevelUpTextIn" and "LevelUpTextOut" from
 //   data/ui/clips/ when the page has none) and every cLevelUpScreenBaseItem below the page.
 
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
-#include "interface/pages/IAwake.h"
 #include "interface/pages/cPage.h"
 #include "interface/screens/cPopupShowing.h"
 

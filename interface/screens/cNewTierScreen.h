@@ -16,9 +16,9 @@
 //   "ShareHolder", "TapToContinueHolder", the sliders "SpeedSlider" and "EarningsSlider", and every
 //   text named "SpeedText" or "EarningsText".
 
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
 #include "features/rewards/cRewardManager.h"
-#include "interface/pages/IAwake.h"
 #include "interface/screens/cPopupShowing.h"
 #include "platform/prompts/cNotificationVariables.h"
 

@@ -12,8 +12,8 @@
 //   "TapsValue", "DiscountValue", "TotalEarning", "TotalMerges", "TotalLikes"; the children of
 //   "EarningVariants", "TappingVariants" and "DiscountVariants" are the icon variants.
 
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
-#include "interface/pages/IAwake.h"
 
 #include <string>
 #include <vector>

@@ -18,9 +18,9 @@
 //   "MysteryBoxHolder", "Padlock", "GemTextSprite", "CoinsImage". Any of them may be missing.
 
 #include "core/currency/cCurrencyTier.h"
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
 #include "engine/SpriteRenderer.h"
-#include "interface/pages/IAwake.h"
 #include "interface/pages/cPage.h"
 #include "interface/screens/cPopupShowing.h"
 

@@ -18,8 +18,8 @@
 //   "GooglePlayButton", "MusicDisabled", "SoundDisabled", "HapticDisabled", "BatterySaverDisabled"
 //   (the look of each switch when it is off) and "QualitySlider". All are optional.
 
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
-#include "interface/pages/IAwake.h"
 #include "interface/pages/cPage.h"
 
 class GameObject;

@@ -415,7 +415,7 @@ void cTitleScreen::TriggerBalloonImmediate()
 {
     if (!m_BalloonController)
     {
-        Log::Info("cTitleScreen.TriggerBalloonImmediate: no balloon (not built yet)");
+        Log::Info("cTitleScreen.TriggerBalloonImmediate: no balloon");
         return;
     }
     m_BalloonController(Configuration().m_iBalloonLoops);

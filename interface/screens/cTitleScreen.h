@@ -23,9 +23,9 @@
 //   "BonusIncomeTimer", "XPBar" (a slider), "XPLevel" (a text) and "UnlockLevel" (a text below
 //   each locked twin).
 
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "interface/pages/IAwake.h"
 
 #include <array>
 #include <functional>

@@ -20,8 +20,8 @@
 //   "Coins/Value", "Gems/Value", "LikesValue", "LikesBar" (a slider), "IncomeValue",
 //   "VIPBonusIcon", "PlatesFullBonusIcon", "UpgradeCTA".
 
+#include "core/utils/IAwake.h"
 #include "engine/Component.h"
-#include "interface/pages/IAwake.h"
 #include "interface/pages/cPage.h"
 
 #include <string>

@@ -6,10 +6,10 @@
 #include "core/currency/cCurrencyManager.h"
 #include "core/savedata/cSaveDataStats.h"
 #include "core/utils/NumberFormat.h"
+#include "core/utils/cLocalization.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Text.h"
-#include "interface/pages/cLocalization.h"
 #include "interface/pages/cPopupManager.h"
 #include "interface/screens/cPurchaseSuccessfulScreen.h"
 

@@ -1,7 +1,7 @@
 #include "platform/app/ZovApp.h"
 
 #include "core/remotedata/cRemoteDataManager.h"
-#include "interface/pages/cLocalization.h"
+#include "core/utils/cLocalization.h"
 #include "native/NativeServices.h"
 #include "platform/runtime/PlintharManager.h"
 

@@ -4,7 +4,7 @@
 // alerts the game shows, and the version-update prompts that remote data asks for
 // (cRemoteDataManager::VersionUpdateIndicated): forced, one button that opens the store page; or
 // suggested, "Not Now" or "OK" (the store page). A prompt is not stacked on one of its own kind that
-// is still on screen. The rest joins this class with the app shell.
+// is still on screen.
 
 #include "core/Main.h"
 #include "engine/Component.h"
@@ -39,7 +39,7 @@ public:
 
     bool IsReplayKitAvailable() const { return false; }
     bool IsReplayKitRecording() const { return false; }
-    void ReplayKitStopRecording() { Log::Info("ZovApp.ReplayKitStopRecording (not built yet)"); }
+    void ReplayKitStopRecording() { Log::Info("ZovApp.ReplayKitStopRecording: nothing to do"); }
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,6 +1,6 @@
 #pragma once
-// The rate-me prompt (Main.RateMeManager). For now only the answers of the rate-me pages' buttons;
-// the prompt's rules and the store link join this class with the prompt.
+// The rate-me prompt (Main.RateMeManager): the answers of the rate-me pages' buttons, which only
+// log. The prompt is never asked.
 
 #include "core/Main.h"
 #include "engine/Component.h"
@@ -9,16 +9,10 @@
 class cRateMeManager : public Component
 {
 public:
-    void PlayerResponse_DoRateMe() { Log::Info("cRateMeManager.PlayerResponse_DoRateMe (not built yet)"); }
-    void PlayerResponse_Later() { Log::Info("cRateMeManager.PlayerResponse_Later (not built yet)"); }
-    void PlayerResponse_DontRateMe()
-    {
-        Log::Info("cRateMeManager.PlayerResponse_DontRateMe (not built yet)");
-    }
-    void PlayerResponse_DidNotLike()
-    {
-        Log::Info("cRateMeManager.PlayerResponse_DidNotLike (not built yet)");
-    }
+    void PlayerResponse_DoRateMe() { Log::Info("cRateMeManager.PlayerResponse_DoRateMe: nothing to do"); }
+    void PlayerResponse_Later() { Log::Info("cRateMeManager.PlayerResponse_Later: nothing to do"); }
+    void PlayerResponse_DontRateMe() { Log::Info("cRateMeManager.PlayerResponse_DontRateMe: nothing to do"); }
+    void PlayerResponse_DidNotLike() { Log::Info("cRateMeManager.PlayerResponse_DidNotLike: nothing to do"); }
 
     void Awake() override { Main::RateMeManager = this; }
     void OnDestroy() override

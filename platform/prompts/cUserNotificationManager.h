@@ -1,6 +1,6 @@
 #pragma once
-// The notification-permission prompt (Main.UserNotificationManager). For now only the answers of
-// the prompt's buttons; asking and storing the choice join this class with the prompt.
+// The notification-permission prompt (Main.UserNotificationManager): the answers of the prompt's
+// buttons. The prompt is never asked and no choice is stored.
 
 #include "core/Main.h"
 #include "engine/Component.h"
@@ -11,11 +11,11 @@ class cUserNotificationManager : public Component
 public:
     void PlayerResponse_AllowNotifications()
     {
-        Log::Info("cUserNotificationManager.PlayerResponse_AllowNotifications (not built yet)");
+        Log::Info("cUserNotificationManager.PlayerResponse_AllowNotifications: nothing to do");
     }
     void PlayerResponse_DenyNotifications()
     {
-        Log::Info("cUserNotificationManager.PlayerResponse_DenyNotifications (not built yet)");
+        Log::Info("cUserNotificationManager.PlayerResponse_DenyNotifications: nothing to do");
     }
 
     void Awake() override { Main::UserNotificationManager = this; }

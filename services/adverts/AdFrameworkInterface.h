@@ -1,6 +1,6 @@
 #pragma once
-// The bridge to the native advert library, one operation per library call. For now only the calls
-// of the advert test commands; they reach the library once the bridge is built.
+// The bridge to the native advert library, one operation per library call: the calls of the advert
+// test commands, which do not reach the library.
 
 #include "engine/Log.h"
 
@@ -11,34 +11,34 @@ class AdFrameworkInterface
 public:
     static bool ShowInterstitial(const std::string& location)
     {
-        Log::Info("AdFrameworkInterface.ShowInterstitial {} (not built yet)", location);
+        Log::Info("AdFrameworkInterface.ShowInterstitial {}: nothing to do", location);
         return false;
     }
     static void ResetInterstitialShownCounter(const std::string& location, bool useRemoteOffset)
     {
-        Log::Info("AdFrameworkInterface.ResetInterstitialShownCounter {} {} (not built yet)", location,
+        Log::Info("AdFrameworkInterface.ResetInterstitialShownCounter {} {}: nothing to do", location,
                   useRemoteOffset);
     }
     static void SetInterstitialBlockTime(int seconds)
     {
-        Log::Info("AdFrameworkInterface.SetInterstitialBlockTime {} (not built yet)", seconds);
+        Log::Info("AdFrameworkInterface.SetInterstitialBlockTime {}: nothing to do", seconds);
     }
     static bool ShowBanner(const std::string& location)
     {
-        Log::Info("AdFrameworkInterface.ShowBanner {} (not built yet)", location);
+        Log::Info("AdFrameworkInterface.ShowBanner {}: nothing to do", location);
         return false;
     }
-    static void HideBanner() { Log::Info("AdFrameworkInterface.HideBanner (not built yet)"); }
+    static void HideBanner() { Log::Info("AdFrameworkInterface.HideBanner: nothing to do"); }
     static bool ShowOfferWall(const std::string& location)
     {
-        Log::Info("AdFrameworkInterface.ShowOfferWall {} (not built yet)", location);
+        Log::Info("AdFrameworkInterface.ShowOfferWall {}: nothing to do", location);
         return false;
     }
     static void SetBannerBlockTime(int seconds)
     {
-        Log::Info("AdFrameworkInterface.SetBannerBlockTime {} (not built yet)", seconds);
+        Log::Info("AdFrameworkInterface.SetBannerBlockTime {}: nothing to do", seconds);
     }
-    static void ShowNetworkStatus() { Log::Info("AdFrameworkInterface.ShowNetworkStatus (not built yet)"); }
-    // True while the library shows an advert (not built yet: never).
+    static void ShowNetworkStatus() { Log::Info("AdFrameworkInterface.ShowNetworkStatus: nothing to do"); }
+    // True while the library shows an advert (never).
     static bool IsActive() { return false; }
 };

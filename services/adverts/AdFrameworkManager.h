@@ -1,6 +1,6 @@
 #pragma once
-// The game's advert manager. For now only its audio event, which the audio manager listens to; the
-// manager itself (rewarded videos, the banner, the native library's callbacks) joins with adverts.
+// The game's advert manager: its audio event, which the audio manager listens to. No advert is
+// shown, so the event is never raised.
 
 #include "core/cEvent.h"
 #include "engine/Component.h"

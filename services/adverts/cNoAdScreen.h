@@ -1,6 +1,5 @@
 #pragma once
-// The no-video notice (Main.NoAdScreen). For now only its reward button's operation; the notice
-// joins this class with the rewarded-video flow.
+// The no-video notice (Main.NoAdScreen): its reward button's operation.
 
 #include "core/Main.h"
 #include "engine/Component.h"
@@ -9,7 +8,7 @@
 class cNoAdScreen : public Component
 {
 public:
-    void AttemptToGiveReward() { Log::Info("cNoAdScreen.AttemptToGiveReward (not built yet)"); }
+    void AttemptToGiveReward() { Log::Info("cNoAdScreen.AttemptToGiveReward: nothing to do"); }
 
     void Awake() override { Main::NoAdScreen = this; }
     void OnDestroy() override

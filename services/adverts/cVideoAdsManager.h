@@ -1,6 +1,6 @@
 #pragma once
-// The rewarded-video flow (Main.VideoAdsManager). For now only the advert types and the attempt the
-// interface's offers start; the flow itself joins this class with the adverts.
+// The rewarded-video flow (Main.VideoAdsManager): the advert types and the attempt the interface's
+// offers start. No video is ever available, so an attempt plays nothing.
 
 #include "core/Main.h"
 #include "core/cGameManager.h"
@@ -29,10 +29,10 @@ public:
         TEST_VIDEO = 11,
     };
 
-    // Starts an attempt to watch a video of that type (not built yet).
+    // Starts an attempt to watch a video of that type (does nothing).
     void AttemptToWatchVideo(eAdType type, cGameManager::eState onSuccessState, cPage::ePage controllingPage)
     {
-        Log::Info("cVideoAdsManager.AttemptToWatchVideo {} {} {} (not built yet)", static_cast<int>(type),
+        Log::Info("cVideoAdsManager.AttemptToWatchVideo {} {} {}: nothing to do", static_cast<int>(type),
                   cGameManager::StateName(onSuccessState), cPage::PageName(controllingPage));
     }
 

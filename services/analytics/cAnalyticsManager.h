@@ -1,7 +1,6 @@
 #pragma once
-// The consent-gated analytics sender. For now only the events the interface commands send; the
-// sender, its singleton and the resource-event types join this class with analytics. Until then
-// there is no instance (Current() is none) and nothing is sent.
+// The consent-gated analytics sender: the events the interface commands send. There is no instance
+// (Current() is none), so nothing is sent.
 
 #include "engine/Log.h"
 
@@ -17,35 +16,35 @@ public:
     // A sink resource event in gems (rewards, shop purchases, gem spends).
     void CustomResourceEvent(const std::string& itemType, const std::string& itemId, int amount)
     {
-        Log::Info("cAnalyticsManager.CustomResourceEvent {} {} {} (not built yet)", itemType, itemId, amount);
+        Log::Info("cAnalyticsManager.CustomResourceEvent {} {} {}: nothing to do", itemType, itemId, amount);
     }
-    void CakeStoreButtonTapped() { Log::Info("cAnalyticsManager.CakeStoreButtonTapped (not built yet)"); }
-    void LikeTheGame(bool liked) { Log::Info("cAnalyticsManager.LikeTheGame {} (not built yet)", liked); }
+    void CakeStoreButtonTapped() { Log::Info("cAnalyticsManager.CakeStoreButtonTapped: nothing to do"); }
+    void LikeTheGame(bool liked) { Log::Info("cAnalyticsManager.LikeTheGame {}: nothing to do", liked); }
     void LogCrossPromoVideoPressed(const std::string& video, const std::string& location)
     {
-        Log::Info("cAnalyticsManager.LogCrossPromoVideoPressed {} {} (not built yet)", video, location);
+        Log::Info("cAnalyticsManager.LogCrossPromoVideoPressed {} {}: nothing to do", video, location);
     }
 
     void PressedQuickBuyWithInsufficientCoins()
     {
-        Log::Info("cAnalyticsManager.PressedQuickBuyWithInsufficientCoins (not built yet)");
+        Log::Info("cAnalyticsManager.PressedQuickBuyWithInsufficientCoins: nothing to do");
     }
     // The loading scene's report of the time the game took to load.
     void LogAppLoadTime(bool firstLaunch)
     {
-        Log::Info("cAnalyticsManager.LogAppLoadTime {} (not built yet)", firstLaunch);
+        Log::Info("cAnalyticsManager.LogAppLoadTime {}: nothing to do", firstLaunch);
     }
 
     // The level-up event of the level just reached.
-    void LevelUpEvent() { Log::Info("cAnalyticsManager.LevelUpEvent (not built yet)"); }
+    void LevelUpEvent() { Log::Info("cAnalyticsManager.LevelUpEvent: nothing to do"); }
     // The event of a new highest cake tier.
-    void CakeLevelUp() { Log::Info("cAnalyticsManager.CakeLevelUp (not built yet)"); }
+    void CakeLevelUp() { Log::Info("cAnalyticsManager.CakeLevelUp: nothing to do"); }
     // A cake of that tier was dropped in the bin.
-    void TrashUsed(int level) { Log::Info("cAnalyticsManager.TrashUsed {} (not built yet)", level); }
+    void TrashUsed(int level) { Log::Info("cAnalyticsManager.TrashUsed {}: nothing to do", level); }
     // The player chose another language.
     void LogSetLanguageChange(const std::string& languageCode)
     {
-        Log::Info("cAnalyticsManager.LogSetLanguageChange {} (not built yet)", languageCode);
+        Log::Info("cAnalyticsManager.LogSetLanguageChange {}: nothing to do", languageCode);
     }
 
 private:

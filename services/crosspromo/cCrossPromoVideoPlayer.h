@@ -1,6 +1,6 @@
 #pragma once
-// The cross-promotion video on the title screen. For now only the press of its button; the player
-// joins this class with cross-promotion. Until then there is no instance and a press does nothing.
+// The cross-promotion video on the title screen: the press of its button. There is no instance, so a
+// press does nothing.
 
 #include "engine/Log.h"
 
@@ -18,6 +18,6 @@ public:
 
     void OnButtonPressed(const PressedAction& /*action*/)
     {
-        Log::Info("cCrossPromoVideoPlayer.OnButtonPressed (not built yet)");
+        Log::Info("cCrossPromoVideoPlayer.OnButtonPressed: nothing to do");
     }
 };

@@ -2,8 +2,8 @@
 
 #include "core/currency/cCurrencyDealer.h"
 #include "core/savedata/cSaveDataStats.h"
+#include "core/utils/cLocalization.h"
 #include "engine/ui/Text.h"
-#include "interface/pages/cLocalization.h"
 #include "interface/screens/cWelcomeBack.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 #include "core/cEventManager.h"
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "core/utils/cLocalization.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "interface/pages/cLocalization.h"
 
 #include <gtest/gtest.h>
 

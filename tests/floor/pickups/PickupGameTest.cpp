@@ -90,8 +90,7 @@ protected:
                 return Main::GameManager != nullptr &&
                        Main::GameManager->m_State == cGameManager::eState::TITLE_SCREEN;
             });
-        // The overlay page carries the manager once its page script is wired; until then it is put
-        // there as the page would.
+        // Where the overlay page does not carry the manager, it is put there as the page would.
         if (Main::PickupManager == nullptr && Main::UIManager != nullptr)
         {
             cPage* page = Main::UIManager->TryGetPage(cPage::ePage::PICKUP_OVERLAY_SCREEN);

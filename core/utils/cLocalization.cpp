@@ -1,4 +1,4 @@
-#include "interface/pages/cLocalization.h"
+#include "core/utils/cLocalization.h"
 
 #include "engine/Files.h"
 #include "engine/Json.h"
