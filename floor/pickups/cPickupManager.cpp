@@ -427,19 +427,23 @@ void cPickupManager::MakeEffects()
     };
     if (m_Sprinkles == nullptr)
     {
-        // Made by hand rather than through make: the sprinkles take many colours.
+        // Made by hand rather than through make: the sprinkles take many colours, and they draw
+        // above the popup that throws them (every page sorts by its place, far below this).
         GameObject* object = self->CreateChild("Sprinkles");
         object->AddComponent<RectTransform>()->Stretch();
+        auto* canvas = object->AddComponent<Canvas>();
+        canvas->m_bOverrideSorting = true;
+        canvas->SetSortOrder(SPRINKLES_SORT_ORDER);
         m_Sprinkles = object->AddComponent<cPickupParticles>();
         m_Sprinkles->m_Style = cPickupParticles::eStyle::SPRINKLES;
         m_Sprinkles->m_Color = {1.0f, 0.55f, 0.75f, 1.0f};
         m_Sprinkles->m_Palette = {{1.0f, 0.55f, 0.75f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f},
                                   {0.45f, 0.8f, 1.0f, 1.0f},  {0.55f, 0.9f, 0.5f, 1.0f},
                                   {1.0f, 1.0f, 1.0f, 1.0f},   {0.75f, 0.5f, 1.0f, 1.0f}};
-        m_Sprinkles->m_iDots = 48;
-        m_Sprinkles->m_fDuration = 1.4f;
-        m_Sprinkles->m_fSpread = 420.0f;
-        m_Sprinkles->m_fDotSize = 16.0f;
+        m_Sprinkles->m_iDots = 64;
+        m_Sprinkles->m_fDuration = 2.5f;
+        m_Sprinkles->m_fSpread = 460.0f;
+        m_Sprinkles->m_fDotSize = 22.0f;
         m_Sprinkles->Setup();
     }
     if (m_CoinRain == nullptr)

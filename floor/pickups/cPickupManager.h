@@ -144,6 +144,8 @@ public:
     GameObject* m_ParentTransform = nullptr;    // parent of the pickups, except gems
     GameObject* m_GemParentTransform = nullptr; // parent of GEM_SMALL and GEM_LARGE
     GameObject* m_CoinSpaffHolder = nullptr;    // parent of the coin popups
+    // The sort order the sprinkles draw at: above every page, popups included.
+    static constexpr int SPRINKLES_SORT_ORDER = 1000;
     cPickupParticles* m_Sprinkles = nullptr;
     float m_fSprinklesDelay = 0.0f;
     cPickupParticles* m_CoinRain = nullptr;

@@ -52,10 +52,10 @@ void cPickupParticles::Setup()
         system.m_iMaxParticles = count;
         system.m_fLifetimeSpread = 0.4f;
         system.m_fDrag = BURST_DRAG * 0.5f;
-        system.m_Gravity = {0.0f, m_fSpread * 1.5f};
+        system.m_Gravity = {0.0f, m_fSpread};
         system.m_fSpinMax = 540.0f;
         system.m_fAspect = 3.0f;
-        system.m_fFadeShare = 0.35f;
+        system.m_fFadeShare = 0.25f;
         system.m_fSizeMin = m_fDotSize * 0.8f;
         system.m_fSizeMax = m_fDotSize * 1.2f;
         system.m_Look = ParticleSystem::eLook::QUAD;
@@ -92,7 +92,8 @@ void cPickupParticles::Play()
         const float life = m_System->m_fStartLifetime;
         const float drag = std::max(0.01f, m_System->m_fDrag);
         const float speed = m_fSpread * drag / std::max(0.05f, 1.0f - std::exp(-drag * life));
-        m_System->m_fSpeedMin = speed * 0.5f;
+        // Bursts spread from the middle, sprinkles scatter all through their circle.
+        m_System->m_fSpeedMin = speed * (m_Style == eStyle::SPRINKLES ? 0.2f : 0.5f);
         m_System->m_fSpeedMax = speed;
     }
     else
