@@ -76,6 +76,9 @@ void cPickupParticles::Setup()
         break;
     }
     system.Reserve();
+    // Switched on as it was added: an effect waits for its first Play.
+    system.Stop();
+    system.Clear();
 }
 
 void cPickupParticles::Play()
