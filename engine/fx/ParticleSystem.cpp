@@ -113,7 +113,11 @@ void ParticleSystem::Reserve()
     {
         m_Particles.assign(size, Particle{});
         m_iCount = std::min(m_iCount, static_cast<int>(size));
-        m_Indices.clear(); // sized again for the new pool when next drawn
+    }
+    // The drawing buffers are made with the pool, so the first frame that shows particles makes none.
+    if (m_Indices.size() != size * static_cast<std::size_t>(IndicesPer(m_Look)) || m_IndicesLook != m_Look)
+    {
+        BuildIndices();
     }
 }
 

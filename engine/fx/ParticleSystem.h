@@ -112,7 +112,8 @@ public:
     // Stops advancing by itself; only Simulate moves it on.
     void Pause() { m_bSimulatedByHand = true; }
 
-    // Makes the pool of m_iMaxParticles now (otherwise the first Play does).
+    // Makes the pool of m_iMaxParticles and its drawing buffers now (otherwise the first Play does;
+    // a look changed afterwards makes its buffers when next drawn).
     void Reserve();
     // Births count particles now (as many as the pool has room for).
     void Emit(int count);
