@@ -12,9 +12,11 @@
 // Rotation is Euler degrees applied Z, then X, then Y (pitch down with a positive x angle).
 
 #include "engine/Component.h"
+#include "engine/Layers.h"
 #include "engine/Math.h"
 #include "engine/Render.h"
 
+#include <cstdint>
 #include <vector>
 
 struct Ray
@@ -37,6 +39,11 @@ public:
     // world positions. The first enabled camera of each kind answers Main() / Interface().
     bool m_bIsMain = false;
     bool m_bIsInterface = false;
+    // The layers this camera draws (one bit per layer, see Layers.h); the rest it leaves out.
+    std::uint32_t m_uCullingMask = LayerMask::EVERYTHING;
+
+    // Whether the camera draws objects on that layer.
+    bool Draws(int layer) const { return LayerMask::Contains(m_uCullingMask, layer); }
 
     static Camera* Main();
     static Camera* Interface();

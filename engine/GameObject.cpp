@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include "engine/Component.h"
+#include "engine/Layers.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 
@@ -77,11 +78,20 @@ GameObject* GameObject::Child(std::size_t index) const
     return index < m_Children.size() ? m_Children[index].get() : nullptr;
 }
 
+void GameObject::SetLayer(int layer)
+{
+    if (layer >= 0 && layer < Layers::COUNT)
+    {
+        m_iLayer = layer;
+    }
+}
+
 GameObject* GameObject::CreateChild(std::string name, bool active)
 {
     auto child = std::make_unique<GameObject>(std::move(name), m_Scene);
     child->m_Parent = this;
     child->m_bActive = active;
+    child->m_iLayer = m_iLayer;
     GameObject* raw = child.get();
     m_Children.push_back(std::move(child));
     return raw;

@@ -44,6 +44,10 @@ public:
     const std::string& Tag() const { return m_sTag; }
     void SetTag(std::string tag) { m_sTag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_sTag == tag; }
+    // The layer (0..31, see Layers.h): which cameras draw the object and which ray casts reach it.
+    int Layer() const { return m_iLayer; }
+    // Sets this object's layer only (children keep theirs); a layer outside 0..31 is ignored.
+    void SetLayer(int layer);
 
     // Own flag, and whether this object and every parent are active.
     bool ActiveSelf() const { return m_bActive; }
@@ -55,7 +59,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return m_Children; }
     std::size_t ChildCount() const { return m_Children.size(); }
     GameObject* Child(std::size_t index) const;
-    // Creates a child (active unless said otherwise).
+    // Creates a child (active unless said otherwise) on this object's layer.
     GameObject* CreateChild(std::string name, bool active = true);
     // Moves this object under another parent (or to the scene root for null); when that changes
     // whether it is active in the hierarchy, its components are switched on or off.
@@ -200,6 +204,7 @@ private:
     bool m_bActive = true;
     bool m_bDestroyed = false;
     std::uint8_t m_uLookupKinds = 0;
+    int m_iLayer = 0;
     GameObject* m_Parent = nullptr;
     Scene* m_Scene = nullptr;
     Transform m_Transform;

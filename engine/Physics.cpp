@@ -12,6 +12,11 @@ std::vector<Collider*>& EnabledColliders()
     static std::vector<Collider*> colliders;
     return colliders;
 }
+
+bool OnLayers(const Collider& collider, std::uint32_t layerMask)
+{
+    return LayerMask::Contains(layerMask, collider.GetGameObject()->Layer());
+}
 } // namespace
 
 void Collider::OnEnable()
@@ -103,13 +108,14 @@ bool BoxCollider::Intersect(const Ray& ray, float& distance) const
 
 namespace Physics
 {
-void RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance)
+void RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance, std::uint32_t layerMask)
 {
     hits.clear();
     for (Collider* collider : EnabledColliders())
     {
         float distance = 0.0f;
-        if (collider->IsActiveAndEnabled() && collider->Intersect(ray, distance) && distance <= maxDistance)
+        if (collider->IsActiveAndEnabled() && OnLayers(*collider, layerMask) &&
+            collider->Intersect(ray, distance) && distance <= maxDistance)
         {
             hits.push_back({collider, ray.GetPoint(distance), distance});
         }
@@ -118,13 +124,14 @@ void RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance
                      [](const RaycastHit& a, const RaycastHit& b) { return a.m_fDistance < b.m_fDistance; });
 }
 
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance)
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask)
 {
     bool found = false;
     for (Collider* collider : EnabledColliders())
     {
         float distance = 0.0f;
-        if (collider->IsActiveAndEnabled() && collider->Intersect(ray, distance) && distance <= maxDistance &&
+        if (collider->IsActiveAndEnabled() && OnLayers(*collider, layerMask) &&
+            collider->Intersect(ray, distance) && distance <= maxDistance &&
             (!found || distance < hit.m_fDistance))
         {
             hit = {collider, ray.GetPoint(distance), distance};

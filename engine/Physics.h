@@ -1,12 +1,15 @@
 #pragma once
 // A small ray cast for the shop floor: spheres and axis-aligned boxes on scene objects. Colliders
 // follow their object's world position and scale (rotations are for facing only, see Transform).
-// Only enabled colliders on active objects are hit.
+// Only enabled colliders on active objects are hit, and only those on the layers of the cast's mask
+// (every layer but "Ignore Raycast" unless told otherwise).
 
 #include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/Layers.h"
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -53,7 +56,9 @@ namespace Physics
 {
 // Every collider the ray meets within the distance, nearest first. The list is cleared first.
 void RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits,
-                float maxDistance = std::numeric_limits<float>::infinity());
+                float maxDistance = std::numeric_limits<float>::infinity(),
+                std::uint32_t layerMask = LayerMask::DEFAULT_RAYCAST_LAYERS);
 // The nearest hit, if any.
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity());
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
+             std::uint32_t layerMask = LayerMask::DEFAULT_RAYCAST_LAYERS);
 } // namespace Physics

@@ -50,6 +50,23 @@ Vec2 HeadlessRenderer::MeasureText(std::string_view text, float size)
     return Vec2{static_cast<float>(text.size()) * size * 0.55f, size * 1.2f};
 }
 
+void HeadlessRenderer::Geometry(std::span<const Render::Vertex> vertices, std::span<const int> indices)
+{
+    if (!m_bRecord || vertices.empty() || indices.size() < 3)
+    {
+        return;
+    }
+    Vec2 lo = vertices.front().m_Position;
+    Vec2 hi = lo;
+    for (const Render::Vertex& v : vertices)
+    {
+        lo = {std::min(lo.x, v.m_Position.x), std::min(lo.y, v.m_Position.y)};
+        hi = {std::max(hi.x, v.m_Position.x), std::max(hi.y, v.m_Position.y)};
+    }
+    Add(Render::eCall::GEOMETRY, Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, vertices.front().m_Color, {},
+        static_cast<float>(indices.size() / 3));
+}
+
 void HeadlessRenderer::SetClip(const std::optional<Rect>& clip)
 {
     Add(Render::eCall::CLIP, clip.value_or(Rect{}), Color{});

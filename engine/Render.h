@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,18 @@ enum class eCall
     LINE,
     TEXT,
     CLIP,
+    GEOMETRY,
 };
 
-// One recorded call (headless tests read these).
+// One corner of drawn triangles: a screen point and its colour (colours blend across a triangle).
+struct Vertex
+{
+    Vec2 m_Position;
+    Color m_Color;
+};
+
+// One recorded call (headless tests read these). GEOMETRY keeps the box around its vertices, the
+// colour of the first one and the number of triangles (in m_fSize).
 struct Call
 {
     eCall m_Call = eCall::CLEAR;
@@ -73,6 +83,9 @@ public:
                       Render::eAlign align) = 0;
     // Width and height the text would take at that size.
     virtual Vec2 MeasureText(std::string_view text, float size) = 0;
+    // Draws triangles: every three indices name the corners of one, from the vertices given.
+    // Particles and trails draw this way, many shapes in one call.
+    virtual void Geometry(std::span<const Render::Vertex> vertices, std::span<const int> indices) = 0;
     // Limits drawing to a band of the canvas, or lifts the limit.
     virtual void SetClip(const std::optional<Rect>& clip) = 0;
     virtual void EndFrame() = 0;
@@ -97,6 +110,7 @@ public:
     void Text(std::string_view text, const Rect& rect, float size, const Color& color,
               Render::eAlign align) override;
     Vec2 MeasureText(std::string_view text, float size) override;
+    void Geometry(std::span<const Render::Vertex> vertices, std::span<const int> indices) override;
     void SetClip(const std::optional<Rect>& clip) override;
     void EndFrame() override {}
     bool KeepsDrawing() const override { return m_bRecord; }

@@ -230,6 +230,30 @@ Vec2 SdlRenderer::MeasureText(std::string_view text, float size)
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlRenderer::Geometry(std::span<const Render::Vertex> vertices, std::span<const int> indices)
+{
+    if (vertices.empty() || indices.size() < 3)
+    {
+        return;
+    }
+    // The buffer grows to the largest batch once and is reused afterwards.
+    m_GeometryVertices.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+    {
+        const Render::Vertex& v = vertices[i];
+        m_GeometryVertices[i] = SDL_Vertex{
+            SDL_FPoint{v.m_Position.x, v.m_Position.y},
+            SDL_Color{Channel(v.m_Color.r), Channel(v.m_Color.g), Channel(v.m_Color.b), Channel(v.m_Color.a)},
+            SDL_FPoint{0.0f, 0.0f}};
+    }
+    const int indexCount = static_cast<int>(indices.size() / 3 * 3);
+    if (SDL_RenderGeometry(m_Renderer, nullptr, m_GeometryVertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), indexCount) != 0)
+    {
+        Log::Error("Geometry could not be drawn: {}", SDL_GetError());
+    }
+}
+
 void SdlRenderer::SetClip(const std::optional<Rect>& clip)
 {
     if (!clip)

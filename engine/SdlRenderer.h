@@ -9,9 +9,11 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 class SdlRenderer : public IRenderer
@@ -28,6 +30,7 @@ public:
     void Text(std::string_view text, const Rect& rect, float size, const Color& color,
               Render::eAlign align) override;
     Vec2 MeasureText(std::string_view text, float size) override;
+    void Geometry(std::span<const Render::Vertex> vertices, std::span<const int> indices) override;
     void SetClip(const std::optional<Rect>& clip) override;
     void EndFrame() override;
     bool Screenshot(const std::string& path) override;
@@ -51,5 +54,6 @@ private:
     std::unordered_map<std::string, CachedText> m_TextCache;
     std::list<std::string> m_Lru;
     std::string m_sKey;
+    std::vector<SDL_Vertex> m_GeometryVertices; // reused by every Geometry call
     static constexpr std::size_t MAX_CACHED_TEXTS = 512;
 };

@@ -89,7 +89,7 @@ void SpriteRenderer::DrawAll(IRenderer& renderer)
     registry.order.clear();
     for (SpriteRenderer* r : registry.renderers)
     {
-        if (r->m_bHasSprite && r->IsActiveAndEnabled())
+        if (r->m_bHasSprite && r->IsActiveAndEnabled() && camera->Draws(r->GetGameObject()->Layer()))
         {
             registry.order.emplace_back(camera->WorldToViewportPoint(r->GetGameObject()->WorldPosition()).z,
                                         r);

@@ -2,7 +2,8 @@
 // Flat pictures of the shop floor (tables, customers, cakes on tables, likes), drawn facing the
 // camera through the main camera's projection, below every interface canvas. Art is simple shapes:
 // a sprite names a shape, its colours and an optional label. Renderers draw by sorting order, then
-// far to near, clipped to the main camera's rectangle.
+// far to near, clipped to the main camera's rectangle; those on layers outside the main camera's
+// culling mask are not drawn.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -46,6 +47,6 @@ public:
     void OnDisable() override;
 
     static const std::vector<SpriteRenderer*>& AllRenderers();
-    // Draws every enabled renderer through the main camera (the floor's drawer).
+    // Draws every enabled renderer on a layer the main camera draws, through it (the floor's drawer).
     static void DrawAll(IRenderer& renderer);
 };

@@ -1,5 +1,6 @@
 #include "interface/LoadingScene.h"
 
+#include "core/utils/cGlobalData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -23,6 +24,7 @@ void BuildLoadingScene(Scene& scene)
     quality->AddComponent<cDontDestroyOnLoad>();
 
     GameObject* canvasObject = scene.CreateObject("LoadingCanvas");
+    cGlobalData::SetLayerRecursively(canvasObject, cGlobalData::Layer_UI); // its pages start there too
     canvasObject->AddComponent<RectTransform>();
     auto* canvas = canvasObject->AddComponent<Canvas>();
     canvas->m_ReferenceResolution = {Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT};

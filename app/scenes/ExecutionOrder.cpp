@@ -8,6 +8,7 @@
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataManager.h"
 #include "engine/World.h"
+#include "engine/fx/TrailRenderer.h"
 #include "floor/board/cMergeItemsManager.h"
 #include "floor/board/cSlotManager.h"
 #include "floor/customers/cCharacterManager.h"
@@ -48,4 +49,6 @@ void RegisterExecutionOrder(World& world)
     world.SetExecutionOrder<cPremiumCustomerManager>(5);
     world.SetExecutionOrder<cMergeItemsManager>(10);
     world.SetExecutionOrder<cSlotManager>(20); // after the board: it sizes itself by the board's pool
+    // Trails note where their elements are once everything has moved this frame.
+    world.SetExecutionOrder<TrailRenderer>(1000);
 }

@@ -1,5 +1,6 @@
 // The frame with rewards everywhere: likes lying on the floor and being thrown, pickups flying to
-// the HUD, coin popups on screen and the coin rain running, drawn by the headless renderer. It must
+// the HUD with their trails, coin popups on screen, the coin rain and the sprinkles running, drawn
+// by the headless renderer. It must
 // allocate nothing (allocs_per_frame 0): pickups, collectables and popups all come from pools made
 // before the measured frames, and showing, moving and drawing them reuses every buffer.
 
@@ -16,6 +17,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "floor/pickups/cCoinSpaffManager.h"
@@ -52,6 +54,10 @@ cPickupManager::cPickupData Row(ePickupType type, int capacity)
     row.m_FlightMovementCurve = ramp;
     row.m_FlightScaleCurve = ramp;
     row.m_Look.m_sLabel = "+1";
+    if (type == ePickupType::COINS)
+    {
+        row.m_Trail = {0.25f, 30.0f, 0.0f, "#FFE27ACC"};
+    }
     return row;
 }
 
@@ -125,6 +131,8 @@ void BM_FrameWithPickupsInFlight(benchmark::State& state)
                                Vec3{300.0f + 100.0f * i, 700.0f, 0.0f}, 6);
     }
     pickups->m_CoinRain->Play();
+    pickups->m_Sprinkles->GetSystem()->m_bLooping = true; // a burst every cycle while measured
+    pickups->m_Sprinkles->Play();
     for (int i = 0; i < 20; ++i)
     {
         spaffs->ActivateCoinSpaff("1.50K", Vec3{540.0f, 900.0f, 0.0f});

@@ -1,5 +1,6 @@
 #include "core/utils/cGlobalData.h"
 
+#include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -99,4 +100,17 @@ void cGlobalData::SetFormattedTime(Text& text, float seconds, bool bIncludeHours
 {
     FormatTime(m_SpeedString, seconds, bIncludeHours);
     text.SetText(m_SpeedString.View());
+}
+
+void cGlobalData::SetLayerRecursively(GameObject* object, int layer)
+{
+    if (object == nullptr)
+    {
+        return;
+    }
+    object->SetLayer(layer);
+    for (const auto& child : object->Children())
+    {
+        SetLayerRecursively(child.get(), layer);
+    }
 }

@@ -5,14 +5,19 @@
 // guarded). The builder forms take any builder instead.
 
 #include "core/utils/cSpeedString.h"
+#include "engine/Layers.h"
 
 #include <string>
 
+class GameObject;
 class Text;
 
 class cGlobalData
 {
 public:
+    // The layer of the interface (the layer named "UI").
+    static inline const int Layer_UI = Layers::NameToLayer("UI");
+
     // Quality level 0 to 2.
     static constexpr const char* PREF_KEY_QUALITY_LEVEL = "prefs_key_quality_level";
     // Written 0 by the game manager when it is created; nothing reads it.
@@ -39,4 +44,7 @@ public:
     static const std::string& GetFormattedTime(float seconds, bool bIncludeHours);
     // Formats the time in the shared builder and sets the label's text to it.
     static void SetFormattedTime(Text& text, float seconds, bool bIncludeHours);
+
+    // Puts the object and, depth first in child order, every descendant on the layer.
+    static void SetLayerRecursively(GameObject* object, int layer);
 };

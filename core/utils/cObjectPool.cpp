@@ -1,5 +1,8 @@
 #include "core/utils/cObjectPool.h"
 
+#include "core/utils/cGlobalData.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 
 #include <algorithm>
@@ -84,6 +87,17 @@ bool cObjectPool::Contains(const GameObject* object) const
         return false;
     }
     return object == m_Template.get() || std::find(m_Pool.begin(), m_Pool.end(), object) != m_Pool.end();
+}
+
+void cObjectPool::SetObjectsLayer(GameObject* object, std::string_view layerName)
+{
+    const int layer = Layers::NameToLayer(layerName);
+    if (layer < 0)
+    {
+        Log::Warning("cObjectPool: no layer is named \"{}\"", layerName);
+        return;
+    }
+    cGlobalData::SetLayerRecursively(object, layer);
 }
 
 GameObject* cObjectPool::FindTransformChild(GameObject* parent, std::string_view name)

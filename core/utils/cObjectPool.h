@@ -61,6 +61,9 @@ public:
         return out;
     }
 
+    // Puts the object and all its descendants on the layer of that name; an unknown name changes
+    // nothing (with a warning).
+    static void SetObjectsLayer(GameObject* object, std::string_view layerName);
     // The parent's child of that name, else a depth-first search of each child's subtree.
     static GameObject* FindTransformChild(GameObject* parent, std::string_view name);
     // Turns the object's local angle on one axis to a random whole number of increments of 0..360.

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -25,6 +26,13 @@ Rect Intersect(const Rect& a, const Rect& b)
     const float right = std::min(a.x + a.w, b.x + b.w);
     const float bottom = std::min(a.y + a.h, b.y + b.h);
     return Rect{left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+// Whether an element's layer is among the layers drawn.
+bool Shows(std::uint32_t layers, const Canvas::DrawItem& item)
+{
+    return layers == LayerMask::EVERYTHING ||
+           LayerMask::Contains(layers, item.m_Graphic->GetGameObject()->Layer());
 }
 } // namespace
 
@@ -272,11 +280,16 @@ void Canvas::Draw(IRenderer& renderer)
     {
         return;
     }
+    const std::uint32_t layers = DrawnLayers();
+    if (layers == LayerMask::NOTHING)
+    {
+        return;
+    }
     BuildDrawList();
     int clip = -1;
     for (const DrawItem& item : m_Items)
     {
-        if (item.m_fAlpha <= 0.0f)
+        if (item.m_fAlpha <= 0.0f || !Shows(layers, item))
         {
             continue;
         }
@@ -302,9 +315,20 @@ void Canvas::Draw(IRenderer& renderer)
     }
 }
 
-void Canvas::Raycast(const Vec2& point, std::vector<RaycastResult>& out)
+std::uint32_t Canvas::DrawnLayers() const
 {
-    if (!IsActiveAndEnabled() || !IsRootCanvas())
+    if (m_RenderMode == eRenderMode::SCREEN_SPACE_OVERLAY)
+    {
+        return LayerMask::EVERYTHING;
+    }
+    const Camera* camera = Camera::Interface();
+    return camera != nullptr ? camera->m_uCullingMask : LayerMask::NOTHING;
+}
+
+void Canvas::Raycast(const Vec2& point, std::vector<RaycastResult>& out, std::uint32_t layerMask)
+{
+    const std::uint32_t layers = layerMask & DrawnLayers();
+    if (!IsActiveAndEnabled() || !IsRootCanvas() || layers == LayerMask::NOTHING)
     {
         return;
     }
@@ -312,7 +336,8 @@ void Canvas::Raycast(const Vec2& point, std::vector<RaycastResult>& out)
     for (std::size_t i = m_Items.size(); i-- > 0;)
     {
         const DrawItem& item = m_Items[i];
-        if (!item.m_Graphic->m_bRaycastTarget || !item.m_bBlocksRaycasts || !item.m_Rect.Contains(point))
+        if (!item.m_Graphic->m_bRaycastTarget || !item.m_bBlocksRaycasts || !item.m_Rect.Contains(point) ||
+            !Shows(layers, item))
         {
             continue;
         }

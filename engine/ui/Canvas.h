@@ -15,6 +15,7 @@
 // see elements in exactly the reverse of the draw order.
 
 #include "engine/Component.h"
+#include "engine/Layers.h"
 #include "engine/Render.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -41,6 +42,16 @@ public:
     static constexpr int RENDER_LAYER = 100000;
     static constexpr int MAX_SORT_ORDER = 32767;
 
+    // How a root canvas is drawn: over everything, or by the interface camera (Camera::Interface()),
+    // which draws only the elements on the layers of its culling mask, and nothing while no
+    // interface camera is enabled. Ray casts reach only elements that are drawn.
+    enum class eRenderMode
+    {
+        SCREEN_SPACE_OVERLAY,
+        SCREEN_SPACE_CAMERA,
+    };
+
+    eRenderMode m_RenderMode = eRenderMode::SCREEN_SPACE_OVERLAY;
     Vec2 m_ReferenceResolution{Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT};
     eScaleMode m_ScaleMode = eScaleMode::SCALE_WITH_SCREEN_SIZE;
     float m_fMatchWidthOrHeight = 0.0f;
@@ -86,8 +97,12 @@ public:
     const std::vector<DrawItem>& BuildDrawList(eListFor purpose = eListFor::DRAWING);
     const std::vector<Rect>& Clips() const { return m_Clips; }
     void Draw(IRenderer& renderer);
-    // Appends the elements under a screen point, topmost first.
-    void Raycast(const Vec2& point, std::vector<RaycastResult>& out);
+    // Appends the elements under a screen point on the layers of the mask, topmost first.
+    void Raycast(const Vec2& point, std::vector<RaycastResult>& out,
+                 std::uint32_t layerMask = LayerMask::EVERYTHING);
+    // The layers whose elements this canvas draws now (its camera's culling mask, or every layer
+    // over everything; none in camera mode without an enabled interface camera).
+    std::uint32_t DrawnLayers() const;
 
     // Enabled canvases (roots and nested), in no particular order.
     static const std::vector<Canvas*>& EnabledCanvases();

@@ -95,7 +95,7 @@ EventSystem* EventSystem::Current()
     return systems.empty() ? nullptr : systems.back();
 }
 
-void EventSystem::RaycastAll(const Vec2& point, std::vector<RaycastResult>& out)
+void EventSystem::RaycastAll(const Vec2& point, std::vector<RaycastResult>& out, std::uint32_t layerMask)
 {
     out.clear();
     auto& canvases = CanvasScratch();
@@ -118,7 +118,7 @@ void EventSystem::RaycastAll(const Vec2& point, std::vector<RaycastResult>& out)
               });
     for (Canvas* canvas : canvases)
     {
-        canvas->Raycast(point, out);
+        canvas->Raycast(point, out, layerMask);
     }
 }
 
@@ -129,10 +129,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vec2& point)
     return hits;
 }
 
-bool EventSystem::IsPointOverUI(const Vec2& point)
+bool EventSystem::IsPointOverUI(const Vec2& point, std::uint32_t layerMask)
 {
     static std::vector<RaycastResult> hits;
-    RaycastAll(point, hits);
+    RaycastAll(point, hits, layerMask);
     return !hits.empty();
 }
 
@@ -201,7 +201,7 @@ void EventSystem::ProcessTouch(int finger, Input::ePhase phase, const Vec2& posi
 
 void EventSystem::RaycastTop(const Vec2& position)
 {
-    RaycastAll(position, m_Hits);
+    RaycastAll(position, m_Hits, m_uEventMask);
     m_Data.m_CurrentRaycast = m_Hits.empty() ? RaycastResult{} : m_Hits.front();
     m_Data.m_CurrentRaycast.m_ScreenPosition = position;
 }

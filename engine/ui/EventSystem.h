@@ -1,8 +1,9 @@
 #pragma once
 // Routes the first finger's touches to interface elements, once per frame in its per-frame step.
 //
-// Each touch is ray cast against every root canvas (RaycastAll: all elements under the point,
-// topmost first: higher canvas sort order first, then later draw order first). The topmost hit
+// Each touch is ray cast against every root canvas, on the layers of the event mask (RaycastAll:
+// all elements under the point, topmost first: higher canvas sort order first, then later draw
+// order first). The topmost hit
 // decides where events go, found on the hit object or the nearest parent that handles them:
 //   - down: the press handler gets pointer-down (a drag handler is told a drag may follow);
 //   - move: past the drag threshold the drag handler begins dragging and gets every later move;
@@ -19,6 +20,7 @@
 
 #include "engine/Component.h"
 #include "engine/Input.h"
+#include "engine/Layers.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <vector>
@@ -28,14 +30,18 @@ class EventSystem : public Component
 public:
     // Reference pixels the finger must move before a drag begins.
     float m_fDragThreshold = 15.0f;
+    // The layers whose elements this event system hands touches to (see Layers.h).
+    std::uint32_t m_uEventMask = LayerMask::EVERYTHING;
 
     static EventSystem* Current();
 
-    // Every element under a screen point, topmost first (reuses the caller's vector).
-    static void RaycastAll(const Vec2& point, std::vector<RaycastResult>& out);
+    // Every element under a screen point on the layers of the mask, topmost first (reuses the
+    // caller's vector).
+    static void RaycastAll(const Vec2& point, std::vector<RaycastResult>& out,
+                           std::uint32_t layerMask = LayerMask::EVERYTHING);
     static std::vector<RaycastResult> RaycastAll(const Vec2& point);
-    // True when some ray-cast target is under the point.
-    static bool IsPointOverUI(const Vec2& point);
+    // True when some ray-cast target on the layers of the mask is under the point.
+    static bool IsPointOverUI(const Vec2& point, std::uint32_t layerMask = LayerMask::EVERYTHING);
 
     // True while the tracked finger is down over an interface element (as of this frame's events).
     bool IsPointerOverUI() const { return m_bPointerDown && m_Data.m_PointerEnter != nullptr; }

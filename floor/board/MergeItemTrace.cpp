@@ -45,10 +45,10 @@ void MergeItemTrace::Raycast(const Vec2& position, std::vector<RaycastResult>& h
     Enter("Raycast");
     Step("initPointerEventData");
     hits.clear();
-    if (EventSystem::Current() != nullptr)
+    if (const EventSystem* events = EventSystem::Current())
     {
         Step("raycastAll");
-        EventSystem::RaycastAll(position, hits);
+        EventSystem::RaycastAll(position, hits, events->m_uEventMask);
     }
     Step("countResults");
     RaycastResults = std::span<const RaycastResult>(hits.data(), hits.size());

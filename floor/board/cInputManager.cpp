@@ -182,7 +182,10 @@ bool cInputManager::IsInDeadZone(const Vec2& position)
 
 bool cInputManager::IsOverButton(const Vec2& position)
 {
-    EventSystem::RaycastAll(position, m_UIHits);
+    // The pointer ray reaches the layers the event system hands touches to.
+    const EventSystem* events = EventSystem::Current();
+    EventSystem::RaycastAll(position, m_UIHits,
+                            events != nullptr ? events->m_uEventMask : LayerMask::EVERYTHING);
     for (const RaycastResult& hit : m_UIHits)
     {
         if (hit.m_GameObject != nullptr && hit.m_GameObject->GetComponentInParent<Button>() != nullptr)

@@ -11,6 +11,7 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/fx/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +21,7 @@
 #include "floor/pickups/cPickupDestination.h"
 #include "floor/pickups/cPickupParticles.h"
 #include "floor/pickups/cPickupSource.h"
+#include "floor/pickups/cTrailObject.h"
 #include "interface/audio/cAudioTables.h"
 #include "interface/pages/cUIManager.h"
 
@@ -165,6 +167,10 @@ cPickupManager::cPickupData::FromSettings(const cPickupSettings::cKind& kind)
     row.m_PickupSound = kind.m_sPickupSound == "NOT_SET" ? cAudioManager::eSound::NOT_SET
                                                          : cAudioTables::ParseSound(kind.m_sPickupSound);
     row.m_Look = kind.m_Look;
+    row.m_Trail = kind.m_Trail;
+    row.m_Trail.m_fTime = AtLeastZero(kind.m_Trail.m_fTime);
+    row.m_Trail.m_fStartWidth = AtLeastZero(kind.m_Trail.m_fStartWidth);
+    row.m_Trail.m_fEndWidth = AtLeastZero(kind.m_Trail.m_fEndWidth);
     row.m_StartingCapacity = std::max(0, kind.m_StartingCapacity);
     row.m_MaxSpawn = std::max(1, kind.m_MaxSpawn);
     row.m_EffectsOnlyOnFirst = kind.m_EffectsOnlyOnFirst;
@@ -186,13 +192,26 @@ cPickupManager::cPickupData::FromSettings(const cPickupSettings::cKind& kind)
     return row;
 }
 
-std::shared_ptr<const Prefab> cPickupManager::cPickupData::MakeTemplate(const cPickupSettings::cLook& look)
+std::shared_ptr<const Prefab> cPickupManager::cPickupData::MakeTemplate(const cPickupSettings::cLook& look,
+                                                                        const cPickupSettings::cTrail& trail)
 {
     auto prefab = std::make_shared<Prefab>();
     prefab->m_sName = "Pickup";
-    prefab->m_Build = [look](GameObject& object)
+    prefab->m_Build = [look, trail](GameObject& object)
     {
         object.AddComponent<RectTransform>()->SetAnchored({0.5f, 0.5f}, look.Size());
+        if (trail.m_fTime > 0.0f)
+        {
+            // Before the picture: the object's graphics draw in the order they were added.
+            auto* renderer = object.AddComponent<TrailRenderer>();
+            renderer->m_fTime = trail.m_fTime;
+            renderer->m_fStartWidth = trail.m_fStartWidth;
+            renderer->m_fEndWidth = trail.m_fEndWidth;
+            renderer->m_Color = trail.TrailColor();
+            renderer->m_EndColor = renderer->m_Color;
+            renderer->m_EndColor.a = 0.0f;
+            object.AddComponent<cTrailObject>();
+        }
         auto* image = object.AddComponent<Image>();
         image->m_bRaycastTarget = false;
         Text* label = nullptr;
@@ -292,7 +311,7 @@ void cPickupManager::OnAwake()
         }
         if (row.m_Template == nullptr)
         {
-            row.m_Template = cPickupData::MakeTemplate(row.m_Look);
+            row.m_Template = cPickupData::MakeTemplate(row.m_Look, row.m_Trail);
         }
         MakePickupPool(row);
         m_Pickups[static_cast<std::size_t>(index)] = &row;
@@ -372,7 +391,7 @@ cPickup* cPickupManager::MakePickup(cPickupData& row)
 {
     if (row.m_Template == nullptr)
     {
-        row.m_Template = cPickupData::MakeTemplate(row.m_Look);
+        row.m_Template = cPickupData::MakeTemplate(row.m_Look, row.m_Trail);
     }
     GameObject* parent = IsGem(row.m_PickupType) ? m_GemParentTransform : m_ParentTransform;
     GameObject* object = row.m_Template->Instantiate(parent, GetGameObject()->GetScene(), true);
@@ -402,13 +421,30 @@ void cPickupManager::MakeEffects()
         effect->m_iDots = dots;
         effect->m_fDuration = looping ? 2.5f : 1.0f;
         effect->m_fSpread = 360.0f;
+        effect->m_fDotSize = style == cPickupParticles::eStyle::RAIN ? 30.0f : 14.0f;
         effect->Setup();
         return effect;
     };
     if (m_Sprinkles == nullptr)
     {
-        m_Sprinkles =
-            make("Sprinkles", cPickupParticles::eStyle::BURST, false, {1.0f, 0.55f, 0.75f, 1.0f}, 16);
+        // Made by hand rather than through make: the sprinkles take many colours, and they draw
+        // above the popup that throws them (every page sorts by its place, far below this).
+        GameObject* object = self->CreateChild("Sprinkles");
+        object->AddComponent<RectTransform>()->Stretch();
+        auto* canvas = object->AddComponent<Canvas>();
+        canvas->m_bOverrideSorting = true;
+        canvas->SetSortOrder(SPRINKLES_SORT_ORDER);
+        m_Sprinkles = object->AddComponent<cPickupParticles>();
+        m_Sprinkles->m_Style = cPickupParticles::eStyle::SPRINKLES;
+        m_Sprinkles->m_Color = {1.0f, 0.55f, 0.75f, 1.0f};
+        m_Sprinkles->m_Palette = {{1.0f, 0.55f, 0.75f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f},
+                                  {0.45f, 0.8f, 1.0f, 1.0f},  {0.55f, 0.9f, 0.5f, 1.0f},
+                                  {1.0f, 1.0f, 1.0f, 1.0f},   {0.75f, 0.5f, 1.0f, 1.0f}};
+        m_Sprinkles->m_iDots = 64;
+        m_Sprinkles->m_fDuration = 2.5f;
+        m_Sprinkles->m_fSpread = 460.0f;
+        m_Sprinkles->m_fDotSize = 22.0f;
+        m_Sprinkles->Setup();
     }
     if (m_CoinRain == nullptr)
     {

@@ -105,7 +105,8 @@ public:
         int m_nInstanceIndex = 0;
         ePickupType m_PickupType = ePickupType::NOT_SET;
         cAudioManager::eSound m_PickupSound = cAudioManager::eSound::NOT_SET;
-        cPickupSettings::cLook m_Look; // the template's look
+        cPickupSettings::cLook m_Look;   // the template's look
+        cPickupSettings::cTrail m_Trail; // the template's trail (none with a time of 0)
         std::shared_ptr<const Prefab> m_Template;
         int m_StartingCapacity = 0;
         int m_MaxSpawn = 1;
@@ -126,8 +127,11 @@ public:
         bool m_Rotate = false;
         float m_RotateSpeed = 0.0f;
 
-        // The template of this row's pickups, made from m_Look (OnAwake makes it when missing).
-        static std::shared_ptr<const Prefab> MakeTemplate(const cPickupSettings::cLook& look);
+        // The template of this row's pickups, made from m_Look and m_Trail (OnAwake makes it when
+        // missing). A pickup with a trail wears it below its picture and erases it each time it is
+        // switched on (cTrailObject), so a pooled pickup never streaks from its last flight.
+        static std::shared_ptr<const Prefab> MakeTemplate(const cPickupSettings::cLook& look,
+                                                          const cPickupSettings::cTrail& trail = {});
 
         // A row from the data: names turned into ids (none for an unknown kind), values that cannot
         // work brought to the nearest that can, and a curve without keys made a straight 0-to-1 ramp.
@@ -140,6 +144,8 @@ public:
     GameObject* m_ParentTransform = nullptr;    // parent of the pickups, except gems
     GameObject* m_GemParentTransform = nullptr; // parent of GEM_SMALL and GEM_LARGE
     GameObject* m_CoinSpaffHolder = nullptr;    // parent of the coin popups
+    // The sort order the sprinkles draw at: above every page, popups included.
+    static constexpr int SPRINKLES_SORT_ORDER = 1000;
     cPickupParticles* m_Sprinkles = nullptr;
     float m_fSprinklesDelay = 0.0f;
     cPickupParticles* m_CoinRain = nullptr;

@@ -1,16 +1,21 @@
 #include "floor/pickups/cPickupParticles.h"
 
 #include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/ui/Image.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
+
+namespace
+{
+// A burst particle slows with this drag, so it covers its spread in its life and then drifts.
+constexpr float BURST_DRAG = 2.0f;
+} // namespace
 
 void cPickupParticles::Setup()
 {
-    if (!m_Dots.empty() || GetGameObject() == nullptr)
+    if (m_System != nullptr || GetGameObject() == nullptr)
     {
         return;
     }
@@ -19,118 +24,112 @@ void cPickupParticles::Setup()
     {
         object->AddComponent<RectTransform>()->Stretch();
     }
-    m_Dots.reserve(static_cast<std::size_t>(m_iDots > 0 ? m_iDots : 0));
-    for (int i = 0; i < m_iDots; ++i)
+    m_System = object->AddComponent<ParticleSystem>();
+    ParticleSystem& system = *m_System;
+    system.m_bPlayOnAwake = false;
+    system.m_Color = m_Color;
+    system.m_Palette = m_Palette;
+    system.m_bLooping = m_bLooping;
+    const float life = std::max(0.05f, m_fDuration);
+    const int count = std::max(0, m_iDots);
+    system.m_fStartLifetime = life;
+    system.m_fSizeMin = m_fDotSize * 0.7f;
+    system.m_fSizeMax = m_fDotSize;
+    switch (m_Style)
     {
-        GameObject* dot = object->CreateChild("Dot");
-        dot->AddComponent<RectTransform>()->SetAnchored({0.5f, 0.5f}, {m_fDotSize, m_fDotSize});
-        auto* image = dot->AddComponent<Image>();
-        image->m_Shape = Image::eShape::CIRCLE;
-        image->m_Color = m_Color;
-        image->m_bRaycastTarget = false;
-        image->SetEnabled(false);
-        m_Dots.push_back(image);
+    case eStyle::BURST:
+        system.m_fDuration = life;
+        system.m_iBurstCount = count;
+        system.m_iMaxParticles = count;
+        system.m_fLifetimeSpread = 0.3f;
+        system.m_fDrag = BURST_DRAG;
+        system.m_fEndSize = 0.5f;
+        system.m_Look = ParticleSystem::eLook::CIRCLE;
+        break;
+    case eStyle::SPRINKLES:
+        system.m_fDuration = life;
+        system.m_iBurstCount = count;
+        system.m_iMaxParticles = count;
+        system.m_fLifetimeSpread = 0.4f;
+        system.m_fDrag = BURST_DRAG * 0.5f;
+        system.m_Gravity = {0.0f, m_fSpread};
+        system.m_fSpinMax = 540.0f;
+        system.m_fAspect = 3.0f;
+        system.m_fFadeShare = 0.25f;
+        system.m_fSizeMin = m_fDotSize * 0.8f;
+        system.m_fSizeMax = m_fDotSize * 1.2f;
+        system.m_Look = ParticleSystem::eLook::QUAD;
+        break;
+    case eStyle::RAIN:
+        // A steady stream: about m_iDots in the air at once, each falling the rectangle's height in
+        // its life, born along the top edge.
+        system.m_fDuration = life;
+        system.m_fRateOverTime = static_cast<float>(count) / life;
+        system.m_iMaxParticles = count + count / 2 + 1;
+        system.m_Shape = ParticleSystem::eShape::TOP_EDGE;
+        system.m_fDirection = 90.0f;
+        system.m_fSpreadAngle = 10.0f;
+        system.m_fFadeShare = 0.2f;
+        system.m_fAspect = 0.6f; // a coin seen turning
+        system.m_fSpinMax = 0.0f;
+        system.m_Look = ParticleSystem::eLook::QUAD;
+        break;
     }
+    system.Reserve();
+    // Switched on as it was added: an effect waits for its first Play.
+    system.Stop();
+    system.Clear();
 }
 
 void cPickupParticles::Play()
 {
     Setup();
-    m_bEmitting = true;
-    m_fTimer = 0.0f;
-    m_fAlive = m_fDuration;
-    ShowDots(true);
-    PlaceDots(0.0f);
+    if (m_System == nullptr)
+    {
+        return;
+    }
+    if (m_Style == eStyle::BURST || m_Style == eStyle::SPRINKLES)
+    {
+        // Fast enough to cover the spread within the life while the drag slows it (a speed v
+        // under drag k covers v (1 - e^-kt) / k in t seconds).
+        const float life = m_System->m_fStartLifetime;
+        const float drag = std::max(0.01f, m_System->m_fDrag);
+        const float speed = m_fSpread * drag / std::max(0.05f, 1.0f - std::exp(-drag * life));
+        // Bursts spread from the middle, sprinkles scatter all through their circle.
+        m_System->m_fSpeedMin = speed * (m_Style == eStyle::SPRINKLES ? 0.2f : 0.5f);
+        m_System->m_fSpeedMax = speed;
+    }
+    else
+    {
+        // The rectangle may have changed size since set-up (the safe area): fall its height now.
+        const RectTransform* rect = GetGameObject()->GetComponent<RectTransform>();
+        const float height = rect != nullptr ? rect->Size().y : 0.0f;
+        const float speed = height / std::max(0.05f, m_System->m_fStartLifetime);
+        m_System->m_fSpeedMin = speed * 0.85f;
+        m_System->m_fSpeedMax = speed;
+    }
+    m_System->Play();
 }
 
 void cPickupParticles::Stop(bool bClear)
 {
-    m_bEmitting = false;
+    if (m_System == nullptr)
+    {
+        return;
+    }
+    m_System->Stop();
     if (bClear)
     {
-        m_fAlive = 0.0f;
-        ShowDots(false);
+        m_System->Clear();
     }
 }
 
-void cPickupParticles::Update()
+bool cPickupParticles::IsPlaying() const
 {
-    if (!IsPlaying())
-    {
-        return;
-    }
-    const float dt = Time::DeltaTime();
-    const float duration = m_fDuration > 0.0f ? m_fDuration : 0.0f;
-    m_fTimer += dt;
-    if (m_bEmitting)
-    {
-        if (m_fTimer >= duration)
-        {
-            if (m_bLooping && duration > 0.0f)
-            {
-                m_fTimer = std::fmod(m_fTimer, duration);
-            }
-            else
-            {
-                m_bEmitting = false;
-                m_fAlive = 0.0f;
-            }
-        }
-        if (m_bEmitting)
-        {
-            m_fAlive = duration;
-        }
-    }
-    else
-    {
-        m_fAlive -= dt;
-    }
-    if (!IsPlaying())
-    {
-        ShowDots(false);
-        return;
-    }
-    PlaceDots(duration > 0.0f ? m_fTimer / duration : 1.0f);
+    return m_System != nullptr && m_System->IsAlive();
 }
 
-void cPickupParticles::ShowDots(bool visible)
+bool cPickupParticles::IsEmitting() const
 {
-    for (Image* dot : m_Dots)
-    {
-        if (dot->Enabled() != visible)
-        {
-            dot->SetEnabled(visible);
-        }
-    }
-}
-
-void cPickupParticles::PlaceDots(float t)
-{
-    const RectTransform* area = GetGameObject()->GetComponent<RectTransform>();
-    const Vec2 size = area != nullptr ? area->Size() : Vec2{};
-    const std::size_t count = m_Dots.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        auto* rect = m_Dots[i]->GetGameObject()->GetComponent<RectTransform>();
-        const float share = count > 0 ? static_cast<float>(i) / static_cast<float>(count) : 0.0f;
-        if (m_Style == eStyle::BURST)
-        {
-            const float angle = share * 2.0f * std::numbers::pi_v<float>;
-            const float reach = m_fSpread * Mathf::Clamp01(t);
-            rect->m_AnchoredPosition = {std::cos(angle) * reach, std::sin(angle) * reach};
-        }
-        else
-        {
-            // Each dot falls its own lane, lanes and starts scattered (golden-ratio steps) so the rain
-            // looks steady rather than like a line.
-            const float index = static_cast<float>(i);
-            const float lane = std::fmod(index * 0.618034f, 1.0f);
-            const float start = std::fmod(index * 0.381966f * 7.0f, 1.0f);
-            const float phase = std::fmod(Mathf::Clamp01(t) + start, 1.0f);
-            rect->m_AnchoredPosition = {(lane - 0.5f) * size.x, (0.5f - phase) * size.y};
-        }
-        Color color = m_Color;
-        color.a *= m_Style == eStyle::BURST ? 1.0f - Mathf::Clamp01(t) : 1.0f;
-        m_Dots[i]->m_Color = color;
-    }
+    return m_System != nullptr && m_System->IsEmitting();
 }

@@ -57,6 +57,11 @@ Color cPickupSettings::cLook::FillColor() const
     return ColorOr(m_sColor, Color{});
 }
 
+Color cPickupSettings::cTrail::TrailColor() const
+{
+    return ColorOr(m_sColor, Color{});
+}
+
 Color cPickupSettings::cLook::OutlineColor() const
 {
     return ColorOr(m_sOutlineColor, TRANSPARENT);
@@ -199,6 +204,13 @@ std::vector<std::string> cPickupSettings::CheckValues() const
             add(key + ".m_sPickupSound", "is not a sound (\"" + kind.m_sPickupSound + "\")");
         }
         checkLook(key + ".m_Look", kind.m_Look);
+        nonNegative(key + ".m_Trail.m_fTime", kind.m_Trail.m_fTime);
+        nonNegative(key + ".m_Trail.m_fStartWidth", kind.m_Trail.m_fStartWidth);
+        nonNegative(key + ".m_Trail.m_fEndWidth", kind.m_Trail.m_fEndWidth);
+        if (!IsColor(kind.m_Trail.m_sColor))
+        {
+            add(key + ".m_Trail.m_sColor", "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        }
         if (kind.m_StartingCapacity < 0)
         {
             add(key + ".m_StartingCapacity", "cannot be negative");

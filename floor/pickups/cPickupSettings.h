@@ -69,6 +69,26 @@ struct cPickupSettings
         void ApplyTo(SpriteRenderer& renderer) const;
     };
 
+    // The trail a pickup leaves behind it in flight; a time of 0 leaves none.
+    struct cTrail
+    {
+        float m_fTime = 0.0f;        // seconds a point of the trail lasts
+        float m_fStartWidth = 24.0f; // canvas units behind the pickup
+        float m_fEndWidth = 0.0f;    // canvas units at the trail's end
+        std::string m_sColor = "#FFFFFF";
+
+        template <class V> void Visit(V& v)
+        {
+            v("m_fTime", m_fTime);
+            v("m_fStartWidth", m_fStartWidth);
+            v("m_fEndWidth", m_fEndWidth);
+            v("m_sColor", m_sColor);
+        }
+
+        // White when the text is not a colour.
+        Color TrailColor() const;
+    };
+
     // One row of the pickup-kind table.
     struct cKind
     {
@@ -93,6 +113,7 @@ struct cPickupSettings
         float m_FlightTime = 0.6f;
         bool m_Rotate = false;
         float m_RotateSpeed = 0.0f;
+        cTrail m_Trail;
 
         template <class V> void Visit(V& v)
         {
@@ -117,6 +138,7 @@ struct cPickupSettings
             v("m_FlightTime", m_FlightTime);
             v("m_Rotate", m_Rotate);
             v("m_RotateSpeed", m_RotateSpeed);
+            v("m_Trail", m_Trail);
         }
     };
 

@@ -1,7 +1,9 @@
 #include "interface/camera/CameraScene.h"
 
+#include "core/utils/cGlobalData.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Scene.h"
 #include "interface/camera/cCameraManager.h"
 #include "interface/presentation/AdditionalCameraData.h"
@@ -16,6 +18,7 @@ void AddShopCamera(Scene& scene)
     object->GetTransform().m_LocalEulerAngles = data.m_CameraRotation;
     auto* camera = object->AddComponent<Camera>();
     camera->m_bIsMain = true;
+    camera->m_uCullingMask = LayerMask::EVERYTHING & ~LayerMask::Of(cGlobalData::Layer_UI); // the shop
     if (!data.m_CameraSettings.empty())
     {
         // Where the scene puts the camera: the smallest shop, until the manager's first frame frames it.

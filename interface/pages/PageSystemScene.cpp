@@ -1,8 +1,10 @@
 #include "interface/pages/PageSystemScene.h"
 
 #include "core/cGameManager.h"
+#include "core/utils/cGlobalData.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -31,16 +33,22 @@ void AddPageSystem(Scene& scene)
     auto* camera = uiCamera->AddComponent<Camera>();
     camera->m_bIsInterface = true;
     camera->m_fOrthographicSize = Render::REFERENCE_HEIGHT * 0.5f;
+    camera->m_uCullingMask = LayerMask::Of(cGlobalData::Layer_UI);
     uiCamera->AddComponent<cScreenShotHelper>();
 
+    // The interface tree lives on the UI layer (what is made below it starts there too) and is
+    // drawn by the interface camera.
     GameObject* ui = scene.CreateObject("UI");
+    cGlobalData::SetLayerRecursively(ui, cGlobalData::Layer_UI);
     ui->AddComponent<RectTransform>();
     auto* canvas = ui->AddComponent<Canvas>();
+    canvas->m_RenderMode = Canvas::eRenderMode::SCREEN_SPACE_CAMERA;
     canvas->m_ReferenceResolution = {Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT};
     canvas->m_ScaleMode = Canvas::eScaleMode::SCALE_WITH_SCREEN_SIZE;
     canvas->m_fMatchWidthOrHeight = 0.0f; // portrait: the width decides
 
-    scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    scene.CreateObject("EventSystem")->AddComponent<EventSystem>()->m_uEventMask =
+        LayerMask::Of(cGlobalData::Layer_UI);
     if (!SceneHas(scene, "InputManager"))
     {
         scene.CreateObject("InputManager")->AddComponent<cInputManager>();

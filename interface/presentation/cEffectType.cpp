@@ -1,7 +1,7 @@
 #include "interface/presentation/cEffectType.h"
 
 #include "engine/GameObject.h"
-#include "interface/presentation/ParticleSystem.h"
+#include "engine/fx/ParticleSystem.h"
 #include "interface/presentation/cEffectAnimationEvent.h"
 
 int cEffectType::GetType(std::string_view)

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "interface/presentation/ParticleSystem.h"
+#include "engine/fx/ParticleSystem.h"
 
 void cUnscaledTimeParticleSystem::Awake()
 {

@@ -1,10 +1,13 @@
 #include "core/utils/cGlobalData.h"
 
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -95,5 +98,25 @@ TEST(GlobalDataTest, PreferenceKeys)
     EXPECT_STREQ(cGlobalData::PREFS_KEY_RUNS_PER_SESSION, "prefs_key_runs_per_session");
     EXPECT_STREQ(cGlobalData::PREFS_BOARD_STORE_SCROLL, "prefs_board_store_scroll");
     EXPECT_STREQ(cGlobalData::PREF_KEY_BATTERY_SAVER, "prefs_key_battery_saver");
+}
+
+TEST(GlobalDataTest, TheInterfaceLayerIsTheLayerNamedUIAndSetsWholeTrees)
+{
+    EXPECT_EQ(cGlobalData::Layer_UI, Layers::NameToLayer("UI"));
+    GameObject root("Page", nullptr);
+    GameObject* panel = root.CreateChild("Panel");
+    GameObject* button = panel->CreateChild("Button");
+    GameObject* label = root.CreateChild("Label");
+    cGlobalData::SetLayerRecursively(panel, cGlobalData::Layer_UI);
+    EXPECT_EQ(root.Layer(), Layers::DEFAULT);
+    EXPECT_EQ(panel->Layer(), cGlobalData::Layer_UI);
+    EXPECT_EQ(button->Layer(), cGlobalData::Layer_UI);
+    EXPECT_EQ(label->Layer(), Layers::DEFAULT);
+    cGlobalData::SetLayerRecursively(&root, 9);
+    for (const GameObject* o : std::initializer_list<const GameObject*>{&root, panel, button, label})
+    {
+        EXPECT_EQ(o->Layer(), 9);
+    }
+    cGlobalData::SetLayerRecursively(nullptr, 9); // nothing to do
 }
 } // namespace

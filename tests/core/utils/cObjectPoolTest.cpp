@@ -1,6 +1,9 @@
 #include "core/utils/cObjectPool.h"
 
+#include "core/utils/cGlobalData.h"
 #include "engine/Component.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
@@ -103,3 +106,20 @@ TEST_F(PoolFixture, RandomiseRotationKeepsWholeIncrementsAndOtherAxes)
     EXPECT_EQ(o->GetTransform().m_LocalEulerAngles.z, 7.0f);
 }
 } // namespace
+
+TEST_F(PoolFixture, SetObjectsLayerMovesTheWholeTreeAndIgnoresAnUnknownName)
+{
+    cObjectPool pool(m_Parent, m_Prefab, 1);
+    GameObject* copy = pool.Objects().front();
+    GameObject* sparkle = cObjectPool::FindTransformChild(copy, "sparkle");
+    ASSERT_NE(sparkle, nullptr);
+    cObjectPool::SetObjectsLayer(copy, "UI");
+    EXPECT_EQ(copy->Layer(), cGlobalData::Layer_UI);
+    EXPECT_EQ(sparkle->Layer(), cGlobalData::Layer_UI);
+    EXPECT_EQ(m_Parent->Layer(), Layers::DEFAULT); // the parent keeps its own
+
+    Log::Capture log;
+    cObjectPool::SetObjectsLayer(copy, "Nowhere");
+    EXPECT_TRUE(log.Contains("no layer is named \"Nowhere\""));
+    EXPECT_EQ(sparkle->Layer(), cGlobalData::Layer_UI);
+}

@@ -1,5 +1,7 @@
 #include "tests/floor/pickups/PickupFixture.h"
 
+#include "engine/Render.h"
+#include "engine/fx/TrailRenderer.h"
 #include "floor/pickups/cPickupParticles.h"
 #include "floor/pickups/cPickupSource.h"
 
@@ -312,5 +314,81 @@ TEST_F(PickupManager, AnEmptyKindTableSpawnsNothingButStillCredits)
     m_Manager->SpawnWorldPickup(ePickupType::THUMB_HAPPY, eDestination::THUMB_BAR, Vec3{0, 0, 1}, 1);
     EXPECT_EQ(Likes(), 1.0);
     EXPECT_EQ(m_Manager->GetPickupAmount(ePickupType::COINS), 0);
+}
+class PickupTrails : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        std::vector<cPickupManager::cPickupData> rows = DefaultRows();
+        for (cPickupManager::cPickupData& row : rows)
+        {
+            if (row.m_PickupType == ePickupType::COINS)
+            {
+                row.m_Trail = {0.3f, 24.0f, 0.0f, "#FFE27A"};
+                row.m_ExplodeRadius = 0.0f;
+                row.m_MaxSpawn = 1;
+                row.m_StartingCapacity = 1;
+            }
+        }
+        BuildShop(rows);
+        Render::SetCurrent(&m_Renderer);
+    }
+    void TearDown() override
+    {
+        Render::SetCurrent(nullptr);
+        Fixture::TearDown();
+    }
+
+    HeadlessRenderer m_Renderer{true};
+};
+
+TEST_F(PickupTrails, AFlyingCoinDrawsItsTrailUnderItselfAndFliesAgainWithoutAStreak)
+{
+    cPickupManager::cPickupData& row = *m_Manager->GetRow(ePickupType::COINS);
+    ASSERT_EQ(row.m_Instances.size(), 1u);
+    cPickup* coin = row.m_Instances.front();
+    m_Manager->SpawnUIPickup(ePickupType::COINS, eDestination::COIN_BALANCE, Vec3{500, 700, 0}, 1);
+    Run(0.1f + 0.25f); // burst over, half the flight
+
+    Render::DrawFrame({0, 0, 0, 1});
+    const std::vector<Render::Call>& calls = m_Renderer.Calls();
+    const Rect coinRect = coin->m_RectTransform->ScreenRect();
+    std::size_t trail = calls.size();
+    std::size_t picture = calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i)
+    {
+        const Rect& r = calls[i].m_Rect;
+        const bool atCoin = r.x <= coinRect.Center().x + 1 && r.x + r.w >= coinRect.Center().x - 1;
+        if (calls[i].m_Call == Render::eCall::GEOMETRY && atCoin && trail == calls.size())
+        {
+            trail = i;
+        }
+        if (calls[i].m_Call == Render::eCall::FILL_CIRCLE && r == coinRect)
+        {
+            picture = i;
+        }
+    }
+    ASSERT_LT(trail, calls.size());
+    ASSERT_LT(picture, calls.size());
+    EXPECT_LT(trail, picture); // the coin covers the head of its trail
+    // The trail reaches back along the flight toward the source (down and to the right on screen).
+    EXPECT_GT(calls[trail].m_Rect.x + calls[trail].m_Rect.w, coinRect.Center().x + 20.0f);
+    EXPECT_GT(calls[trail].m_Rect.y + calls[trail].m_Rect.h, coinRect.Center().y + 20.0f);
+
+    Run(1.0f);
+    ASSERT_EQ(Flying(ePickupType::COINS), 0);
+    // The same pooled coin flies again from far away: its trail starts there, not at the old target.
+    m_Manager->SpawnUIPickup(ePickupType::COINS, eDestination::COIN_BALANCE, Vec3{900, 300, 0}, 1);
+    Run(0.1f);
+    const auto* renderer = coin->GetGameObject()->GetComponent<TrailRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_GT(renderer->PointCount(), 0);
+    for (int i = 0; i < renderer->PointCount(); ++i)
+    {
+        EXPECT_NEAR(renderer->PointAt(i).m_Position.x, 900.0f, 40.0f);
+        EXPECT_NEAR(renderer->PointAt(i).m_Position.y, 1920.0f - 300.0f, 40.0f);
+    }
 }
 } // namespace

@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "interface/presentation/ParticleSystem.h"
+#include "engine/fx/ParticleSystem.h"
 #include "interface/presentation/cUnscaledTimeParticleSystem.h"
 
 #include <gtest/gtest.h>
