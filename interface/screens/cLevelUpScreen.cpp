@@ -114,6 +114,14 @@ void cLevelUpScreen::OnEnable()
     m_UnlockBannerStyleOnClose = -1;
     const int level = SavedLevel();
     ScreenParts::SetText(m_CurrentLevelText, std::to_string(level));
+    // The opening clip runs from its start on every showing: its event turns the number into the
+    // level reached, and its curve brings the badge back from the closing clip's smaller size (a
+    // page hidden before that clip ended would otherwise keep both the old number and the size).
+    if (m_LevelUpAnim != nullptr)
+    {
+        m_LevelUpAnim->Play(CLIP_IN);
+        m_LevelUpAnim->Sample();
+    }
 
     if (Main::PickupManager != nullptr)
     {

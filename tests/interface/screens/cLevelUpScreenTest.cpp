@@ -137,6 +137,29 @@ TEST_F(LevelUpScreenTest, TheLevelNumberTurnsFromTheLevelLeftToTheLevelReached)
     EXPECT_EQ(m_Screen->m_CurrentLevelText->GetText(), "3");
 }
 
+// Every showing reaches the new level's number at full badge size, the second one too: the closing
+// clip of the first showing may still be running when the page hides.
+TEST_F(LevelUpScreenTest, EachShowingEndsOnTheLevelReachedAtFullSize)
+{
+    GameObject* badge = Part(LEVEL_UP, "LevelBadge");
+    ASSERT_NE(badge, nullptr);
+    for (int level : {1, 2, 3})
+    {
+        SCOPED_TRACE(level);
+        ShowForLevel(level);
+        const std::string reached = std::to_string(level + 1);
+        for (int i = 0; i < 300 && (m_Screen->m_CurrentLevelText->GetText() != reached ||
+                                    m_Screen->m_LevelUpAnim->IsPlaying());
+             ++i)
+        {
+            Frames(1);
+        }
+        EXPECT_EQ(m_Screen->m_CurrentLevelText->GetText(), reached);
+        EXPECT_FLOAT_EQ(badge->GetTransform().m_LocalScale.x, 1.0f);
+        Close();
+    }
+}
+
 TEST_F(LevelUpScreenTest, TheRewardItemsShowWhatTheLevelAddsToThePreviousOne)
 {
     ShowForLevel(2); // slots 8 -> 8, tables 2 -> 4, 200 coins
