@@ -65,6 +65,12 @@ protected:
 
     void CheckTheRaysThroughEveryOpenTable();
 
+    static bool HighlightShown(const cSlot& table)
+    {
+        const GameObject* glow = table.GetGameObject()->FindChild("Visual")->FindChild("Highlight");
+        return glow != nullptr && glow->GetComponent<SpriteRenderer>()->m_bHasSprite;
+    }
+
     // A customer seated at the table, asking for the tier.
     cCharacter* AskingAt(cSlot& table, int tier)
     {
@@ -158,13 +164,10 @@ TEST_F(TableDropTest, TheTableUnderTheDraggedCakeIsTheOneLitUp)
         }
         Frames(2);
         EXPECT_EQ(Board().m_NearestEarningSlot, target) << "over table " << target->m_Index;
-        EXPECT_TRUE(target->m_bScaledUp);
-        for (cSlot* other : {&left, &right})
+        for (cSlot* table : {&left, &right})
         {
-            if (other != target)
-            {
-                EXPECT_FALSE(other->m_bScaledUp) << "table " << other->m_Index;
-            }
+            EXPECT_EQ(table->m_bScaledUp, table == target) << "table " << table->m_Index;
+            EXPECT_EQ(HighlightShown(*table), table == target) << "table " << table->m_Index;
         }
         // Back to the board: the cake is not served.
         Input::Push(0, Input::ePhase::MOVE, SlotPoint(0));
@@ -172,6 +175,7 @@ TEST_F(TableDropTest, TheTableUnderTheDraggedCakeIsTheOneLitUp)
         Input::Push(0, Input::ePhase::UP, SlotPoint(0));
         Frames(30);
         ASSERT_EQ(TierOn(0), 0);
+        EXPECT_FALSE(HighlightShown(*target)) << "the glow goes out with the drag";
     }
 }
 } // namespace
