@@ -27,6 +27,7 @@ protected:
     {
         Record().m_Level = 40;
         Tables().SetEarningSlotsActive(Tables().TableCount(), false);
+        Main::CameraManager->OnXPLevelChanged(); // the glide a level-up starts
         Frames(2);
         RunUntil([] { return Main::CameraManager == nullptr || !Main::CameraManager->IsGliding(); });
     }
@@ -114,7 +115,9 @@ void TableDropTest::CheckTheRaysThroughEveryOpenTable()
         const Rect top = TopOf(table);
         for (const Vec2& point : PointsOf(top))
         {
-            ASSERT_TRUE(view.Contains(point)) << "table " << i << " is drawn outside the shop's view";
+            ASSERT_TRUE(view.Contains(point))
+                << "table " << i << " is drawn outside the shop's view at (" << point.x << ", " << point.y
+                << "), the view is " << view.x << ", " << view.y << ", " << view.w << ", " << view.h;
             const cSlot* hit = TableUnder(point);
             EXPECT_EQ(hit, &table) << "table " << i << " at (" << point.x << ", " << point.y << ") meets "
                                    << (hit != nullptr ? "table " + std::to_string(hit->m_Index) : "no table");
