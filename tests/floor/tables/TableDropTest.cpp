@@ -1,6 +1,6 @@
 // Drops on the shop's tables in the whole game: the ray through any point of a drawn table top meets
-// that table first, a requested cake let go over a table top's corner is served there, and while a
-// cake is dragged over a table asking for it that table is the one lit up.
+// that table first, a release there picks that table, a requested cake let go over a table top is
+// served there, and while a cake is dragged over a table asking for it that table is the one lit up.
 
 #include "tests/floor/board/BoardSession.h"
 
@@ -144,6 +144,30 @@ TEST_F(TableDropTest, ACakeLetGoOverAnyPointOfATableTopIsServedThere)
         }
         EXPECT_EQ(table.GetState(), cSlot::eState::OCCUPIED);
         EXPECT_EQ(Slot(i).GetState(), cSlot::eState::TIMER) << "the cake went back to the board";
+    }
+}
+
+// Every table asks for the cake: a release over the centre or any corner of a table's top picks
+// that table, as the release step asks the tables under the finger.
+TEST_F(TableDropTest, AReleaseOverAnyPointOfEachTableTopPicksThatTable)
+{
+    OpenEveryTable();
+    for (int i = 0; i < Tables().TableCount(); ++i)
+    {
+        ASSERT_NE(AskingAt(*Tables().GetSlotByIndex(i), 0), nullptr) << "table " << i;
+    }
+    const cMergeItem* cake = Place(0, 0);
+    ASSERT_NE(cake, nullptr);
+    for (int i = 0; i < Tables().TableCount(); ++i)
+    {
+        const cSlot& table = *Tables().GetSlotByIndex(i);
+        for (const Vec2& point : PointsOf(TopOf(table)))
+        {
+            std::vector<RaycastHit> hits;
+            Physics::RaycastAll(Camera::Main()->ScreenPointToRay(point), hits);
+            EXPECT_EQ(Tables().UpdateHover(cake, hits), &table)
+                << "table " << i << " at (" << point.x << ", " << point.y << ")";
+        }
     }
 }
 
