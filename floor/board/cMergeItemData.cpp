@@ -37,7 +37,8 @@ Sprite cMergeItemData::cPicture::ToSprite(const std::string& name) const
     sprite.m_Color = BoardPicture::ParseColor(m_sColor).value_or(Color{});
     sprite.m_OutlineColor = BoardPicture::ParseColor(m_sOutline).value_or(Color{0.0f, 0.0f, 0.0f, 0.0f});
     sprite.m_sLabel = m_sLabel;
-    sprite.m_LabelColor = BoardPicture::ParseColor(m_sLabelColor).value_or(sprite.m_LabelColor);
+    sprite.m_LabelColor = BoardPicture::ReadableLabel(
+        BoardPicture::ParseColor(m_sLabelColor).value_or(sprite.m_LabelColor), sprite.m_Color);
     return sprite;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
+#include "floor/board/BoardPicture.h"
 #include "floor/board/cMergeItemData.h"
 #include "floor/board/cMergeItemsManager.h"
 #include "interface/camera/cCameraFacingBillboard.h"
@@ -71,9 +72,13 @@ SpriteRenderer* AddIcon(GameObject& view, const std::string& name, const cMergeI
 {
     GameObject* icon = view.CreateChild(name);
     icon->GetTransform().m_LocalPosition = position;
-    // One sorting order above its bubble, so it always draws over it.
-    return AddShape(*icon, Sprite::eShape::ROUNDED, {1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
-                    settings.m_IconSize.ToVec3(), settings.m_iSortingOrder + 1);
+    // One sorting order above its bubble, so it always draws over it; the cake's frosting, topping
+    // and number are parts drawn over the body, as on the board.
+    SpriteRenderer* body =
+        AddShape(*icon, Sprite::eShape::ROUNDED, {1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+                 settings.m_IconSize.ToVec3(), settings.m_iSortingOrder + 1);
+    BoardPicture::AddSpriteParts(*body);
+    return body;
 }
 } // namespace
 
@@ -117,9 +122,9 @@ cMergeItemRequest* cMergeItemRequest::CreateBubble(GameObject& parent,
     {
         GameObject* sign = large->GetGameObject()->CreateChild(i == 0 ? "Plus" : "Equals");
         sign->GetTransform().m_LocalPosition = settings->m_LargeSignPositions[i].ToVec3();
-        SpriteRenderer* renderer =
-            AddShape(*sign, Sprite::eShape::CIRCLE, {1.0f, 1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
-                     Scaled(settings->m_IconSize.ToVec3(), 0.4f), settings->m_iSortingOrder + 1);
+        SpriteRenderer* renderer = AddShape(
+            *sign, Sprite::eShape::CIRCLE, {1.0f, 1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
+            Vec3{settings->m_IconSize.y * 0.6f, settings->m_IconSize.y, 0.0f}, settings->m_iSortingOrder + 1);
         renderer->m_Sprite.m_sLabel = signs[i];
         renderer->m_Sprite.m_LabelColor =
             cMergeItemRequestSettings::ParseColor(settings->m_SignColor, {0.35f, 0.2f, 0.13f, 1.0f});
@@ -322,8 +327,7 @@ void cMergeItemRequest::ShowTier(std::int32_t tier)
         {
             return;
         }
-        icon->m_Sprite = data.m_Image.ToSprite(data.m_Title);
-        icon->m_bHasSprite = true;
+        BoardPicture::ApplyToSprite(*icon, data.m_Image, data.m_Title);
         icon->GetGameObject()->GetTransform().m_LocalScale = Scaled(startScale, data.m_ImageScale);
     };
     const cMergeItemData& wanted = tiers[static_cast<std::size_t>(tier)];
@@ -351,6 +355,7 @@ void cMergeItemRequest::ShowTick()
     tick.m_sLabel = "\u2713";
     tick.m_LabelColor = {1.0f, 1.0f, 1.0f, 1.0f};
     m_SmallIcon->m_Sprite = tick;
+    BoardPicture::HideSpriteParts(*m_SmallIcon);
     // The configuration names the tick picture; an empty name shows none.
     m_SmallIcon->m_bHasSprite = !name.empty();
     m_SmallIcon->GetGameObject()->GetTransform().m_LocalScale = m_SmallIconStartingScale;
@@ -386,8 +391,7 @@ void cMergeItemRequest::Show(std::int32_t itemLevel, std::int32_t positionIndex)
             board != nullptr ? board->m_AnyCakeImage : cMergeItemData::cPicture{};
         if (m_SmallIcon != nullptr)
         {
-            m_SmallIcon->m_Sprite = any.ToSprite("AnyCake");
-            m_SmallIcon->m_bHasSprite = true;
+            BoardPicture::ApplyToSprite(*m_SmallIcon, any, "AnyCake");
             m_SmallIcon->GetGameObject()->GetTransform().m_LocalScale = m_SmallIconStartingScale;
         }
     }

@@ -299,7 +299,14 @@ cSlot* AddTable(GameObject& tables, GameObject& props, const cShopLayout::cTable
         MakeSprite("PlateStandard", static_cast<int>(Sprite::eShape::CIRCLE), {1.0f, 1.0f, 1.0f, 1.0f});
     plateComponent->m_VIPMaterial = MakeSprite("PlateVIP", static_cast<int>(Sprite::eShape::CIRCLE),
                                                {1.0f, 0.98f, 0.92f, 1.0f}, {0.9f, 0.72f, 0.2f, 1.0f});
+    // Behind the top: the glow of the table a dragged cake would go to.
+    SpriteRenderer* highlight = AddPicture(*visualObject, "Highlight", Sprite::eShape::ROUNDED,
+                                           {data.m_TopSize[0] + 0.4f, data.m_TopSize[1] + 0.6f},
+                                           {0.0f, -0.04f, 0.06f}, {1.0f, 0.84f, 0.31f, 0.75f});
+    highlight->m_Sprite.m_OutlineColor = {0.93f, 0.25f, 0.48f, 1.0f};
+    highlight->m_bHasSprite = false;
     auto* visual = visualObject->AddComponent<cEarningDisplaySlot>();
+    visual->m_Highlight = highlight;
     visual->m_SpriteRenderer = AddPicture(*visualObject, "Cake", Sprite::eShape::ROUNDED, visual->m_CakeSize,
                                           {0.0f, 0.04f, -0.03f}, {1.0f, 1.0f, 1.0f, 1.0f});
     visual->m_PlacementPFX = AddEffect(*visualObject, "PlacementPFX", Sprite::eShape::CIRCLE, {0.7f, 0.5f},

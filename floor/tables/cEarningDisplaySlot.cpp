@@ -5,6 +5,7 @@
 #include "core/cGameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "floor/board/cSlot.h"
 #include "floor/tables/cProp.h"
 #include "floor/tables/cTableEffect.h"
 
@@ -32,8 +33,21 @@ void cEarningDisplaySlot::OnEnable()
     GetGameObject()->GetTransform().m_LocalScale = m_StartScale;
 }
 
+void cEarningDisplaySlot::UpdateHighlight()
+{
+    if (m_Slot == nullptr)
+    {
+        m_Slot = GetGameObject()->GetComponentInParent<cSlot>();
+    }
+    if (m_Highlight != nullptr)
+    {
+        m_Highlight->m_bHasSprite = m_Slot != nullptr && m_Slot->m_bScaledUp;
+    }
+}
+
 void cEarningDisplaySlot::Update()
 {
+    UpdateHighlight();
     if (m_fSquidgeTimer < 0.0f)
     {
         return;

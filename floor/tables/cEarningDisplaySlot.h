@@ -9,6 +9,8 @@
 // - Switching on shows the hidden active props and takes away the shown inactive ones (with their
 //   exit animation when animated); switching off does the reverse. Nothing happens when the table
 //   is already in that state.
+// - The highlight (a glow behind the top) shows while the board has picked this table for the
+//   dragged cake (its slot's m_bScaledUp), so the player sees where a release sends the cake.
 
 #include "core/cGameplayConfiguration.h"
 #include "engine/Component.h"
@@ -18,12 +20,14 @@
 #include <vector>
 
 class cProp;
+class cSlot;
 class cTableEffect;
 
 class cEarningDisplaySlot : public Component
 {
 public:
     SpriteRenderer* m_SpriteRenderer = nullptr; // the served cake
+    SpriteRenderer* m_Highlight = nullptr;      // the glow of the table a dragged cake would go to
     cTableEffect* m_PlacementPFX = nullptr;
     cTableEffect* m_PremiumPFX = nullptr;
     cTableEffect* m_AddPFX = nullptr;
@@ -58,4 +62,7 @@ public:
 
 private:
     void ApplyConsume();
+    void UpdateHighlight();
+
+    cSlot* m_Slot = nullptr; // the table this visual shows (its parent's slot)
 };

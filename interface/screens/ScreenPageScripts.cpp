@@ -1,6 +1,7 @@
 #include "interface/screens/ScreenPageScripts.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 #include "interface/screens/ScreenParts.h"
 #include "interface/screens/cBannerScreen.h"
 #include "interface/screens/cChangeLanguageButton.h"
@@ -13,6 +14,7 @@
 #include "interface/screens/cPlayerProfileScreen.h"
 #include "interface/screens/cPurchaseSuccessfulScreen.h"
 #include "interface/screens/cSettingsScreen.h"
+#include "interface/screens/cWelcomeBack.h"
 
 #include <string_view>
 
@@ -93,6 +95,13 @@ bool AddScreenPageScripts(cPage::ePage page, GameObject& pageObject)
     case cPage::ePage::LANGUAGE_SELECT_SCREEN:
         AddLanguageButtons(pageObject);
         return true;
+    case cPage::ePage::WELCOME_BACK_POPUP_SCREEN:
+    {
+        // The amount on offer; the offers' buttons keep their own labels.
+        auto* welcomeBack = pageObject.AddComponent<cWelcomeBack>();
+        welcomeBack->m_RewardText = ScreenParts::Find<Text>(pageObject, "RewardText");
+        return true;
+    }
     case cPage::ePage::PLAYER_PROFILE_SCREEN:
         pageObject.AddComponent<cPlayerProfileScreen>();
         return true;

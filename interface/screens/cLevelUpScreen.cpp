@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/anim/LegacyAnimation.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "features/chef/cChefManager.h"
 #include "features/xp/cXPManager.h"
@@ -73,6 +74,14 @@ void cLevelUpScreen::FindParts()
     {
         root.GetComponentsInChildren<cLevelUpScreenBaseItem>(m_UnlockItems, true);
     }
+    if (m_RowPositions.empty())
+    {
+        for (cLevelUpScreenBaseItem* item : m_UnlockItems)
+        {
+            const RectTransform* rect = item->Holder()->GetComponent<RectTransform>();
+            m_RowPositions.push_back(rect != nullptr ? rect->m_AnchoredPosition : Vec2{});
+        }
+    }
     if (m_LevelUpAnim == nullptr)
     {
         m_LevelUpAnim = root.GetComponent<LegacyAnimation>();
@@ -114,6 +123,14 @@ void cLevelUpScreen::OnEnable()
     m_UnlockBannerStyleOnClose = -1;
     const int level = SavedLevel();
     ScreenParts::SetText(m_CurrentLevelText, std::to_string(level));
+    // The opening clip runs from its start on every showing: its event turns the number into the
+    // level reached, and its curve brings the badge back from the closing clip's smaller size (a
+    // page hidden before that clip ended would otherwise keep both the old number and the size).
+    if (m_LevelUpAnim != nullptr)
+    {
+        m_LevelUpAnim->Play(CLIP_IN);
+        m_LevelUpAnim->Sample();
+    }
 
     if (Main::PickupManager != nullptr)
     {
@@ -127,6 +144,7 @@ void cLevelUpScreen::OnEnable()
     {
         item->SetUpUnlock();
     }
+    StackShownRows();
 
     if (cSaveDataComponent_Achievements* achievements = Main::SaveDataComponentAchievements)
     {
@@ -157,6 +175,21 @@ void cLevelUpScreen::OnEnable()
         analytics->LevelUpEvent();
         // A source of coins: the reward of the level reached.
         analytics->CustomResourceEvent("Reward", "LevelUp", 1);
+    }
+}
+
+void cLevelUpScreen::StackShownRows()
+{
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < m_UnlockItems.size() && i < m_RowPositions.size(); ++i)
+    {
+        GameObject* holder = m_UnlockItems[i]->Holder();
+        RectTransform* rect = holder->GetComponent<RectTransform>();
+        if (rect == nullptr || !holder->ActiveSelf())
+        {
+            continue;
+        }
+        rect->m_AnchoredPosition = m_RowPositions[row++];
     }
 }
 

@@ -14,9 +14,12 @@
 // - The parts are found when the page is created: the text "LevelText", the legacy animation of
 //   the page object (made here with the clips "LevelUpTextIn" and "LevelUpTextOut" from
 //   data/ui/clips/ when the page has none) and every cLevelUpScreenBaseItem below the page.
+// - The shown items fill the page's row places from the top, in list order: a level that gives no
+//   slots or tables leaves no blank rows between the coins and the unlocked feature.
 
 #include "core/utils/IAwake.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "interface/pages/cPage.h"
 #include "interface/screens/cPopupShowing.h"
 
@@ -55,12 +58,16 @@ public:
 private:
     void FindParts();
     void MakeAnimation();
+    // Moves the shown items into the first row places, in list order.
+    void StackShownRows();
     // Handler of cGameManager::OnPageTransitionOutStarted: the same moment as the game manager's
     // hook (the close work runs once however often it is asked for).
     void OnPageLeaving(cPage::ePage page);
     // Handler of cGameManager::OnPageTransitionOutFinished: the end of the showing.
     void OnTransitionOutEnded(cPage::ePage page);
 
+    // The row places of the items as the page lays them out, top first.
+    std::vector<Vec2> m_RowPositions;
     cPopupShowing m_Showing{cPopupManager::ePopup::LEVEL_UP};
     bool m_bCloseStarted = false;
     bool m_bSubscribed = false;

@@ -112,6 +112,38 @@ TEST_F(MergeItemRequestTest, ShowOpensTheRequestAndGrowsTheSmallViewWithTheTiers
     EXPECT_EQ(m_Bubble->m_PreviousAnim, eAnim::ENTERING);
 }
 
+// The wanted cake is drawn as the board draws it: its body, frosting, topping and number, the
+// number large enough to read over the picture and light on a dark cake; the tick shows alone.
+TEST_F(MergeItemRequestTest, TheSmallViewShowsTheBoardsPictureWithAReadableNumber)
+{
+    cMergeItemData::cPicture& picture = m_Tiers[5].m_Image;
+    picture.m_sColor = "#6D4C41";
+    picture.m_sFrosting = "#4E342E";
+    picture.m_sTopping = "";
+    picture.m_sLabel = "6";
+    picture.m_sLabelColor = "#5A3222";
+    m_Bubble->Show(5, 0);
+    SpriteRenderer* icon = m_Bubble->m_SmallIcon;
+    const auto part = [icon](const char* name)
+    { return icon->GetGameObject()->FindChild(name)->GetComponent<SpriteRenderer>(); };
+    EXPECT_TRUE(part("Frosting")->m_bHasSprite);
+    EXPECT_FALSE(part("Topping")->m_bHasSprite) << "a tier without a topping shows none";
+    SpriteRenderer* label = part("Label");
+    ASSERT_TRUE(label->m_bHasSprite);
+    EXPECT_EQ(label->m_Sprite.m_sLabel, "6");
+    EXPECT_TRUE(icon->m_Sprite.m_sLabel.empty()) << "the number is drawn once, over the frosting";
+    EXPECT_GT(label->m_iSortingOrder, part("Frosting")->m_iSortingOrder);
+    // Its text (0.3 of the label's height) is half the body's height.
+    EXPECT_NEAR(label->m_Size.y * 0.3f, icon->m_Size.y * 0.5f, 1e-4f);
+    EXPECT_GT(label->m_Sprite.m_LabelColor.r, 0.9f) << "a dark label on a dark cake turns light";
+
+    m_Bubble->SetFulfilled();
+    for (const char* name : {"Frosting", "Topping", "Label"})
+    {
+        EXPECT_FALSE(part(name)->m_bHasSprite) << name;
+    }
+}
+
 TEST_F(MergeItemRequestTest, TheTierIsClampedIntoTheTableAndTierZeroShowsTierZeroThrice)
 {
     m_Bubble->Show(15, 0);

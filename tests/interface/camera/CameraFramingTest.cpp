@@ -24,10 +24,12 @@
 
 namespace
 {
-// What must be seen of a table: its front, and a seated customer's head with its bubble.
+// What must be seen of a table: its front, and the top of a seated customer's request bubble (the
+// tallest customer's bubble holder, the bubble's rise and half its height; data/config/
+// requestbubble.json).
 constexpr float FRONT = 0.3f;
 constexpr float SEAT_DEPTH = 0.55f;
-constexpr float HEAD_AND_BUBBLE = 1.7f;
+constexpr float HEAD_AND_BUBBLE = 2.25f;
 
 std::optional<nlohmann::json> ReadData(const std::string& relativePath)
 {
@@ -125,6 +127,10 @@ protected:
                 }
             }
             root->SetActive(true);
+            if (name == "TOP_BAR_SCREEN")
+            {
+                m_TopBar = root;
+            }
         }
         EXPECT_TRUE(problems.empty()) << problems.front();
         World::Get().Frame(1.0f / 60.0f);
@@ -137,8 +143,29 @@ protected:
         return m_Camera->PixelRect();
     }
 
+    // The lowest screen row the awning's scallops cover (they hang below the band's top edge).
+    float AwningBottom() const
+    {
+        float bottom = 0.0f;
+        GameObject* scallops =
+            m_TopBar != nullptr ? cObjectPool::FindTransformChild(m_TopBar, "Scallops") : nullptr;
+        if (scallops != nullptr)
+        {
+            for (const auto& child : scallops->Children())
+            {
+                if (const auto* rect = child->GetComponent<RectTransform>())
+                {
+                    const Rect r = rect->ScreenRect();
+                    bottom = std::max(bottom, r.y + r.h);
+                }
+            }
+        }
+        return bottom;
+    }
+
     Scene* m_Scene = nullptr;
     Camera* m_Camera = nullptr;
+    GameObject* m_TopBar = nullptr;
 };
 } // namespace
 
@@ -154,6 +181,10 @@ TEST_F(CameraFramingTest, EveryPlacementShowsItsOpenTablesInsideTheBand)
     // A band of a sensible size: below the top bar, above the board.
     EXPECT_GT(band->h, 250.0f);
     EXPECT_LT(band->y, 1920.0f * 0.5f);
+
+    // Nothing that must be seen hides under the scallops.
+    const float awning = AwningBottom();
+    EXPECT_GT(awning, band->y);
 
     const cCameraData data = cCameraManager::LoadData();
     ASSERT_FALSE(data.m_CameraSettings.empty());
@@ -178,6 +209,9 @@ TEST_F(CameraFramingTest, EveryPlacementShowsItsOpenTablesInsideTheBand)
                     << placement.m_EarningSlots << " tables open: table " << i << " at (" << point.x << ", "
                     << point.y << ", " << point.z << ") is drawn at (" << screen.x << ", " << screen.y
                     << "), the band is y " << band->y << " to " << band->y + band->h;
+                EXPECT_GE(screen.y, awning)
+                    << placement.m_EarningSlots << " tables open: table " << i << " at (" << point.x << ", "
+                    << point.y << ", " << point.z << ") is drawn under the awning at y " << screen.y;
                 EXPECT_GT(screen.z, m_Camera->m_fNearClipPlane);
             }
         }

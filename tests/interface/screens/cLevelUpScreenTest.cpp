@@ -11,6 +11,7 @@
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataPlayer.h"
 #include "engine/anim/LegacyAnimation.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "features/xp/cUnlockingManager.h"
 #include "features/xp/cXPManager.h"
@@ -137,6 +138,29 @@ TEST_F(LevelUpScreenTest, TheLevelNumberTurnsFromTheLevelLeftToTheLevelReached)
     EXPECT_EQ(m_Screen->m_CurrentLevelText->GetText(), "3");
 }
 
+// Every showing reaches the new level's number at full badge size, the second one too: the closing
+// clip of the first showing may still be running when the page hides.
+TEST_F(LevelUpScreenTest, EachShowingEndsOnTheLevelReachedAtFullSize)
+{
+    GameObject* badge = Part(LEVEL_UP, "LevelBadge");
+    ASSERT_NE(badge, nullptr);
+    for (int level : {1, 2, 3})
+    {
+        SCOPED_TRACE(level);
+        ShowForLevel(level);
+        const std::string reached = std::to_string(level + 1);
+        for (int i = 0; i < 300 && (m_Screen->m_CurrentLevelText->GetText() != reached ||
+                                    m_Screen->m_LevelUpAnim->IsPlaying());
+             ++i)
+        {
+            Frames(1);
+        }
+        EXPECT_EQ(m_Screen->m_CurrentLevelText->GetText(), reached);
+        EXPECT_FLOAT_EQ(badge->GetTransform().m_LocalScale.x, 1.0f);
+        Close();
+    }
+}
+
 TEST_F(LevelUpScreenTest, TheRewardItemsShowWhatTheLevelAddsToThePreviousOne)
 {
     ShowForLevel(2); // slots 8 -> 8, tables 2 -> 4, 200 coins
@@ -151,6 +175,26 @@ TEST_F(LevelUpScreenTest, TheRewardItemsShowWhatTheLevelAddsToThePreviousOne)
     EXPECT_TRUE(Active("RewardItem_PLATES"));
     EXPECT_EQ(RewardTextOf("RewardItem_PLATES"), "+2");
     EXPECT_FALSE(Active("RewardItem_BOOTHS"));
+}
+
+// The shown rows fill the page's row places from the top: no blank row where an item is hidden.
+TEST_F(LevelUpScreenTest, TheShownRowsFollowOneAnotherWithoutGaps)
+{
+    const auto y = [this](const char* item)
+    { return Part(LEVEL_UP, item)->GetComponent<RectTransform>()->m_AnchoredPosition.y; };
+    const float coins = y("RewardItem_COINS");
+    const float plates = y("RewardItem_PLATES");
+    const float booths = y("RewardItem_BOOTHS");
+    ShowForLevel(2); // coins, no slots, tables, the shop
+    ASSERT_FALSE(Active("RewardItem_PLATES"));
+    EXPECT_FLOAT_EQ(y("RewardItem_COINS"), coins);
+    EXPECT_FLOAT_EQ(y("RewardItem_BOOTHS"), plates);
+    EXPECT_FLOAT_EQ(y("UnlockItems"), booths);
+    Close();
+
+    ShowForLevel(3); // coins, slots, missions: the rows go back to their own places
+    EXPECT_FLOAT_EQ(y("RewardItem_PLATES"), plates);
+    EXPECT_FLOAT_EQ(y("UnlockItems"), booths);
 }
 
 TEST_F(LevelUpScreenTest, TablesBeyondTheShopsTablesAreNotCounted)
