@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the game in its real window as a person does, with the X server's own pointer.
 
-    pointer_play.py CAKESHOP WIDTHxHEIGHT [--resize WxH] [-- GAME ARGS...]
+    pointer_play.py CAKESHOP WIDTHxHEIGHT [--resize WxH] [--unlock] [-- GAME ARGS...]
 
 Run it under a virtual display (xvfb-run). The game reads its script from standard input and the
 test only asks it where things are (`locate`) and what happened (`dump`); every press, drag and key
@@ -12,7 +12,8 @@ mouse would. Where the canvas sits in the window is worked out here from the win
 It opens a box, merges two equal cakes, serves a seated customer the cake it asked for and sees the
 coins rise, opens and closes the settings page with its buttons, closes it again with the back key,
 and presses each HUD button whose screen the game does not hold, after which a merge must still work.
-With --resize the window is resized while running, between the merge and the serve.
+With --resize the window is resized while running, between the merge and the serve; with --unlock it
+levels up first, so that all four HUD buttons without a screen show and are pressed.
 """
 
 import json
@@ -345,7 +346,45 @@ def settings_and_back(game):
     print("  settings opened from the profile page, closed with its button and with the back key")
 
 
-def buttons_without_pages(game):
+def unlock_the_hud(game):
+    """Big merges, by pointer, until the shop, missions and the wheel show on the HUD; the two big cakes
+    of each merge are put on the board by the script's fixture, the rest is pointer work."""
+    for _ in range(30):
+        state = game.dump()
+        buttons = state["hud"]["buttons"]
+        if buttons["shop"] and buttons["missions"] and buttons["spinner"]:
+            print("  levelled up by pointer until the shop, missions and the wheel unlocked")
+            return
+        if tidy(game, state):
+            game.send("wait 1")
+            continue
+        free = [i for i, slot in enumerate(state["board"]) if slot["state"] == "EMPTY"]
+        if len(free) < 2:
+            # Room is made as a player makes it: boxes opened, equal cakes merged.
+            boxed = [i for i, slot in enumerate(state["board"]) if slot["box"]]
+            pair = equal_pair(state)
+            if pair:
+                game.drag(game.locate(f"slot {pair[0]}"), game.locate(f"slot {pair[1]}"))
+                game.send("wait 1")
+            elif boxed:
+                game.send("wait 1")
+                game.press(game.locate(f"slot {boxed[0]}"))
+                game.send("wait 1")
+            else:
+                raise Failure(f"no room on the board for a big merge: {state['board']}")
+            continue
+        game.send(f"place-cake {free[0]} 20")
+        game.send(f"place-cake {free[1]} 20")
+        game.frames(10)
+        game.drag(game.locate(f"slot {free[0]}"), game.locate(f"slot {free[1]}"))
+        # Every popup and banner the level brings, closed with its button; then the badges land.
+        wait_for(game, "the level-up popups closing", lambda s: not tidy(game, s)
+                 and s["popup"]["current"] == "NOT_SHOWN" and page_state(s, "BANNER_SCREEN") is None, 20)
+        game.send("wait 4")
+    raise Failure(f"the HUD buttons never unlocked: {game.dump()['hud']['buttons']}")
+
+
+def buttons_without_pages(game, every):
     pressed = []
     for name in ("STORE_ENTER", "MISSION_SCREEN_ENTER", "BONUS_INCOME_ENTER", "SPINNER_ENTER"):
         point = game.locate(f"button {name}")
@@ -356,6 +395,8 @@ def buttons_without_pages(game):
         if state["state"] != "TITLE_SCREEN":
             raise Failure(f"pressing {name} left the game in {state['state']}")
         pressed.append(name)
+    if every and len(pressed) != 4:
+        raise Failure(f"only {pressed} of the four HUD buttons without a page showed")
     print(f"  pressed {', '.join(pressed) or 'no button'} without a page: still on the title screen")
 
 
@@ -367,6 +408,7 @@ def main():
         argv = argv[:argv.index("--")]
     binary, size = argv[0], argv[1]
     resize = argv[argv.index("--resize") + 1] if "--resize" in argv else None
+    unlock = "--unlock" in argv
     width, height = (int(v) for v in size.split("x"))
     game = Game(binary, width, height, extra)
     try:
@@ -384,7 +426,9 @@ def main():
             print(f"  resized to {resize}")
         serve_a_customer(game)
         settings_and_back(game)
-        buttons_without_pages(game)
+        if unlock:
+            unlock_the_hud(game)
+        buttons_without_pages(game, unlock)
         merge_a_pair(game)
         print(f"window {game.width}x{game.height}: every press landed")
         return 0
