@@ -9,6 +9,7 @@
 #include "core/savedata/cSaveDataPlayer.h"
 #include "core/savedata/cSaveDataStats.h"
 #include "engine/Application.h"
+#include "engine/EnumNames.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
@@ -25,16 +26,31 @@
 
 #include <algorithm>
 
+namespace
+{
+using eState = cGameManager::eState;
+constexpr EnumName<eState> STATE_NAMES[] = {
+    {eState::LOADING, "LOADING"},
+    {eState::FREE_SLOT_1, "FREE_SLOT_1"},
+    {eState::FREE_SLOT_2, "FREE_SLOT_2"},
+    {eState::ADS_SHOW_INTERSTITIAL_THEN_CARRY_ON, "ADS_SHOW_INTERSTITIAL_THEN_CARRY_ON"},
+    {eState::TRANSITION, "TRANSITION"},
+    {eState::TITLE_SCREEN, "TITLE_SCREEN"},
+    {eState::STORE_SCREEN, "STORE_SCREEN"},
+    {eState::MISSION_SCREEN, "MISSION_SCREEN"},
+    {eState::GEM_STORE_SCREEN, "GEM_STORE_SCREEN"},
+    {eState::SETTINGS_SCREEN, "SETTINGS_SCREEN"},
+    {eState::PROFILE_SCREEN, "PROFILE_SCREEN"},
+    {eState::BONUS_INCOME, "BONUS_INCOME"},
+    {eState::BALLOON_SCREEN, "BALLOON_SCREEN"},
+    {eState::SPINNER_SCREEN, "SPINNER_SCREEN"},
+    {eState::NONE, "NONE"},
+};
+} // namespace
+
 const char* cGameManager::StateName(eState state)
 {
-    constexpr const char* names[] = {
-        "LOADING",          "FREE_SLOT_1",     "FREE_SLOT_2",    "ADS_SHOW_INTERSTITIAL_THEN_CARRY_ON",
-        "TRANSITION",       "TITLE_SCREEN",    "STORE_SCREEN",   "MISSION_SCREEN",
-        "GEM_STORE_SCREEN", "SETTINGS_SCREEN", "PROFILE_SCREEN", "BONUS_INCOME",
-        "BALLOON_SCREEN",   "SPINNER_SCREEN",  "NONE",
-    };
-    const auto index = static_cast<std::int32_t>(state);
-    return index >= 0 && index <= static_cast<std::int32_t>(eState::NONE) ? names[index] : "?";
+    return EnumNames::Name(STATE_NAMES, state);
 }
 
 bool cGameManager::IsBottomBarState(eState state)

@@ -3,6 +3,7 @@
 #include "core/Main.h"
 #include "core/savedata/cSaveDataPlayer.h"
 #include "core/savedata/cSaveDataStats.h"
+#include "engine/EnumNames.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -44,17 +45,15 @@ std::int32_t HighestTierOfPlayer()
     return player == nullptr ? 0 : player->GetHighestMergeItemLevel();
 }
 
+constexpr EnumName<cGameplayConfiguration::eGamePhase> PHASE_NAMES[] = {
+    {cGameplayConfiguration::eGamePhase::START_GAME, "start"},
+    {cGameplayConfiguration::eGamePhase::MID_GAME, "mid"},
+    {cGameplayConfiguration::eGamePhase::END_GAME, "end"},
+};
+
 const char* PhaseName(cGameplayConfiguration::eGamePhase phase)
 {
-    switch (phase)
-    {
-    case cGameplayConfiguration::eGamePhase::START_GAME:
-        return "start";
-    case cGameplayConfiguration::eGamePhase::MID_GAME:
-        return "mid";
-    default:
-        return "end";
-    }
+    return EnumNames::Name(PHASE_NAMES, phase, "end");
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/EnumNames.h"
+
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -23,18 +25,15 @@ State& GetState()
     return state;
 }
 
+constexpr EnumName<eLevel> LEVEL_NAMES[] = {
+    {eLevel::INFO, "info"},
+    {eLevel::WARNING, "warning"},
+    {eLevel::ERROR, "error"},
+};
+
 const char* LevelName(eLevel level)
 {
-    switch (level)
-    {
-    case eLevel::INFO:
-        return "info";
-    case eLevel::WARNING:
-        return "warning";
-    case eLevel::ERROR:
-        return "error";
-    }
-    return "?";
+    return EnumNames::Name(LEVEL_NAMES, level);
 }
 } // namespace
 

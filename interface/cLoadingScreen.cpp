@@ -1,6 +1,7 @@
 #include "interface/cLoadingScreen.h"
 
 #include "core/Main.h"
+#include "engine/EnumNames.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Prefs.h"
@@ -18,26 +19,20 @@ namespace
 constexpr float BAR_MINIMUM = 0.05f;
 // The engine's progress of a load that waits for its activation.
 constexpr float HELD_PROGRESS = 0.9f;
+
+constexpr EnumName<cLoadingScreen::eState> STATE_NAMES[] = {
+    {cLoadingScreen::eState::INIT, "INIT"},
+    {cLoadingScreen::eState::SHADERS, "SHADERS"},
+    {cLoadingScreen::eState::WAIT_FOR_LOAD, "WAIT_FOR_LOAD"},
+    {cLoadingScreen::eState::DELAY, "DELAY"},
+    {cLoadingScreen::eState::MAIN_SCENE, "MAIN_SCENE"},
+    {cLoadingScreen::eState::DONE, "DONE"},
+};
 } // namespace
 
 const char* cLoadingScreen::StateName(eState state)
 {
-    switch (state)
-    {
-    case eState::INIT:
-        return "INIT";
-    case eState::SHADERS:
-        return "SHADERS";
-    case eState::WAIT_FOR_LOAD:
-        return "WAIT_FOR_LOAD";
-    case eState::DELAY:
-        return "DELAY";
-    case eState::MAIN_SCENE:
-        return "MAIN_SCENE";
-    case eState::DONE:
-        return "DONE";
-    }
-    return "?";
+    return EnumNames::Name(STATE_NAMES, state);
 }
 
 void cLoadingScreen::Start()

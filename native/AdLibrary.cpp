@@ -1,5 +1,7 @@
 #include "native/AdLibrary.h"
 
+#include "native/AdFrameworkCalls.h"
+
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -10,65 +12,6 @@
 
 namespace
 {
-// Every entry point of the library's interface, resolved at load.
-constexpr const char* kEntryPoints[] = {
-    "_AdFramework_preInit",
-    "_AdFramework_init",
-    "_AdFramework_setRewardCallbacks",
-    "_AdFramework_drainMessageQueue",
-    "_AdFramework_kill",
-    "_AdFramework_setNewData",
-    "_AdFramework_setGDPRConsent",
-    "_AdFramework_setCCPAConsent",
-    "_AdFramework_setListenToReachability",
-    "_AdFramework_showNetworkStatus",
-    "_AdFramework_enableVideoLogMessages",
-    "_AdFramework_setDeviceOrientation",
-    "_AdFramework_isActive",
-    "_AdFramework_canShowInterstitial",
-    "_AdFramework_showInterstitial",
-    "_AdFramework_hasInterstitialCache",
-    "_AdFramework_getInterstitialAvailableTime",
-    "_AdFramework_getInterstitialsRemaining",
-    "_AdFramework_getInterstitialSkipCount",
-    "_AdFramework_resetInterstitialShownCounter",
-    "_AdFramework_getTimeSinceInterstitial",
-    "_AdFramework_canShowRewardedVideo",
-    "_AdFramework_showRewardedVideo",
-    "_AdFramework_hasRewardedVideoCache",
-    "_AdFramework_getRewardedVideoAvailableTime",
-    "_AdFramework_getRewardedVideosRemaining",
-    "_AdFramework_getTimeSinceRewardedVideo",
-    "_AdFramework_getRewardValueForLocation",
-    "_AdFramework_getRewardFallbackForLocation",
-    "_AdFramework_getRewardCurrencyForLocation",
-    "_AdFramework_getRewardForNonPremiumCurrency",
-    "_AdFramework_showAdBanner",
-    "_AdFramework_hideAdBanner",
-    "_AdFramework_cacheAdBanner",
-    "_AdFramework_showOfferWall",
-    "_AdFramework_canShowOfferWall",
-    "_AdFramework_enableOfferWallVCSCheck",
-    "_AdFramework_setInterstitialBlockTime",
-    "_AdFramework_getInterstitialBlockTime",
-    "_AdFramework_setBannerBlockTime",
-    "_AdFramework_getBannerBlockTime",
-    "_AdFramework_getVideosWillBlockTime",
-    "_AdFramework_getInterstitialsWillBlockTime",
-    "_AdFramework_getInterstitialBlockInterstitialsTime",
-    "_AdFramework_getVideosBlockInterstitialsTime",
-    "_AdFramework_getInterstitialLocations",
-    "_AdFramework_getRewardedVideoLocations",
-    "_AdFramework_getBannerLocations",
-    "_AdFramework_getOfferWallLocations",
-    "_AdFramework_testCanShowInterstitial",
-    "_AdFramework_testCanShowRewardedVideo",
-    "_AdFramework_testCanShowBanner",
-    "_AdFramework_testCanShowOfferWall",
-    "_AdFramework_getTimerEvent",
-    "_AdFramework_setTimerEvent",
-};
-
 std::string ExecutableFolder()
 {
     std::error_code ec;
@@ -144,7 +87,7 @@ bool AdLibrary::Load(const std::string& fileName)
     }
 
     std::string missing;
-    for (const char* name : kEntryPoints)
+    for (const char* name : AdFramework::ENTRY_POINTS)
     {
         void* address = dlsym(m_Handle, name);
         if (address != nullptr)
@@ -162,13 +105,11 @@ bool AdLibrary::Load(const std::string& fileName)
         Log::Warning("Advert library {} lacks entry points (they answer nothing): {}", m_sPath, missing);
     }
 
-    using Sender = void (*)(void (*)(const char*, const char*, const char*));
-    using ClockSetter = void (*)(double (*)());
-    if (auto setSender = reinterpret_cast<Sender>(Address("_AdFramework_SimSetMessageSender")))
+    if (auto setSender = Find(AdFramework::SimSetMessageSender))
     {
         setSender(&AdLibraryForwardMessage);
     }
-    if (auto setClock = reinterpret_cast<ClockSetter>(Address("_AdFramework_SimSetClock")))
+    if (auto setClock = Find(AdFramework::SimSetClock))
     {
         setClock(&AdLibraryClock);
     }
@@ -228,37 +169,32 @@ void AdLibrary::ReportMissing(std::string_view entryPoint)
     }
 }
 
-template <class R, class... A> R AdLibrary::Call(std::string_view entryPoint, R neutral, A... args)
+template <class F> F* AdLibrary::Find(AdFrameworkCall<F> call)
 {
-    auto function = reinterpret_cast<R (*)(A...)>(Address(entryPoint));
+    return reinterpret_cast<F*>(Address(call.m_sName));
+}
+
+template <class R, class... P>
+R AdLibrary::Call(AdFrameworkCall<R(P...)> call, std::type_identity_t<P>... args)
+{
+    R (*function)(P...) = Find(call);
     if (function == nullptr)
     {
-        ReportMissing(entryPoint);
-        return neutral;
+        ReportMissing(call.m_sName);
+        return R();
     }
     return function(args...);
 }
 
-template <class... A> void AdLibrary::CallVoid(std::string_view entryPoint, A... args)
+template <class F, class... A> std::string AdLibrary::CallText(AdFrameworkCall<F> call, A... args)
 {
-    auto function = reinterpret_cast<void (*)(A...)>(Address(entryPoint));
-    if (function == nullptr)
-    {
-        ReportMissing(entryPoint);
-        return;
-    }
-    function(args...);
-}
-
-template <class... A> std::string AdLibrary::CallText(std::string_view entryPoint, A... args)
-{
-    const char* text = Call<const char*>(entryPoint, nullptr, args...);
+    const char* text = Call(call, args...);
     return text != nullptr ? std::string(text) : std::string();
 }
 
-template <class... A> bool AdLibrary::CallBool(std::string_view entryPoint, A... args)
+template <class F, class... A> bool AdLibrary::CallBool(AdFrameworkCall<F> call, A... args)
 {
-    return Call<std::int32_t>(entryPoint, 0, args...) != 0;
+    return Call(call, args...) != 0;
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -266,35 +202,35 @@ template <class... A> bool AdLibrary::CallBool(std::string_view entryPoint, A...
 
 void AdLibrary::PreInit(const char* gameObjectName)
 {
-    CallVoid("_AdFramework_preInit", gameObjectName);
+    Call(AdFramework::preInit, gameObjectName);
 }
 
 void AdLibrary::Init(const char* gameObjectName, const char* json, const char* uuid)
 {
-    CallVoid("_AdFramework_init", gameObjectName, json, uuid);
+    Call(AdFramework::init, gameObjectName, json, uuid);
 }
 
 void AdLibrary::SetRewardCallbacks(const char* callbackClass, const char* rewardQueued, const char* reward,
                                    const char* rewardOfferWall, const char* purchase, const char* adHasAudio,
                                    const char* bannerAdShowing, const char* bannerClicked)
 {
-    CallVoid("_AdFramework_setRewardCallbacks", callbackClass, rewardQueued, reward, rewardOfferWall,
-             purchase, adHasAudio, bannerAdShowing, bannerClicked);
+    Call(AdFramework::setRewardCallbacks, callbackClass, rewardQueued, reward, rewardOfferWall, purchase,
+         adHasAudio, bannerAdShowing, bannerClicked);
 }
 
 void AdLibrary::DrainMessageQueue()
 {
-    CallVoid("_AdFramework_drainMessageQueue");
+    Call(AdFramework::drainMessageQueue);
 }
 
 void AdLibrary::Kill()
 {
-    CallVoid("_AdFramework_kill");
+    Call(AdFramework::kill);
 }
 
 void AdLibrary::SetNewData(const char* data)
 {
-    CallVoid("_AdFramework_setNewData", data);
+    Call(AdFramework::setNewData, data);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -302,37 +238,37 @@ void AdLibrary::SetNewData(const char* data)
 
 void AdLibrary::SetGDPRConsent(bool consented)
 {
-    CallVoid("_AdFramework_setGDPRConsent", B(consented));
+    Call(AdFramework::setGDPRConsent, B(consented));
 }
 
 void AdLibrary::SetCCPAConsent(bool sellData)
 {
-    CallVoid("_AdFramework_setCCPAConsent", B(sellData));
+    Call(AdFramework::setCCPAConsent, B(sellData));
 }
 
 void AdLibrary::SetListenToReachability(bool listen)
 {
-    CallVoid("_AdFramework_setListenToReachability", B(listen));
+    Call(AdFramework::setListenToReachability, B(listen));
 }
 
 void AdLibrary::ShowNetworkStatus()
 {
-    CallVoid("_AdFramework_showNetworkStatus");
+    Call(AdFramework::showNetworkStatus);
 }
 
 void AdLibrary::EnableVideoLogMessages(bool enable)
 {
-    CallVoid("_AdFramework_enableVideoLogMessages", B(enable));
+    Call(AdFramework::enableVideoLogMessages, B(enable));
 }
 
 void AdLibrary::SetDeviceOrientation(bool portrait)
 {
-    CallVoid("_AdFramework_setDeviceOrientation", B(portrait));
+    Call(AdFramework::setDeviceOrientation, B(portrait));
 }
 
 bool AdLibrary::IsActive()
 {
-    return CallBool("_AdFramework_isActive");
+    return CallBool(AdFramework::isActive);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -340,42 +276,42 @@ bool AdLibrary::IsActive()
 
 bool AdLibrary::CanShowInterstitial(const char* location)
 {
-    return CallBool("_AdFramework_canShowInterstitial", location);
+    return CallBool(AdFramework::canShowInterstitial, location);
 }
 
 bool AdLibrary::ShowInterstitial(const char* location)
 {
-    return CallBool("_AdFramework_showInterstitial", location);
+    return CallBool(AdFramework::showInterstitial, location);
 }
 
 bool AdLibrary::HasInterstitialCache()
 {
-    return CallBool("_AdFramework_hasInterstitialCache");
+    return CallBool(AdFramework::hasInterstitialCache);
 }
 
 int AdLibrary::GetInterstitialAvailableTime(const char* location)
 {
-    return Call<std::int32_t>("_AdFramework_getInterstitialAvailableTime", 0, location);
+    return Call(AdFramework::getInterstitialAvailableTime, location);
 }
 
 int AdLibrary::GetInterstitialsRemaining(const char* location)
 {
-    return Call<std::int32_t>("_AdFramework_getInterstitialsRemaining", 0, location);
+    return Call(AdFramework::getInterstitialsRemaining, location);
 }
 
 int AdLibrary::GetInterstitialSkipCount(const char* location)
 {
-    return Call<std::int32_t>("_AdFramework_getInterstitialSkipCount", 0, location);
+    return Call(AdFramework::getInterstitialSkipCount, location);
 }
 
 void AdLibrary::ResetInterstitialShownCounter(const char* location, bool useRemoteOffset)
 {
-    CallVoid("_AdFramework_resetInterstitialShownCounter", location, B(useRemoteOffset));
+    Call(AdFramework::resetInterstitialShownCounter, location, B(useRemoteOffset));
 }
 
 int AdLibrary::GetTimeSinceInterstitial()
 {
-    return Call<std::int32_t>("_AdFramework_getTimeSinceInterstitial", 0);
+    return Call(AdFramework::getTimeSinceInterstitial);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -383,52 +319,52 @@ int AdLibrary::GetTimeSinceInterstitial()
 
 bool AdLibrary::CanShowRewardedVideo(const char* location)
 {
-    return CallBool("_AdFramework_canShowRewardedVideo", location);
+    return CallBool(AdFramework::canShowRewardedVideo, location);
 }
 
 bool AdLibrary::ShowRewardedVideo(const char* location, const char* currency)
 {
-    return CallBool("_AdFramework_showRewardedVideo", location, currency);
+    return CallBool(AdFramework::showRewardedVideo, location, currency);
 }
 
 bool AdLibrary::HasRewardedVideoCache()
 {
-    return CallBool("_AdFramework_hasRewardedVideoCache");
+    return CallBool(AdFramework::hasRewardedVideoCache);
 }
 
 int AdLibrary::GetRewardedVideoAvailableTime(const char* location)
 {
-    return Call<std::int32_t>("_AdFramework_getRewardedVideoAvailableTime", 0, location);
+    return Call(AdFramework::getRewardedVideoAvailableTime, location);
 }
 
 int AdLibrary::GetRewardedVideosRemaining(const char* location)
 {
-    return Call<std::int32_t>("_AdFramework_getRewardedVideosRemaining", 0, location);
+    return Call(AdFramework::getRewardedVideosRemaining, location);
 }
 
 int AdLibrary::GetTimeSinceRewardedVideo()
 {
-    return Call<std::int32_t>("_AdFramework_getTimeSinceRewardedVideo", 0);
+    return Call(AdFramework::getTimeSinceRewardedVideo);
 }
 
 int AdLibrary::GetRewardValueForLocation(const char* location)
 {
-    return Call<std::int32_t>("_AdFramework_getRewardValueForLocation", 0, location);
+    return Call(AdFramework::getRewardValueForLocation, location);
 }
 
 std::string AdLibrary::GetRewardFallbackForLocation(const char* location)
 {
-    return CallText("_AdFramework_getRewardFallbackForLocation", location);
+    return CallText(AdFramework::getRewardFallbackForLocation, location);
 }
 
 std::string AdLibrary::GetRewardCurrencyForLocation(const char* location)
 {
-    return CallText("_AdFramework_getRewardCurrencyForLocation", location);
+    return CallText(AdFramework::getRewardCurrencyForLocation, location);
 }
 
 int AdLibrary::GetRewardForNonPremiumCurrency(const char* currency)
 {
-    return Call<std::int32_t>("_AdFramework_getRewardForNonPremiumCurrency", 0, currency);
+    return Call(AdFramework::getRewardForNonPremiumCurrency, currency);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -436,32 +372,32 @@ int AdLibrary::GetRewardForNonPremiumCurrency(const char* currency)
 
 bool AdLibrary::ShowAdBanner(const char* location)
 {
-    return CallBool("_AdFramework_showAdBanner", location);
+    return CallBool(AdFramework::showAdBanner, location);
 }
 
 void AdLibrary::HideAdBanner()
 {
-    CallVoid("_AdFramework_hideAdBanner");
+    Call(AdFramework::hideAdBanner);
 }
 
 void AdLibrary::CacheAdBanner()
 {
-    CallVoid("_AdFramework_cacheAdBanner");
+    Call(AdFramework::cacheAdBanner);
 }
 
 bool AdLibrary::ShowOfferWall(const char* location)
 {
-    return CallBool("_AdFramework_showOfferWall", location);
+    return CallBool(AdFramework::showOfferWall, location);
 }
 
 bool AdLibrary::CanShowOfferWall(const char* location)
 {
-    return CallBool("_AdFramework_canShowOfferWall", location);
+    return CallBool(AdFramework::canShowOfferWall, location);
 }
 
 void AdLibrary::EnableOfferWallVCSCheck(bool enable, float tickTimer)
 {
-    CallVoid("_AdFramework_enableOfferWallVCSCheck", B(enable), tickTimer);
+    Call(AdFramework::enableOfferWallVCSCheck, B(enable), tickTimer);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -469,42 +405,42 @@ void AdLibrary::EnableOfferWallVCSCheck(bool enable, float tickTimer)
 
 void AdLibrary::SetInterstitialBlockTime(int seconds)
 {
-    CallVoid("_AdFramework_setInterstitialBlockTime", static_cast<std::int32_t>(seconds));
+    Call(AdFramework::setInterstitialBlockTime, static_cast<std::int32_t>(seconds));
 }
 
 int AdLibrary::GetInterstitialBlockTime()
 {
-    return Call<std::int32_t>("_AdFramework_getInterstitialBlockTime", 0);
+    return Call(AdFramework::getInterstitialBlockTime);
 }
 
 void AdLibrary::SetBannerBlockTime(int seconds)
 {
-    CallVoid("_AdFramework_setBannerBlockTime", static_cast<std::int32_t>(seconds));
+    Call(AdFramework::setBannerBlockTime, static_cast<std::int32_t>(seconds));
 }
 
 int AdLibrary::GetBannerBlockTime()
 {
-    return Call<std::int32_t>("_AdFramework_getBannerBlockTime", 0);
+    return Call(AdFramework::getBannerBlockTime);
 }
 
 int AdLibrary::GetVideosWillBlockTime()
 {
-    return Call<std::int32_t>("_AdFramework_getVideosWillBlockTime", 0);
+    return Call(AdFramework::getVideosWillBlockTime);
 }
 
 int AdLibrary::GetInterstitialsWillBlockTime()
 {
-    return Call<std::int32_t>("_AdFramework_getInterstitialsWillBlockTime", 0);
+    return Call(AdFramework::getInterstitialsWillBlockTime);
 }
 
 int AdLibrary::GetInterstitialBlockInterstitialsTime()
 {
-    return Call<std::int32_t>("_AdFramework_getInterstitialBlockInterstitialsTime", 0);
+    return Call(AdFramework::getInterstitialBlockInterstitialsTime);
 }
 
 int AdLibrary::GetVideosBlockInterstitialsTime()
 {
-    return Call<std::int32_t>("_AdFramework_getVideosBlockInterstitialsTime", 0);
+    return Call(AdFramework::getVideosBlockInterstitialsTime);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -512,52 +448,52 @@ int AdLibrary::GetVideosBlockInterstitialsTime()
 
 std::string AdLibrary::GetInterstitialLocations()
 {
-    return CallText("_AdFramework_getInterstitialLocations");
+    return CallText(AdFramework::getInterstitialLocations);
 }
 
 std::string AdLibrary::GetRewardedVideoLocations()
 {
-    return CallText("_AdFramework_getRewardedVideoLocations");
+    return CallText(AdFramework::getRewardedVideoLocations);
 }
 
 std::string AdLibrary::GetBannerLocations()
 {
-    return CallText("_AdFramework_getBannerLocations");
+    return CallText(AdFramework::getBannerLocations);
 }
 
 std::string AdLibrary::GetOfferWallLocations()
 {
-    return CallText("_AdFramework_getOfferWallLocations");
+    return CallText(AdFramework::getOfferWallLocations);
 }
 
 std::string AdLibrary::TestCanShowInterstitial(const char* location)
 {
-    return CallText("_AdFramework_testCanShowInterstitial", location);
+    return CallText(AdFramework::testCanShowInterstitial, location);
 }
 
 std::string AdLibrary::TestCanShowRewardedVideo(const char* location)
 {
-    return CallText("_AdFramework_testCanShowRewardedVideo", location);
+    return CallText(AdFramework::testCanShowRewardedVideo, location);
 }
 
 std::string AdLibrary::TestCanShowBanner(const char* location)
 {
-    return CallText("_AdFramework_testCanShowBanner", location);
+    return CallText(AdFramework::testCanShowBanner, location);
 }
 
 std::string AdLibrary::TestCanShowOfferWall(const char* location)
 {
-    return CallText("_AdFramework_testCanShowOfferWall", location);
+    return CallText(AdFramework::testCanShowOfferWall, location);
 }
 
 int AdLibrary::GetTimerEvent(const char* name)
 {
-    return Call<std::int32_t>("_AdFramework_getTimerEvent", 0, name);
+    return Call(AdFramework::getTimerEvent, name);
 }
 
 void AdLibrary::SetTimerEvent(const char* name)
 {
-    CallVoid("_AdFramework_setTimerEvent", name);
+    Call(AdFramework::setTimerEvent, name);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -565,13 +501,13 @@ void AdLibrary::SetTimerEvent(const char* name)
 
 bool AdLibrary::SimConfigure(const std::string& json)
 {
-    auto function = reinterpret_cast<std::int32_t (*)(const char*)>(Address("_AdFramework_SimConfigure"));
+    auto function = Find(AdFramework::SimConfigure);
     return function != nullptr && function(json.c_str()) != 0;
 }
 
 void AdLibrary::SimReset()
 {
-    if (auto function = reinterpret_cast<void (*)()>(Address("_AdFramework_SimReset")))
+    if (auto function = Find(AdFramework::SimReset))
     {
         function();
     }
@@ -579,14 +515,14 @@ void AdLibrary::SimReset()
 
 std::string AdLibrary::SimJournal()
 {
-    auto function = reinterpret_cast<const char* (*)()>(Address("_AdFramework_SimJournal"));
+    auto function = Find(AdFramework::SimJournal);
     const char* text = function != nullptr ? function() : nullptr;
     return text != nullptr ? std::string(text) : std::string("[]");
 }
 
 void AdLibrary::SimClearJournal()
 {
-    if (auto function = reinterpret_cast<void (*)()>(Address("_AdFramework_SimClearJournal")))
+    if (auto function = Find(AdFramework::SimClearJournal))
     {
         function();
     }
@@ -594,14 +530,14 @@ void AdLibrary::SimClearJournal()
 
 std::string AdLibrary::SimState()
 {
-    auto function = reinterpret_cast<const char* (*)()>(Address("_AdFramework_SimState"));
+    auto function = Find(AdFramework::SimState);
     const char* text = function != nullptr ? function() : nullptr;
     return text != nullptr ? std::string(text) : std::string("{}");
 }
 
 void AdLibrary::SimSetJournalFile(const std::string& path)
 {
-    if (auto function = reinterpret_cast<void (*)(const char*)>(Address("_AdFramework_SimSetJournalFile")))
+    if (auto function = Find(AdFramework::SimSetJournalFile))
     {
         function(path.c_str());
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's side of the native advert library: finds it by name, loads it with dlopen as the
 // phone's loader would, resolves its "_AdFramework_*" entry points and calls them. The game's advert
-// bridge goes through the typed wrappers below, one per entry point, named after the call.
+// bridge goes through the typed wrappers below, one per entry point, named after the call. The entry
+// points, their names and C types are listed once in native/AdFrameworkCalls.h.
 //
 // Rules:
 // - The library is searched for in the executable's folder, then the build folder, then the normal
@@ -23,6 +24,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+template <class F> struct AdFrameworkCall;
 
 class AdLibrary
 {
@@ -126,10 +130,12 @@ public:
     void SimSetJournalFile(const std::string& path);
 
 private:
-    template <class R, class... A> R Call(std::string_view entryPoint, R neutral, A... args);
-    template <class... A> void CallVoid(std::string_view entryPoint, A... args);
-    template <class... A> std::string CallText(std::string_view entryPoint, A... args);
-    template <class... A> bool CallBool(std::string_view entryPoint, A... args);
+    // Typed lookups and calls through the list in native/AdFrameworkCalls.h; a missing entry point
+    // gives the neutral answer of its return type (nothing, 0, null).
+    template <class F> F* Find(AdFrameworkCall<F> call);
+    template <class R, class... P> R Call(AdFrameworkCall<R(P...)> call, std::type_identity_t<P>... args);
+    template <class F, class... A> std::string CallText(AdFrameworkCall<F> call, A... args);
+    template <class F, class... A> bool CallBool(AdFrameworkCall<F> call, A... args);
     void ReportMissing(std::string_view entryPoint);
 
     void* m_Handle = nullptr;

@@ -5,6 +5,7 @@
 #include "core/cTweakablesManager.h"
 #include "core/remotedata/cRemoteAssetData.h"
 #include "core/remotedata/cRemoteDataManager.h"
+#include "engine/EnumNames.h"
 #include "engine/Prefs.h"
 
 namespace HeadlessDump
@@ -13,20 +14,16 @@ namespace
 {
 using Json = nlohmann::ordered_json;
 
+constexpr EnumName<cRemoteDataManager::eState> STATE_NAMES[] = {
+    {cRemoteDataManager::eState::STATE_NONE, "STATE_NONE"},
+    {cRemoteDataManager::eState::STATE_DOWNLOAD_CRC_REQUEST, "STATE_DOWNLOAD_CRC_REQUEST"},
+    {cRemoteDataManager::eState::STATE_DOWNLOAD_CRC_REQUESTED, "STATE_DOWNLOAD_CRC_REQUESTED"},
+    {cRemoteDataManager::eState::STATE_DOWNLOADED_CRC, "STATE_DOWNLOADED_CRC"},
+};
+
 const char* StateName(cRemoteDataManager::eState state)
 {
-    switch (state)
-    {
-    case cRemoteDataManager::eState::STATE_NONE:
-        return "STATE_NONE";
-    case cRemoteDataManager::eState::STATE_DOWNLOAD_CRC_REQUEST:
-        return "STATE_DOWNLOAD_CRC_REQUEST";
-    case cRemoteDataManager::eState::STATE_DOWNLOAD_CRC_REQUESTED:
-        return "STATE_DOWNLOAD_CRC_REQUESTED";
-    case cRemoteDataManager::eState::STATE_DOWNLOADED_CRC:
-        return "STATE_DOWNLOADED_CRC";
-    }
-    return "?";
+    return EnumNames::Name(STATE_NAMES, state);
 }
 
 Json AssetsJson(const cRemoteAssetData& set)

@@ -7,6 +7,7 @@
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataManager.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "engine/EnumNames.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "features/cVIPPassManager.h"
@@ -69,20 +70,16 @@ const std::string& EmptyText()
     static const std::string empty;
     return empty;
 }
+
+constexpr EnumName<cCurrencyManager::eCurrencies> CURRENCY_NAMES[] = {
+    {cCurrencyManager::eCurrencies::COINS, "COINS"},
+    {cCurrencyManager::eCurrencies::LIKES, "LIKES"},
+};
 } // namespace
 
 const char* cCurrencyManager::CurrencyName(eCurrencies currency)
 {
-    switch (currency)
-    {
-    case eCurrencies::COINS:
-        return "COINS";
-    case eCurrencies::LIKES:
-        return "LIKES";
-    case eCurrencies::COUNT:
-        break;
-    }
-    return "?";
+    return EnumNames::Name(CURRENCY_NAMES, currency);
 }
 
 cCurrencyManager::cCurrencyManager()

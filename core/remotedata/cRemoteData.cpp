@@ -3,6 +3,7 @@
 #include "core/remotedata/Crc32.h"
 #include "core/remotedata/RemoteDataFile.h"
 #include "core/remotedata/cRemoteDataManager.h"
+#include "engine/EnumNames.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -375,20 +376,18 @@ std::string cRemoteData::DataText() const
     return m_DownloadedJson;
 }
 
+namespace
+{
+constexpr EnumName<cRemoteData::eSource> SOURCE_NAMES[] = {
+    {cRemoteData::eSource::SAVED_COPY, "saved"},
+    {cRemoteData::eSource::EMBEDDED, "fallback"},
+    {cRemoteData::eSource::DOWNLOAD, "download"},
+};
+} // namespace
+
 const char* cRemoteData::SourceName(eSource source)
 {
-    switch (source)
-    {
-    case eSource::SAVED_COPY:
-        return "saved";
-    case eSource::EMBEDDED:
-        return "fallback";
-    case eSource::DOWNLOAD:
-        return "download";
-    case eSource::NONE:
-        break;
-    }
-    return "none";
+    return EnumNames::Name(SOURCE_NAMES, source, "none");
 }
 
 std::string cRemoteData::CrcText(std::string_view text)

@@ -3,6 +3,8 @@
 // and the mission types (mission counters). They live here, beside the record, so the record needs no
 // feature header; the features name them as cFTUEManager::eType and cMissionManager::eMissionType.
 
+#include "engine/EnumNames.h"
+
 #include <cstdint>
 
 // The tutorial types; the value indexes the tutorial list and the player's completed flags.
@@ -25,27 +27,28 @@ enum class eTutorialType : std::int32_t
     COUNT = 14,
 };
 
+// The enumerator names of the tutorial types.
+inline constexpr EnumName<eTutorialType> TUTORIAL_TYPE_NAMES[] = {
+    {eTutorialType::FIRST_BOOT, "FIRST_BOOT"},
+    {eTutorialType::MERGING, "MERGING"},
+    {eTutorialType::NOT_NEEDED_PUTTING_IN_RESUTRANT, "NOT_NEEDED_PUTTING_IN_RESUTRANT"},
+    {eTutorialType::NOT_NEEDED_OPENING_BOX, "NOT_NEEDED_OPENING_BOX"},
+    {eTutorialType::NOT_NEEDED_LIKES, "NOT_NEEDED_LIKES"},
+    {eTutorialType::MISSIONS, "MISSIONS"},
+    {eTutorialType::BOOSTS, "BOOSTS"},
+    {eTutorialType::NOT_NEEDED_RECALL, "NOT_NEEDED_RECALL"},
+    {eTutorialType::STORE, "STORE"},
+    {eTutorialType::FEED_CUSTOMER, "FEED_CUSTOMER"},
+    {eTutorialType::NEW_LIKES, "NEW_LIKES"},
+    {eTutorialType::NEW_TAPPING, "NEW_TAPPING"},
+    {eTutorialType::UPGRADES, "UPGRADES"},
+    {eTutorialType::CANT_AFFORD_QB, "CANT_AFFORD_QB"},
+};
+
 // The enumerator name of a tutorial type ("MERGING"), or null for a value outside 0 to 13.
 constexpr const char* TutorialTypeName(eTutorialType type)
 {
-    constexpr const char* names[] = {
-        "FIRST_BOOT",
-        "MERGING",
-        "NOT_NEEDED_PUTTING_IN_RESUTRANT",
-        "NOT_NEEDED_OPENING_BOX",
-        "NOT_NEEDED_LIKES",
-        "MISSIONS",
-        "BOOSTS",
-        "NOT_NEEDED_RECALL",
-        "STORE",
-        "FEED_CUSTOMER",
-        "NEW_LIKES",
-        "NEW_TAPPING",
-        "UPGRADES",
-        "CANT_AFFORD_QB",
-    };
-    const auto index = static_cast<std::int32_t>(type);
-    return index >= 0 && index < static_cast<std::int32_t>(eTutorialType::COUNT) ? names[index] : nullptr;
+    return EnumNames::Name(TUTORIAL_TYPE_NAMES, type, nullptr);
 }
 
 // The mission types; the value indexes the player's mission arrays.

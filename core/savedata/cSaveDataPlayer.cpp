@@ -5,6 +5,7 @@
 #include "core/savedata/Saturating.h"
 #include "core/savedata/SavedFeatureTypes.h"
 #include "core/savedata/cSaveDataStats.h"
+#include "engine/EnumNames.h"
 #include "engine/Random.h"
 #include "features/tutorial/cFTUEManager.h" // the tutorial switch, read through the registry
 
@@ -59,31 +60,22 @@ void ClampIndex(std::int32_t& index, std::size_t size)
 
 // Tutorial types that count for IsAllTutorialsCompleted.
 constexpr std::int32_t TUTORIAL_TYPES = static_cast<std::int32_t>(eTutorialType::COUNT);
+
+constexpr EnumName<cSaveDataPlayer::ePlayerSettings> SETTING_NAMES[] = {
+    {cSaveDataPlayer::ePlayerSettings::PLAYER_HAS_DISBLED_AUDIO, "PLAYER_HAS_DISBLED_AUDIO"},
+    {cSaveDataPlayer::ePlayerSettings::PLAYER_HAS_ENABLED_REPLAYKIT, "PLAYER_HAS_ENABLED_REPLAYKIT"},
+    {cSaveDataPlayer::ePlayerSettings::PLAYER_HAS_LIKED_FB_PAGE, "PLAYER_HAS_LIKED_FB_PAGE"},
+    {cSaveDataPlayer::ePlayerSettings::PLAYER_HAS_DISBLED_SFX, "PLAYER_HAS_DISBLED_SFX"},
+    {cSaveDataPlayer::ePlayerSettings::PLAYER_HAS_HAPTIC_DISABLED, "PLAYER_HAS_HAPTIC_DISABLED"},
+    {cSaveDataPlayer::ePlayerSettings::PLAYER_INITIAL_COINS, "PLAYER_INITIAL_COINS"},
+    {cSaveDataPlayer::ePlayerSettings::PLAYER_RATE_ME_REWARD, "PLAYER_RATE_ME_REWARD"},
+    {cSaveDataPlayer::ePlayerSettings::PLAYER_SHARE_REWARD, "PLAYER_SHARE_REWARD"},
+};
 } // namespace
 
 const char* cSaveDataPlayer::SettingName(ePlayerSettings setting)
 {
-    switch (setting)
-    {
-    case ePlayerSettings::PLAYER_HAS_DISBLED_AUDIO:
-        return "PLAYER_HAS_DISBLED_AUDIO";
-    case ePlayerSettings::PLAYER_HAS_ENABLED_REPLAYKIT:
-        return "PLAYER_HAS_ENABLED_REPLAYKIT";
-    case ePlayerSettings::PLAYER_HAS_LIKED_FB_PAGE:
-        return "PLAYER_HAS_LIKED_FB_PAGE";
-    case ePlayerSettings::PLAYER_HAS_DISBLED_SFX:
-        return "PLAYER_HAS_DISBLED_SFX";
-    case ePlayerSettings::PLAYER_HAS_HAPTIC_DISABLED:
-        return "PLAYER_HAS_HAPTIC_DISABLED";
-    case ePlayerSettings::PLAYER_INITIAL_COINS:
-        return "PLAYER_INITIAL_COINS";
-    case ePlayerSettings::PLAYER_RATE_ME_REWARD:
-        return "PLAYER_RATE_ME_REWARD";
-    case ePlayerSettings::PLAYER_SHARE_REWARD:
-        return "PLAYER_SHARE_REWARD";
-    default:
-        return nullptr;
-    }
+    return EnumNames::Name(SETTING_NAMES, setting, nullptr);
 }
 
 cSaveDataPlayer::cSaveDataPlayer()

@@ -3,45 +3,44 @@
 #include "core/Main.h"
 #include "core/savedata/Saturating.h"
 #include "core/savedata/cSaveDataComponent_Achievements.h"
+#include "engine/EnumNames.h"
 #include "engine/Log.h"
 
-#include <array>
 #include <cmath>
 
 namespace
 {
-constexpr std::array<const char*, static_cast<std::size_t>(cSaveDataStats::eStats::STAT_COUNT)> STAT_NAMES = {
-    "PREMIUM_CUSTOMERS_ACTIVATED",
-    "PREMIUM_CUSTOMER_SUCCESS",
-    "TAPPED",
-    "BOUGHT_ITEM",
-    "BOUGHT_UPGRADE",
-    "MERGED_ITEM",
-    "OPENED_STANDARD_BOX",
-    "OPENED_SHOP_BOUGHT_BOX",
-    "OPENED_MYSTERY_BOX",
-    "DOUBLE_INCOME_TIER_1_VIDEO_WATCHED",
-    "DOUBLE_INCOME_TIER_2_VIDEO_WATCHED",
-    "DOUBLE_INCOME_TIER_3_VIDEO_WATCHED",
-    "DOUBLE_INCOME_TIER_4_VIDEO_WATCHED",
-    "ITEMS_DROPPED_IN_BIN",
-    "UPGRADE_CHANCES_SHOWN",
-    "UPGRADE_CHANCES_TAKEN",
-    "REWARDED_VIDEO_WATCHED",
-    "SERVED_CUSTOMERS",
-    "",
-    "WELCOME_BACK_SHOWN",
-    "WELCOME_BACK_VIDEO_WATCHED",
-    "WELCOME_BACK_GEMS_SPENT",
-    "BALLOONS_ACTIVATED",
-    "BALLOONS_POPPED",
-    "BALLOON_GEM_PURCHASE",
-    "BALLOON_VIDEO_WATCHED",
-    "SPINNER_VIDEO_WATCHED",
-    "SPINNER_GEM_PURCHASE",
-    "BOOST_6HR_PURCHASED",
-    "BOOST_12HR_PURCHASED",
-    "BOOST_24HR_PURCHASED",
+constexpr EnumName<cSaveDataStats::eStats> STAT_NAMES[] = {
+    {cSaveDataStats::eStats::PREMIUM_CUSTOMERS_ACTIVATED, "PREMIUM_CUSTOMERS_ACTIVATED"},
+    {cSaveDataStats::eStats::PREMIUM_CUSTOMER_SUCCESS, "PREMIUM_CUSTOMER_SUCCESS"},
+    {cSaveDataStats::eStats::TAPPED, "TAPPED"},
+    {cSaveDataStats::eStats::BOUGHT_ITEM, "BOUGHT_ITEM"},
+    {cSaveDataStats::eStats::BOUGHT_UPGRADE, "BOUGHT_UPGRADE"},
+    {cSaveDataStats::eStats::MERGED_ITEM, "MERGED_ITEM"},
+    {cSaveDataStats::eStats::OPENED_STANDARD_BOX, "OPENED_STANDARD_BOX"},
+    {cSaveDataStats::eStats::OPENED_SHOP_BOUGHT_BOX, "OPENED_SHOP_BOUGHT_BOX"},
+    {cSaveDataStats::eStats::OPENED_MYSTERY_BOX, "OPENED_MYSTERY_BOX"},
+    {cSaveDataStats::eStats::DOUBLE_INCOME_TIER_1_VIDEO_WATCHED, "DOUBLE_INCOME_TIER_1_VIDEO_WATCHED"},
+    {cSaveDataStats::eStats::DOUBLE_INCOME_TIER_2_VIDEO_WATCHED, "DOUBLE_INCOME_TIER_2_VIDEO_WATCHED"},
+    {cSaveDataStats::eStats::DOUBLE_INCOME_TIER_3_VIDEO_WATCHED, "DOUBLE_INCOME_TIER_3_VIDEO_WATCHED"},
+    {cSaveDataStats::eStats::DOUBLE_INCOME_TIER_4_VIDEO_WATCHED, "DOUBLE_INCOME_TIER_4_VIDEO_WATCHED"},
+    {cSaveDataStats::eStats::ITEMS_DROPPED_IN_BIN, "ITEMS_DROPPED_IN_BIN"},
+    {cSaveDataStats::eStats::UPGRADE_CHANCES_SHOWN, "UPGRADE_CHANCES_SHOWN"},
+    {cSaveDataStats::eStats::UPGRADE_CHANCES_TAKEN, "UPGRADE_CHANCES_TAKEN"},
+    {cSaveDataStats::eStats::REWARDED_VIDEO_WATCHED, "REWARDED_VIDEO_WATCHED"},
+    {cSaveDataStats::eStats::SERVED_CUSTOMERS, "SERVED_CUSTOMERS"},
+    {cSaveDataStats::eStats::WELCOME_BACK_SHOWN, "WELCOME_BACK_SHOWN"},
+    {cSaveDataStats::eStats::WELCOME_BACK_VIDEO_WATCHED, "WELCOME_BACK_VIDEO_WATCHED"},
+    {cSaveDataStats::eStats::WELCOME_BACK_GEMS_SPENT, "WELCOME_BACK_GEMS_SPENT"},
+    {cSaveDataStats::eStats::BALLOONS_ACTIVATED, "BALLOONS_ACTIVATED"},
+    {cSaveDataStats::eStats::BALLOONS_POPPED, "BALLOONS_POPPED"},
+    {cSaveDataStats::eStats::BALLOON_GEM_PURCHASE, "BALLOON_GEM_PURCHASE"},
+    {cSaveDataStats::eStats::BALLOON_VIDEO_WATCHED, "BALLOON_VIDEO_WATCHED"},
+    {cSaveDataStats::eStats::SPINNER_VIDEO_WATCHED, "SPINNER_VIDEO_WATCHED"},
+    {cSaveDataStats::eStats::SPINNER_GEM_PURCHASE, "SPINNER_GEM_PURCHASE"},
+    {cSaveDataStats::eStats::BOOST_6HR_PURCHASED, "BOOST_6HR_PURCHASED"},
+    {cSaveDataStats::eStats::BOOST_12HR_PURCHASED, "BOOST_12HR_PURCHASED"},
+    {cSaveDataStats::eStats::BOOST_24HR_PURCHASED, "BOOST_24HR_PURCHASED"},
 };
 
 std::size_t IndexOf(cSaveDataStats::eStats stat)
@@ -182,10 +181,5 @@ void cSaveDataStats::CheckAchievements() const
 
 const char* cSaveDataStats::GetStatName(eStats stat)
 {
-    const auto index = static_cast<std::int32_t>(stat);
-    if (index < 0 || index >= static_cast<std::int32_t>(STAT_NAMES.size()))
-    {
-        return "";
-    }
-    return STAT_NAMES[static_cast<std::size_t>(index)];
+    return EnumNames::Name(STAT_NAMES, stat, "");
 }

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/EnumNames.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,18 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace
 {
-struct PropertyEntry
-{
-    AnimationClip::eProperty m_Property;
-    std::string_view m_sName;
-};
-
-constexpr std::array<PropertyEntry, 15> PROPERTY_NAMES{{
+constexpr EnumName<AnimationClip::eProperty> PROPERTY_NAMES[] = {
     {AnimationClip::eProperty::POSITION_X, "position.x"},
     {AnimationClip::eProperty::POSITION_Y, "position.y"},
     {AnimationClip::eProperty::POSITION_Z, "position.z"},
@@ -38,33 +32,25 @@ constexpr std::array<PropertyEntry, 15> PROPERTY_NAMES{{
     {AnimationClip::eProperty::COLOR_B, "color.b"},
     {AnimationClip::eProperty::COLOR_A, "color.a"},
     {AnimationClip::eProperty::ACTIVE, "active"},
-}};
+};
 
 constexpr std::size_t MAX_CLIP_FILE_BYTES = 4u << 20;
 
+constexpr EnumName<AnimationClip::eWrapMode> WRAP_NAMES[] = {
+    {AnimationClip::eWrapMode::ONCE, "once"},
+    {AnimationClip::eWrapMode::LOOP, "loop"},
+    {AnimationClip::eWrapMode::PING_PONG, "pingpong"},
+    {AnimationClip::eWrapMode::CLAMP_FOREVER, "clampforever"},
+};
+
 bool ParseWrap(const std::string& s, AnimationClip::eWrapMode& out)
 {
-    if (s == "once")
+    const std::optional<AnimationClip::eWrapMode> mode = EnumNames::Parse(WRAP_NAMES, s);
+    if (mode)
     {
-        out = AnimationClip::eWrapMode::ONCE;
+        out = *mode;
     }
-    else if (s == "loop")
-    {
-        out = AnimationClip::eWrapMode::LOOP;
-    }
-    else if (s == "pingpong")
-    {
-        out = AnimationClip::eWrapMode::PING_PONG;
-    }
-    else if (s == "clampforever")
-    {
-        out = AnimationClip::eWrapMode::CLAMP_FOREVER;
-    }
-    else
-    {
-        return false;
-    }
-    return true;
+    return mode.has_value();
 }
 
 void WarnUnknownKeys(const nlohmann::json& object, std::initializer_list<std::string_view> known,
@@ -180,26 +166,12 @@ void AnimationClip::Apply(GameObject& root, float time, float weight, TargetCach
 
 std::optional<AnimationClip::eProperty> AnimationClip::ParseProperty(std::string_view name)
 {
-    for (const PropertyEntry& p : PROPERTY_NAMES)
-    {
-        if (p.m_sName == name)
-        {
-            return p.m_Property;
-        }
-    }
-    return std::nullopt;
+    return EnumNames::Parse(PROPERTY_NAMES, name);
 }
 
 std::string_view AnimationClip::PropertyName(eProperty property)
 {
-    for (const PropertyEntry& p : PROPERTY_NAMES)
-    {
-        if (p.m_Property == property)
-        {
-            return p.m_sName;
-        }
-    }
-    return "?";
+    return EnumNames::Name(PROPERTY_NAMES, property);
 }
 
 GameObject* AnimationClip::ResolvePath(GameObject& root, std::string_view path)

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationCurve.h"
 
+#include "engine/EnumNames.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -7,44 +9,31 @@
 
 namespace
 {
+constexpr EnumName<AnimationCurve::eWrapMode> WRAP_NAMES[] = {
+    {AnimationCurve::eWrapMode::CLAMP, "clamp"},
+    {AnimationCurve::eWrapMode::LOOP, "loop"},
+    {AnimationCurve::eWrapMode::PING_PONG, "pingpong"},
+};
+
 bool ParseWrap(const nlohmann::json& json, AnimationCurve::eWrapMode& out)
 {
     if (!json.is_string())
     {
         return false;
     }
-    const std::string& s = json.get_ref<const std::string&>();
-    if (s == "clamp")
+    const std::optional<AnimationCurve::eWrapMode> mode =
+        EnumNames::Parse(WRAP_NAMES, json.get_ref<const std::string&>());
+    if (mode)
     {
-        out = AnimationCurve::eWrapMode::CLAMP;
+        out = *mode;
     }
-    else if (s == "loop")
-    {
-        out = AnimationCurve::eWrapMode::LOOP;
-    }
-    else if (s == "pingpong")
-    {
-        out = AnimationCurve::eWrapMode::PING_PONG;
-    }
-    else
-    {
-        return false;
-    }
-    return true;
+    return mode.has_value();
 }
 
+// An unknown mode is written as the default, clamp.
 const char* WrapName(AnimationCurve::eWrapMode mode)
 {
-    switch (mode)
-    {
-    case AnimationCurve::eWrapMode::LOOP:
-        return "loop";
-    case AnimationCurve::eWrapMode::PING_PONG:
-        return "pingpong";
-    case AnimationCurve::eWrapMode::CLAMP:
-        break;
-    }
-    return "clamp";
+    return EnumNames::Name(WRAP_NAMES, mode, "clamp");
 }
 
 bool IsFiniteNumber(const nlohmann::json& j)

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSynth.h"
 
+#include "engine/EnumNames.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -49,23 +50,20 @@ float Envelope(const AudioSynth::Note& note, float t)
     return level;
 }
 
+constexpr EnumName<AudioSynth::eWave> WAVE_NAMES[] = {
+    {AudioSynth::eWave::SINE, "sine"},         {AudioSynth::eWave::SQUARE, "square"},
+    {AudioSynth::eWave::TRIANGLE, "triangle"}, {AudioSynth::eWave::SAW, "saw"},
+    {AudioSynth::eWave::NOISE, "noise"},
+};
+
 bool ParseWave(const std::string& s, AudioSynth::eWave& out)
 {
-    using W = AudioSynth::eWave;
-    static const std::pair<const char*, W> NAMES[] = {{"sine", W::SINE},
-                                                      {"square", W::SQUARE},
-                                                      {"triangle", W::TRIANGLE},
-                                                      {"saw", W::SAW},
-                                                      {"noise", W::NOISE}};
-    for (const auto& [name, wave] : NAMES)
+    const std::optional<AudioSynth::eWave> wave = EnumNames::Parse(WAVE_NAMES, s);
+    if (wave)
     {
-        if (s == name)
-        {
-            out = wave;
-            return true;
-        }
+        out = *wave;
     }
-    return false;
+    return wave.has_value();
 }
 
 bool Finite(float v)

@@ -1,48 +1,26 @@
 #include "engine/nrbf/Format.h"
 
+#include "engine/EnumNames.h"
+
 namespace Nrbf
 {
+namespace
+{
+constexpr EnumName<ePrimitiveType> PRIMITIVE_NAMES[] = {
+    {ePrimitiveType::BOOLEAN, "Boolean"},    {ePrimitiveType::BYTE, "Byte"},
+    {ePrimitiveType::CHAR, "Char"},          {ePrimitiveType::DECIMAL, "Decimal"},
+    {ePrimitiveType::DOUBLE, "Double"},      {ePrimitiveType::INT16, "Int16"},
+    {ePrimitiveType::INT32, "Int32"},        {ePrimitiveType::INT64, "Int64"},
+    {ePrimitiveType::SBYTE, "SByte"},        {ePrimitiveType::SINGLE, "Single"},
+    {ePrimitiveType::TIME_SPAN, "TimeSpan"}, {ePrimitiveType::DATE_TIME, "DateTime"},
+    {ePrimitiveType::UINT16, "UInt16"},      {ePrimitiveType::UINT32, "UInt32"},
+    {ePrimitiveType::UINT64, "UInt64"},      {ePrimitiveType::NULL_VALUE, "Null"},
+    {ePrimitiveType::STRING, "String"},
+};
+} // namespace
+
 std::string_view PrimitiveName(ePrimitiveType type)
 {
-    switch (type)
-    {
-    case ePrimitiveType::BOOLEAN:
-        return "Boolean";
-    case ePrimitiveType::BYTE:
-        return "Byte";
-    case ePrimitiveType::CHAR:
-        return "Char";
-    case ePrimitiveType::DECIMAL:
-        return "Decimal";
-    case ePrimitiveType::DOUBLE:
-        return "Double";
-    case ePrimitiveType::INT16:
-        return "Int16";
-    case ePrimitiveType::INT32:
-        return "Int32";
-    case ePrimitiveType::INT64:
-        return "Int64";
-    case ePrimitiveType::SBYTE:
-        return "SByte";
-    case ePrimitiveType::SINGLE:
-        return "Single";
-    case ePrimitiveType::TIME_SPAN:
-        return "TimeSpan";
-    case ePrimitiveType::DATE_TIME:
-        return "DateTime";
-    case ePrimitiveType::UINT16:
-        return "UInt16";
-    case ePrimitiveType::UINT32:
-        return "UInt32";
-    case ePrimitiveType::UINT64:
-        return "UInt64";
-    case ePrimitiveType::NULL_VALUE:
-        return "Null";
-    case ePrimitiveType::STRING:
-        return "String";
-    case ePrimitiveType::NONE:
-        break;
-    }
-    return "(none)";
+    return EnumNames::Name(PRIMITIVE_NAMES, type, "(none)");
 }
 } // namespace Nrbf

@@ -4,6 +4,7 @@
 #include "core/cEventManager.h"
 #include "core/savedata/cSaveDataPlayer.h"
 #include "core/utils/cLocalization.h"
+#include "engine/EnumNames.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "features/shop/cStoreScreen.h"
@@ -17,8 +18,12 @@ namespace
 {
 using eUnlockType = cUnlockingManager::eUnlockType;
 
-constexpr std::array<const char*, cUnlockingManager::UNLOCK_TYPES> TYPE_NAMES = {
-    "SHOP", "MISSIONS", "LIKESYSTEM_UPGRADES", "BOOSTS", "SPINNER",
+constexpr EnumName<eUnlockType> TYPE_NAMES[] = {
+    {eUnlockType::SHOP, "SHOP"},
+    {eUnlockType::MISSIONS, "MISSIONS"},
+    {eUnlockType::LIKESYSTEM_UPGRADES, "LIKESYSTEM_UPGRADES"},
+    {eUnlockType::BOOSTS, "BOOSTS"},
+    {eUnlockType::SPINNER, "SPINNER"},
 };
 constexpr std::array<const char*, cUnlockingManager::UNLOCK_TYPES> UNLOCK_TERMS = {
     "UI/Chef/Unlocks/Store",  "UI/Chef/Unlocks/Missions", "UI/Chef/Unlocks/Upgrades",
@@ -33,8 +38,7 @@ bool IsType(std::int32_t index)
 
 const char* cUnlockingManager::UnlockTypeName(eUnlockType type)
 {
-    const auto index = static_cast<std::int32_t>(type);
-    return IsType(index) ? TYPE_NAMES[static_cast<std::size_t>(index)] : nullptr;
+    return EnumNames::Name(TYPE_NAMES, type, nullptr);
 }
 
 std::vector<std::string> cUnlockingManager::CheckValues(const std::vector<std::int32_t>& levels,

@@ -1,23 +1,24 @@
 #include "floor/board/cBinItem.h"
 
 #include "core/Main.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "floor/board/BoardSpace.h"
 #include "floor/board/cBinManager.h"
 
+namespace
+{
+constexpr EnumName<cBinItem::eState> STATE_NAMES[] = {
+    {cBinItem::eState::IDLE, "IDLE"},
+    {cBinItem::eState::HOVERING, "HOVERING"},
+    {cBinItem::eState::REMOVAL, "REMOVAL"},
+};
+} // namespace
+
 const char* cBinItem::StateName(eState state)
 {
-    switch (state)
-    {
-    case eState::IDLE:
-        return "IDLE";
-    case eState::HOVERING:
-        return "HOVERING";
-    case eState::REMOVAL:
-        return "REMOVAL";
-    }
-    return "?";
+    return EnumNames::Name(STATE_NAMES, state);
 }
 
 Vec3 cBinItem::GetPosition() const

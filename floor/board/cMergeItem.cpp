@@ -4,6 +4,7 @@
 #include "core/cEventManager.h"
 #include "core/cGameManager.h"
 #include "core/currency/cCurrencyManager.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
@@ -46,22 +47,17 @@ void ResetRect(RectTransform* rect)
 // The extra time the target cake of a merge pops after the dropped cake has gone into it, so that
 // the dropped cake leaves the board before the new tier appears.
 constexpr float MERGE_POP_TIME = 0.1f;
+
+constexpr EnumName<cMergeItem::eClip> CLIP_NAMES[] = {
+    {cMergeItem::eClip::SCALE_IN, "MergeItem_ScaleIn"},
+    {cMergeItem::eClip::GETTING_MERGED, "MergeItem_GettingMerged"},
+    {cMergeItem::eClip::DROPPED_MERGE, "MergeItem_DroppedMerge"},
+};
 } // namespace
 
 std::string_view cMergeItem::ClipName(eClip clip)
 {
-    switch (clip)
-    {
-    case eClip::SCALE_IN:
-        return "MergeItem_ScaleIn";
-    case eClip::GETTING_MERGED:
-        return "MergeItem_GettingMerged";
-    case eClip::DROPPED_MERGE:
-        return "MergeItem_DroppedMerge";
-    case eClip::NONE:
-        break;
-    }
-    return {};
+    return EnumNames::Name(CLIP_NAMES, clip, "");
 }
 
 void cMergeItem::Awake()

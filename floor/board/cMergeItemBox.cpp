@@ -1,6 +1,7 @@
 #include "floor/board/cMergeItemBox.h"
 
 #include "core/cEventManager.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
@@ -40,24 +41,18 @@ template <class T> T* ChildComponent(const GameObject& root, std::string_view na
 }
 
 constexpr float LID_LIFT = 60.0f; // canvas units the lid rises while the box opens
+
+constexpr EnumName<cMergeItemBox::eBoxType> BOX_TYPE_NAMES[] = {
+    {cMergeItemBox::eBoxType::NONE, "NONE"},
+    {cMergeItemBox::eBoxType::STANDARD, "STANDARD"},
+    {cMergeItemBox::eBoxType::SHOP_BOUGHT, "SHOP_BOUGHT"},
+    {cMergeItemBox::eBoxType::MYSTERY, "MYSTERY"},
+};
 } // namespace
 
 const char* cMergeItemBox::BoxTypeName(eBoxType type)
 {
-    switch (type)
-    {
-    case eBoxType::NONE:
-        return "NONE";
-    case eBoxType::STANDARD:
-        return "STANDARD";
-    case eBoxType::SHOP_BOUGHT:
-        return "SHOP_BOUGHT";
-    case eBoxType::MYSTERY:
-        return "MYSTERY";
-    case eBoxType::COUNT:
-        break;
-    }
-    return "?";
+    return EnumNames::Name(BOX_TYPE_NAMES, type);
 }
 
 void cMergeItemBox::Awake()

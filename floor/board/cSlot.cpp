@@ -1,6 +1,7 @@
 #include "floor/board/cSlot.h"
 
 #include "core/Main.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -35,26 +36,17 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     }
     return output;
 }
+
+constexpr EnumName<cSlot::eState> STATE_NAMES[] = {
+    {cSlot::eState::DISABLED, "DISABLED"}, {cSlot::eState::EMPTY, "EMPTY"},
+    {cSlot::eState::GHOST, "GHOST"},       {cSlot::eState::OCCUPIED, "OCCUPIED"},
+    {cSlot::eState::SWAPPING, "SWAPPING"}, {cSlot::eState::TIMER, "TIMER"},
+};
 } // namespace
 
 const char* cSlot::StateName(eState state)
 {
-    switch (state)
-    {
-    case eState::DISABLED:
-        return "DISABLED";
-    case eState::EMPTY:
-        return "EMPTY";
-    case eState::GHOST:
-        return "GHOST";
-    case eState::OCCUPIED:
-        return "OCCUPIED";
-    case eState::SWAPPING:
-        return "SWAPPING";
-    case eState::TIMER:
-        return "TIMER";
-    }
-    return "?";
+    return EnumNames::Name(STATE_NAMES, state);
 }
 
 void cSlot::Awake()

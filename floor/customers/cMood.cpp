@@ -3,6 +3,7 @@
 #include "core/Main.h"
 #include "core/cGameManager.h"
 #include "core/cGameplayConfiguration.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/anim/Animator.h"
@@ -10,20 +11,19 @@
 
 #include <algorithm>
 
+namespace
+{
+constexpr EnumName<cMood::eMood> MOOD_NAMES[] = {
+    {cMood::eMood::UNDECIDED, "UNDECIDED"},
+    {cMood::eMood::DECIDING, "DECIDING"},
+    {cMood::eMood::HAPPY, "HAPPY"},
+    {cMood::eMood::SAD, "SAD"},
+};
+} // namespace
+
 const char* cMood::MoodName(eMood mood)
 {
-    switch (mood)
-    {
-    case eMood::UNDECIDED:
-        return "UNDECIDED";
-    case eMood::DECIDING:
-        return "DECIDING";
-    case eMood::HAPPY:
-        return "HAPPY";
-    case eMood::SAD:
-        return "SAD";
-    }
-    return "UNDECIDED";
+    return EnumNames::Name(MOOD_NAMES, mood, "UNDECIDED");
 }
 
 void cMood::Awake()

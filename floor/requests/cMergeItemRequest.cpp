@@ -5,6 +5,7 @@
 #include "core/cGameManager.h"
 #include "core/savedata/cSaveDataPlayer.h"
 #include "engine/Camera.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/SpriteRenderer.h"
@@ -80,20 +81,17 @@ SpriteRenderer* AddIcon(GameObject& view, const std::string& name, const cMergeI
     BoardPicture::AddSpriteParts(*body);
     return body;
 }
+
+constexpr EnumName<cMergeItemRequest::eFulfilledState> FULFILLED_STATE_NAMES[] = {
+    {cMergeItemRequest::eFulfilledState::UNFULFILLED, "UNFULFILLED"},
+    {cMergeItemRequest::eFulfilledState::FULFILLED, "FULFILLED"},
+    {cMergeItemRequest::eFulfilledState::DONE, "DONE"},
+};
 } // namespace
 
 const char* cMergeItemRequest::FulfilledStateName(eFulfilledState state)
 {
-    switch (state)
-    {
-    case eFulfilledState::UNFULFILLED:
-        return "UNFULFILLED";
-    case eFulfilledState::FULFILLED:
-        return "FULFILLED";
-    case eFulfilledState::DONE:
-        return "DONE";
-    }
-    return "?";
+    return EnumNames::Name(FULFILLED_STATE_NAMES, state);
 }
 
 cMergeItemRequest* cMergeItemRequest::CreateBubble(GameObject& parent,

@@ -2,25 +2,25 @@
 
 #include "core/Main.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "engine/EnumNames.h"
 #include "engine/Time.h"
 
 #include <stdexcept>
 #include <string>
 
+namespace
+{
+constexpr EnumName<cPremiumCustomerManager::eState> STATE_NAMES[] = {
+    {cPremiumCustomerManager::eState::IDLE, "IDLE"},
+    {cPremiumCustomerManager::eState::WAITING_FOR_CHARACTER, "WAITING_FOR_CHARACTER"},
+    {cPremiumCustomerManager::eState::WAITING_FOR_SLOT, "WAITING_FOR_SLOT"},
+    {cPremiumCustomerManager::eState::ACTIVE, "ACTIVE"},
+};
+} // namespace
+
 const char* cPremiumCustomerManager::StateName(eState state)
 {
-    switch (state)
-    {
-    case eState::IDLE:
-        return "IDLE";
-    case eState::WAITING_FOR_CHARACTER:
-        return "WAITING_FOR_CHARACTER";
-    case eState::WAITING_FOR_SLOT:
-        return "WAITING_FOR_SLOT";
-    case eState::ACTIVE:
-        return "ACTIVE";
-    }
-    return "?";
+    return EnumNames::Name(STATE_NAMES, state);
 }
 
 namespace

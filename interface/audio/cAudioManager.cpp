@@ -2,6 +2,7 @@
 
 #include "core/Main.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "engine/EnumNames.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -25,41 +26,43 @@ constexpr float CHANNEL_FADE_SPEED = 3.0f;
 // Volume per second moved between the two ambient sources in a cross-fade.
 constexpr float AMBIENT_CROSS_FADE_SPEED = 0.5f;
 
-constexpr std::string_view SOUND_NAMES[cAudioManager::SOUND_COUNT] = {
-    "BALLOON_POP",
-    "FOOTSTEP_MALE_LEFT",
-    "FOOTSTEP_MALE_RIGHT",
-    "FOOTSTEP_FEMALE_LEFT",
-    "FOOTSTEP_FEMAILE_RIGHT",
-    "CAKE_BOX_APPEAR",
-    "CAKE_BOX_OPEN",
-    "MERGE_CAKE",
-    "TRASH_CAKE",
-    "BUTTON_PRESS",
-    "PICKUP_CAKE",
-    "MENU_TRANSITION",
-    "POPUP_OPENS",
-    "PURCHASE_COMPLETE",
-    "PURCHASE_COMPLETE_IAP",
-    "NEW_CAKE_UNLOCKED",
-    "COINS_RECEIVED",
-    "UPGRADE_COMPLETE",
-    "JUKEBOX_1",
-    "JUKEBOX_2",
-    "JUKEBOX_3",
-    "JUKEBOX_4",
-    "JUKEBOX_5",
-    "PREMIUM_CHARACTER_ARRIVE",
-    "SPINNER_SPINNING",
-    "SPINNER_WIN",
-    "LEVEL_UP",
-    "CAKE_RECALL",
-    "MERGE_CAKE_NEW_TIER_STING",
-    "PUT_DOWN_CAKE",
-    "REWARD_POPUP_STING",
-    "VIP_STING",
-    "COLLECTABLE_LIKE_POPOUT",
-    "COLLECTABLE_LIKE_COLLECTED",
+constexpr EnumName<cAudioManager::eSound> SOUND_NAMES[] = {
+    {cAudioManager::eSound::NOT_SET, "NOT_SET"},
+    {cAudioManager::eSound::BALLOON_POP, "BALLOON_POP"},
+    {cAudioManager::eSound::FOOTSTEP_MALE_LEFT, "FOOTSTEP_MALE_LEFT"},
+    {cAudioManager::eSound::FOOTSTEP_MALE_RIGHT, "FOOTSTEP_MALE_RIGHT"},
+    {cAudioManager::eSound::FOOTSTEP_FEMALE_LEFT, "FOOTSTEP_FEMALE_LEFT"},
+    {cAudioManager::eSound::FOOTSTEP_FEMAILE_RIGHT, "FOOTSTEP_FEMAILE_RIGHT"},
+    {cAudioManager::eSound::CAKE_BOX_APPEAR, "CAKE_BOX_APPEAR"},
+    {cAudioManager::eSound::CAKE_BOX_OPEN, "CAKE_BOX_OPEN"},
+    {cAudioManager::eSound::MERGE_CAKE, "MERGE_CAKE"},
+    {cAudioManager::eSound::TRASH_CAKE, "TRASH_CAKE"},
+    {cAudioManager::eSound::BUTTON_PRESS, "BUTTON_PRESS"},
+    {cAudioManager::eSound::PICKUP_CAKE, "PICKUP_CAKE"},
+    {cAudioManager::eSound::MENU_TRANSITION, "MENU_TRANSITION"},
+    {cAudioManager::eSound::POPUP_OPENS, "POPUP_OPENS"},
+    {cAudioManager::eSound::PURCHASE_COMPLETE, "PURCHASE_COMPLETE"},
+    {cAudioManager::eSound::PURCHASE_COMPLETE_IAP, "PURCHASE_COMPLETE_IAP"},
+    {cAudioManager::eSound::NEW_CAKE_UNLOCKED, "NEW_CAKE_UNLOCKED"},
+    {cAudioManager::eSound::COINS_RECEIVED, "COINS_RECEIVED"},
+    {cAudioManager::eSound::UPGRADE_COMPLETE, "UPGRADE_COMPLETE"},
+    {cAudioManager::eSound::JUKEBOX_1, "JUKEBOX_1"},
+    {cAudioManager::eSound::JUKEBOX_2, "JUKEBOX_2"},
+    {cAudioManager::eSound::JUKEBOX_3, "JUKEBOX_3"},
+    {cAudioManager::eSound::JUKEBOX_4, "JUKEBOX_4"},
+    {cAudioManager::eSound::JUKEBOX_5, "JUKEBOX_5"},
+    {cAudioManager::eSound::PREMIUM_CHARACTER_ARRIVE, "PREMIUM_CHARACTER_ARRIVE"},
+    {cAudioManager::eSound::SPINNER_SPINNING, "SPINNER_SPINNING"},
+    {cAudioManager::eSound::SPINNER_WIN, "SPINNER_WIN"},
+    {cAudioManager::eSound::LEVEL_UP, "LEVEL_UP"},
+    {cAudioManager::eSound::CAKE_RECALL, "CAKE_RECALL"},
+    {cAudioManager::eSound::MERGE_CAKE_NEW_TIER_STING, "MERGE_CAKE_NEW_TIER_STING"},
+    {cAudioManager::eSound::PUT_DOWN_CAKE, "PUT_DOWN_CAKE"},
+    {cAudioManager::eSound::REWARD_POPUP_STING, "REWARD_POPUP_STING"},
+    {cAudioManager::eSound::VIP_STING, "VIP_STING"},
+    {cAudioManager::eSound::COLLECTABLE_LIKE_POPOUT, "COLLECTABLE_LIKE_POPOUT"},
+    {cAudioManager::eSound::COLLECTABLE_LIKE_COLLECTED, "COLLECTABLE_LIKE_COLLECTED"},
+    {cAudioManager::eSound::COUNT, "COUNT"},
 };
 
 int Index(cAudioManager::eSound sound)
@@ -87,30 +90,21 @@ bool HasClip(const AudioSource* source)
 
 std::string_view cAudioManager::SoundName(eSound sound)
 {
-    if (sound == eSound::NOT_SET)
-    {
-        return "NOT_SET";
-    }
-    if (sound == eSound::COUNT)
-    {
-        return "COUNT";
-    }
-    const int i = Index(sound);
-    return i >= 0 ? SOUND_NAMES[i] : std::string_view("UNKNOWN");
+    return EnumNames::Name(SOUND_NAMES, sound, "UNKNOWN");
 }
+
+namespace
+{
+constexpr EnumName<cAudioManager::eMusic> MUSIC_NAMES[] = {
+    {cAudioManager::eMusic::NOT_SET, "NOT_SET"},
+    {cAudioManager::eMusic::MAIN_MENU, "MAIN_MENU"},
+    {cAudioManager::eMusic::COUNT, "COUNT"},
+};
+} // namespace
 
 std::string_view cAudioManager::MusicName(eMusic music)
 {
-    switch (music)
-    {
-    case eMusic::NOT_SET:
-        return "NOT_SET";
-    case eMusic::MAIN_MENU:
-        return "MAIN_MENU";
-    case eMusic::COUNT:
-        return "COUNT";
-    }
-    return "UNKNOWN";
+    return EnumNames::Name(MUSIC_NAMES, music, "UNKNOWN");
 }
 
 bool cAudioManager::LoadTables(const std::string& relativePath)

@@ -3,6 +3,7 @@
 #include "core/Main.h"
 #include "core/cGameManager.h"
 #include "core/utils/IAwake.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
@@ -19,96 +20,79 @@
 #include "interface/pages/cTextUpdater.h"
 #include "interface/pages/cUIManager.h"
 
-#include <array>
 #include <charconv>
 
 namespace
 {
-// Names by value; empty for the reserved values.
-constexpr std::array<const char*, cPage::LAST_PAGE + 1> PAGE_NAMES = {
-    "NOT_SET",
-    "MISSION_SCREEN",
-    "GEM_STORE_SCREEN",
-    "CONTINUE_SCREEN",
-    "CREDITS_SCREEN",
-    "",
-    "FRAMERATE_OVERLAY_SCREEN",
-    "FREE_GIFT_SCREEN",
-    "TREVALK_MESSAGE_SCREEN",
-    "BONUS_INCOME_SCREEN",
-    "WELCOME_BACK_POPUP_SCREEN",
-    "NEW_TIER_POPUP_SCREEN",
-    "LEVEL_UP_POPUP_SCREEN",
-    "FRAMERATE_SCREEN",
-    "STORE_SCREEN",
-    "BALLOON_SCREEN",
-    "UPGRADE_CHANCE_POPUP_SCREEN",
-    "",
-    "SPINNER_SCREEN",
-    "FREE_SLOT_01",
-    "CHEF_SCREEN",
-    "",
-    "FREE_SLOT_14",
-    "",
-    "RATE_ME_SCREEN",
-    "FREE_SLOT_15",
-    "SETTINGS_SCREEN",
-    "TITLE_SCREEN",
-    "TRANSITION_SCREEN",
-    "VIDEO_LOADING_SCREEN",
-    "ALLOW_NOTIFICATIONS_SCREEN",
-    "LANGUAGE_SELECT_SCREEN",
-    "NO_ADVERTS_SCREEN",
-    "ADVERTS_TEST_SCREEN",
-    "DEBUG_MENU_SCREEN",
-    "IPHONEX_MASK_SCREEN",
-    "DEBUG_CONSOLE_SCREEN",
-    "DEBUG_USER_HISTORY_SCREEN",
-    "PICKUP_OVERLAY_SCREEN",
-    "PAUSE_SCREEN",
-    "F_T_U_E_SCREEN",
-    "PRIVACY_SCREEN",
-    "TOP_BAR_SCREEN",
-    "RATE_ME_PROMPT_SCREEN",
-    "AD_LOCATION_SCREEN",
-    "NATIVE_TEST_SCREEN",
-    "PLAYER_PROFILE_SCREEN",
-    "UPGRADE_UNLOCKED_POPUP_SCREEN",
-    "PURCHASE_SUCCESSFUL_POPUP_SCREEN",
-    "BANNER_SCREEN",
-    "UPDATE_SCREEN",
+// The named pages; a reserved value has no row.
+constexpr EnumName<cPage::ePage> PAGE_NAMES[] = {
+    {cPage::ePage::NOT_SET, "NOT_SET"},
+    {cPage::ePage::MISSION_SCREEN, "MISSION_SCREEN"},
+    {cPage::ePage::GEM_STORE_SCREEN, "GEM_STORE_SCREEN"},
+    {cPage::ePage::CONTINUE_SCREEN, "CONTINUE_SCREEN"},
+    {cPage::ePage::CREDITS_SCREEN, "CREDITS_SCREEN"},
+    {cPage::ePage::FRAMERATE_OVERLAY_SCREEN, "FRAMERATE_OVERLAY_SCREEN"},
+    {cPage::ePage::FREE_GIFT_SCREEN, "FREE_GIFT_SCREEN"},
+    {cPage::ePage::TREVALK_MESSAGE_SCREEN, "TREVALK_MESSAGE_SCREEN"},
+    {cPage::ePage::BONUS_INCOME_SCREEN, "BONUS_INCOME_SCREEN"},
+    {cPage::ePage::WELCOME_BACK_POPUP_SCREEN, "WELCOME_BACK_POPUP_SCREEN"},
+    {cPage::ePage::NEW_TIER_POPUP_SCREEN, "NEW_TIER_POPUP_SCREEN"},
+    {cPage::ePage::LEVEL_UP_POPUP_SCREEN, "LEVEL_UP_POPUP_SCREEN"},
+    {cPage::ePage::FRAMERATE_SCREEN, "FRAMERATE_SCREEN"},
+    {cPage::ePage::STORE_SCREEN, "STORE_SCREEN"},
+    {cPage::ePage::BALLOON_SCREEN, "BALLOON_SCREEN"},
+    {cPage::ePage::UPGRADE_CHANCE_POPUP_SCREEN, "UPGRADE_CHANCE_POPUP_SCREEN"},
+    {cPage::ePage::SPINNER_SCREEN, "SPINNER_SCREEN"},
+    {cPage::ePage::FREE_SLOT_01, "FREE_SLOT_01"},
+    {cPage::ePage::CHEF_SCREEN, "CHEF_SCREEN"},
+    {cPage::ePage::FREE_SLOT_14, "FREE_SLOT_14"},
+    {cPage::ePage::RATE_ME_SCREEN, "RATE_ME_SCREEN"},
+    {cPage::ePage::FREE_SLOT_15, "FREE_SLOT_15"},
+    {cPage::ePage::SETTINGS_SCREEN, "SETTINGS_SCREEN"},
+    {cPage::ePage::TITLE_SCREEN, "TITLE_SCREEN"},
+    {cPage::ePage::TRANSITION_SCREEN, "TRANSITION_SCREEN"},
+    {cPage::ePage::VIDEO_LOADING_SCREEN, "VIDEO_LOADING_SCREEN"},
+    {cPage::ePage::ALLOW_NOTIFICATIONS_SCREEN, "ALLOW_NOTIFICATIONS_SCREEN"},
+    {cPage::ePage::LANGUAGE_SELECT_SCREEN, "LANGUAGE_SELECT_SCREEN"},
+    {cPage::ePage::NO_ADVERTS_SCREEN, "NO_ADVERTS_SCREEN"},
+    {cPage::ePage::ADVERTS_TEST_SCREEN, "ADVERTS_TEST_SCREEN"},
+    {cPage::ePage::DEBUG_MENU_SCREEN, "DEBUG_MENU_SCREEN"},
+    {cPage::ePage::IPHONEX_MASK_SCREEN, "IPHONEX_MASK_SCREEN"},
+    {cPage::ePage::DEBUG_CONSOLE_SCREEN, "DEBUG_CONSOLE_SCREEN"},
+    {cPage::ePage::DEBUG_USER_HISTORY_SCREEN, "DEBUG_USER_HISTORY_SCREEN"},
+    {cPage::ePage::PICKUP_OVERLAY_SCREEN, "PICKUP_OVERLAY_SCREEN"},
+    {cPage::ePage::PAUSE_SCREEN, "PAUSE_SCREEN"},
+    {cPage::ePage::F_T_U_E_SCREEN, "F_T_U_E_SCREEN"},
+    {cPage::ePage::PRIVACY_SCREEN, "PRIVACY_SCREEN"},
+    {cPage::ePage::TOP_BAR_SCREEN, "TOP_BAR_SCREEN"},
+    {cPage::ePage::RATE_ME_PROMPT_SCREEN, "RATE_ME_PROMPT_SCREEN"},
+    {cPage::ePage::AD_LOCATION_SCREEN, "AD_LOCATION_SCREEN"},
+    {cPage::ePage::NATIVE_TEST_SCREEN, "NATIVE_TEST_SCREEN"},
+    {cPage::ePage::PLAYER_PROFILE_SCREEN, "PLAYER_PROFILE_SCREEN"},
+    {cPage::ePage::UPGRADE_UNLOCKED_POPUP_SCREEN, "UPGRADE_UNLOCKED_POPUP_SCREEN"},
+    {cPage::ePage::PURCHASE_SUCCESSFUL_POPUP_SCREEN, "PURCHASE_SUCCESSFUL_POPUP_SCREEN"},
+    {cPage::ePage::BANNER_SCREEN, "BANNER_SCREEN"},
+    {cPage::ePage::UPDATE_SCREEN, "UPDATE_SCREEN"},
 };
 } // namespace
 
 std::string cPage::PageName(ePage page)
 {
-    const auto value = static_cast<std::int32_t>(page);
-    if (IsNamedPage(value))
+    if (const char* name = EnumNames::Name(PAGE_NAMES, page, nullptr))
     {
-        return PAGE_NAMES[static_cast<std::size_t>(value)];
+        return name;
     }
-    return std::to_string(value);
+    return std::to_string(static_cast<std::int32_t>(page));
 }
 
 bool cPage::IsNamedPage(std::int32_t value)
 {
-    return value >= 0 && value <= LAST_PAGE && PAGE_NAMES[static_cast<std::size_t>(value)][0] != '\0';
+    return EnumNames::Name(PAGE_NAMES, static_cast<ePage>(value), nullptr) != nullptr;
 }
 
 std::optional<cPage::ePage> cPage::ParsePage(std::string_view name)
 {
-    if (name.empty())
-    {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < PAGE_NAMES.size(); ++i)
-    {
-        if (name == PAGE_NAMES[i])
-        {
-            return static_cast<ePage>(i);
-        }
-    }
-    return std::nullopt;
+    return EnumNames::Parse(PAGE_NAMES, name);
 }
 
 void cPage::RegisterStateBehaviours()

@@ -1,6 +1,7 @@
 #include "interface/pages/cPopupManager.h"
 
 #include "core/Main.h"
+#include "engine/EnumNames.h"
 #include "engine/Log.h"
 #include "features/rewards/cRewardManager.h"
 #include "interface/pages/cUIManager.h"
@@ -29,32 +30,29 @@ constexpr std::array<ePage, cPopupManager::POPUP_TABLE_SIZE> POPUP_PAGES = {
     ePage::UPDATE_SCREEN,                    // 13 UPDATE
 };
 
-constexpr std::array<const char*, cPopupManager::POPUP_TABLE_SIZE + 1> POPUP_NAMES = {
-    "NOT_SHOWN",
-    "RATE_ME_SCREEN_TITLE",
-    "ALLOW_NOTIFICATIONS_SCREEN",
-    "NO_AD_POPUP",
-    "WELCOME_BACK",
-    "LEVEL_UP",
-    "NEW_TIER",
-    "UPGRADE_CHANCE",
-    "",
-    "FREE_TO_REPLACE",
-    "UPGRADE_UNLOCKED",
-    "PURCHASE_SUCCESSFUL",
-    "",
-    "UPDATE",
+constexpr EnumName<cPopupManager::ePopup> POPUP_NAMES[] = {
+    {cPopupManager::ePopup::NOT_SHOWN, "NOT_SHOWN"},
+    {cPopupManager::ePopup::RATE_ME_SCREEN_TITLE, "RATE_ME_SCREEN_TITLE"},
+    {cPopupManager::ePopup::ALLOW_NOTIFICATIONS_SCREEN, "ALLOW_NOTIFICATIONS_SCREEN"},
+    {cPopupManager::ePopup::NO_AD_POPUP, "NO_AD_POPUP"},
+    {cPopupManager::ePopup::WELCOME_BACK, "WELCOME_BACK"},
+    {cPopupManager::ePopup::LEVEL_UP, "LEVEL_UP"},
+    {cPopupManager::ePopup::NEW_TIER, "NEW_TIER"},
+    {cPopupManager::ePopup::UPGRADE_CHANCE, "UPGRADE_CHANCE"},
+    {cPopupManager::ePopup::FREE_TO_REPLACE, "FREE_TO_REPLACE"},
+    {cPopupManager::ePopup::UPGRADE_UNLOCKED, "UPGRADE_UNLOCKED"},
+    {cPopupManager::ePopup::PURCHASE_SUCCESSFUL, "PURCHASE_SUCCESSFUL"},
+    {cPopupManager::ePopup::UPDATE, "UPDATE"},
 };
 } // namespace
 
 std::string cPopupManager::PopupName(ePopup popup)
 {
-    const auto value = static_cast<std::int32_t>(popup);
-    if (value >= 0 && value <= POPUP_TABLE_SIZE && POPUP_NAMES[static_cast<std::size_t>(value)][0] != '\0')
+    if (const char* name = EnumNames::Name(POPUP_NAMES, popup, nullptr))
     {
-        return POPUP_NAMES[static_cast<std::size_t>(value)];
+        return name;
     }
-    return std::to_string(value);
+    return std::to_string(static_cast<std::int32_t>(popup));
 }
 
 cPage::ePage cPopupManager::GetPageForPopup(ePopup popup)

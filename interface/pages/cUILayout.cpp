@@ -1,5 +1,6 @@
 #include "interface/pages/cUILayout.h"
 
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cctype>
 #include <set>
 #include <string_view>
@@ -153,46 +153,30 @@ private:
     std::vector<std::string>& m_Problems;
 };
 
+constexpr EnumName<Text::eAlignment> ALIGNMENT_NAMES[] = {
+    {Text::eAlignment::UPPER_LEFT, "upper_left"},       {Text::eAlignment::UPPER_CENTER, "upper_center"},
+    {Text::eAlignment::UPPER_RIGHT, "upper_right"},     {Text::eAlignment::MIDDLE_LEFT, "middle_left"},
+    {Text::eAlignment::MIDDLE_CENTER, "middle_center"}, {Text::eAlignment::MIDDLE_RIGHT, "middle_right"},
+    {Text::eAlignment::LOWER_LEFT, "lower_left"},       {Text::eAlignment::LOWER_CENTER, "lower_center"},
+    {Text::eAlignment::LOWER_RIGHT, "lower_right"},
+};
+
 std::optional<Text::eAlignment> ParseAlignment(std::string_view name)
 {
-    constexpr std::array<std::pair<std::string_view, Text::eAlignment>, 9> names = {{
-        {"upper_left", Text::eAlignment::UPPER_LEFT},
-        {"upper_center", Text::eAlignment::UPPER_CENTER},
-        {"upper_right", Text::eAlignment::UPPER_RIGHT},
-        {"middle_left", Text::eAlignment::MIDDLE_LEFT},
-        {"middle_center", Text::eAlignment::MIDDLE_CENTER},
-        {"middle_right", Text::eAlignment::MIDDLE_RIGHT},
-        {"lower_left", Text::eAlignment::LOWER_LEFT},
-        {"lower_center", Text::eAlignment::LOWER_CENTER},
-        {"lower_right", Text::eAlignment::LOWER_RIGHT},
-    }};
-    for (const auto& [text, value] : names)
-    {
-        if (text == name)
-        {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return EnumNames::Parse(ALIGNMENT_NAMES, name);
 }
+
+constexpr EnumName<cTextUpdater::eText> TEXT_TYPE_NAMES[] = {
+    {cTextUpdater::eText::SETTINGS_MUSIC, "SETTINGS_MUSIC"},
+    {cTextUpdater::eText::SETTINGS_REPLAYKIT, "SETTINGS_REPLAYKIT"},
+    {cTextUpdater::eText::SETTINGS_SFX, "SETTINGS_SFX"},
+    {cTextUpdater::eText::BONUS_INCOME_TIME, "BONUS_INCOME_TIME"},
+    {cTextUpdater::eText::FACEBOOK_REWARD, "FACEBOOK_REWARD"},
+};
 
 std::optional<cTextUpdater::eText> ParseTextType(std::string_view name)
 {
-    constexpr std::array<std::pair<std::string_view, cTextUpdater::eText>, 5> names = {{
-        {"SETTINGS_MUSIC", cTextUpdater::eText::SETTINGS_MUSIC},
-        {"SETTINGS_REPLAYKIT", cTextUpdater::eText::SETTINGS_REPLAYKIT},
-        {"SETTINGS_SFX", cTextUpdater::eText::SETTINGS_SFX},
-        {"BONUS_INCOME_TIME", cTextUpdater::eText::BONUS_INCOME_TIME},
-        {"FACEBOOK_REWARD", cTextUpdater::eText::FACEBOOK_REWARD},
-    }};
-    for (const auto& [text, value] : names)
-    {
-        if (text == name)
-        {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return EnumNames::Parse(TEXT_TYPE_NAMES, name);
 }
 
 void ApplyRect(Reader& r, RectTransform& rect)

@@ -5,6 +5,7 @@
 #include "devtools/DebugExtensions.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/EnumNames.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -41,20 +42,17 @@ std::uint32_t MillisecondOf(const DateTime& time)
     const std::int64_t ticksPerMs = DateTime::TICKS_PER_SECOND / 1000;
     return static_cast<std::uint32_t>((time.m_iTicks / ticksPerMs) % 1000);
 }
+
+constexpr EnumName<cQualityManager::eQuality> QUALITY_NAMES[] = {
+    {cQualityManager::eQuality::LOW, "LOW"},
+    {cQualityManager::eQuality::MEDIUM, "MEDIUM"},
+    {cQualityManager::eQuality::HIGH, "HIGH"},
+};
 } // namespace
 
 std::string_view cQualityManager::QualityName(eQuality quality)
 {
-    switch (quality)
-    {
-    case eQuality::LOW:
-        return "LOW";
-    case eQuality::MEDIUM:
-        return "MEDIUM";
-    case eQuality::HIGH:
-        return "HIGH";
-    }
-    return "UNKNOWN";
+    return EnumNames::Name(QUALITY_NAMES, quality, "UNKNOWN");
 }
 
 cQualityManager::eQuality cQualityManager::StoredQuality()

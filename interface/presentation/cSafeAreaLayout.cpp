@@ -1,6 +1,7 @@
 #include "interface/presentation/cSafeAreaLayout.h"
 
 #include "core/utils/cObjectPool.h"
+#include "engine/EnumNames.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "interface/pages/cUIManager.h"
@@ -21,15 +22,15 @@ namespace
 using Json = nlohmann::json;
 using eHelperType = cSafeRegionHelper::eHelperType;
 
-constexpr std::array<std::pair<std::string_view, eHelperType>, 7> TYPES = {{
-    {"ALL", eHelperType::ALL},
-    {"TOP_AND_BOTTOM", eHelperType::TOP_AND_BOTTOM},
-    {"LEFT_AND_RIGHT", eHelperType::LEFT_AND_RIGHT},
-    {"TOP", eHelperType::TOP},
-    {"BOTTOM", eHelperType::BOTTOM},
-    {"LEFT", eHelperType::LEFT},
-    {"RIGHT", eHelperType::RIGHT},
-}};
+constexpr EnumName<eHelperType> TYPES[] = {
+    {eHelperType::ALL, "ALL"},
+    {eHelperType::TOP_AND_BOTTOM, "TOP_AND_BOTTOM"},
+    {eHelperType::LEFT_AND_RIGHT, "LEFT_AND_RIGHT"},
+    {eHelperType::TOP, "TOP"},
+    {eHelperType::BOTTOM, "BOTTOM"},
+    {eHelperType::LEFT, "LEFT"},
+    {eHelperType::RIGHT, "RIGHT"},
+};
 
 class Reader
 {
@@ -83,16 +84,13 @@ void AddSafeRegion(GameObject& object, const Json& spec, const std::string& path
     auto* helper = object.AddComponent<cSafeRegionHelper>();
     if (const Json* type = r.Get("type"))
     {
-        bool found = false;
-        for (const auto& [name, value] : TYPES)
+        const std::optional<eHelperType> value =
+            type->is_string() ? EnumNames::Parse(TYPES, type->get_ref<const std::string&>()) : std::nullopt;
+        if (value)
         {
-            if (type->is_string() && type->get<std::string>() == name)
-            {
-                helper->m_HelperType = value;
-                found = true;
-            }
+            helper->m_HelperType = *value;
         }
-        if (!found)
+        else
         {
             r.Problem("type must be one of ALL, TOP_AND_BOTTOM, LEFT_AND_RIGHT, TOP, BOTTOM, LEFT, RIGHT");
         }

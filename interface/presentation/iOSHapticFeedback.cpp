@@ -2,13 +2,13 @@
 
 #include "core/Main.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "native/NativeServices.h"
 
-#include <array>
 #include <vector>
 
 namespace
@@ -19,14 +19,24 @@ const std::vector<std::int64_t> WARNING_PATTERN = {0, 50, 60, 40};
 const std::vector<std::int64_t> FAILURE_PATTERN = {0, 40, 50, 50};
 } // namespace
 
+namespace
+{
+using eType = iOSHapticFeedback::iOSFeedbackType;
+constexpr EnumName<eType> TYPE_NAMES[] = {
+    {eType::SelectionChange, "SelectionChange"},
+    {eType::ImpactLight, "ImpactLight"},
+    {eType::ImpactMedium, "ImpactMedium"},
+    {eType::ImpactHeavy, "ImpactHeavy"},
+    {eType::Success, "Success"},
+    {eType::Warning, "Warning"},
+    {eType::Failure, "Failure"},
+    {eType::None, "None"},
+};
+} // namespace
+
 std::string_view iOSHapticFeedback::TypeName(iOSFeedbackType type)
 {
-    constexpr std::array<std::string_view, 8> names = {
-        "SelectionChange", "ImpactLight", "ImpactMedium", "ImpactHeavy",
-        "Success",         "Warning",     "Failure",      "None",
-    };
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(i)] : "Unknown";
+    return EnumNames::Name(TYPE_NAMES, type, "Unknown");
 }
 
 iOSHapticFeedback* iOSHapticFeedback::Instance()

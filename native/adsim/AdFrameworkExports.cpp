@@ -3,7 +3,10 @@
 // that only a host on a development machine or a test uses (message function, clock, configuration,
 // journal). Texts are null-terminated UTF-8 (null allowed), booleans 32-bit integers (non-zero is
 // true); returned texts belong to the library and stay valid until the same entry point is called again.
+// Each definition matches its row in native/AdFrameworkCalls.h, whose declarations are the library's
+// only exports.
 
+#include "native/AdFrameworkCalls.h"
 #include "native/adsim/AdSimulation.h"
 
 #include <cstdint>

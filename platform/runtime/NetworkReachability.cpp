@@ -1,5 +1,6 @@
 #include "platform/runtime/NetworkReachability.h"
 
+#include "engine/EnumNames.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
@@ -48,17 +49,17 @@ eNetworkReachability Current()
     return DEFAULT;
 }
 
+namespace
+{
+constexpr EnumName<eNetworkReachability> REACHABILITY_NAMES[] = {
+    {eNetworkReachability::NOT_REACHABLE, "NOT_REACHABLE"},
+    {eNetworkReachability::REACHABLE_VIA_CARRIER_DATA_NETWORK, "CARRIER_DATA_NETWORK"},
+    {eNetworkReachability::REACHABLE_VIA_LOCAL_AREA_NETWORK, "LOCAL_AREA_NETWORK"},
+};
+} // namespace
+
 const char* Name(eNetworkReachability reachability)
 {
-    switch (reachability)
-    {
-    case eNetworkReachability::NOT_REACHABLE:
-        return "NOT_REACHABLE";
-    case eNetworkReachability::REACHABLE_VIA_CARRIER_DATA_NETWORK:
-        return "CARRIER_DATA_NETWORK";
-    case eNetworkReachability::REACHABLE_VIA_LOCAL_AREA_NETWORK:
-        return "LOCAL_AREA_NETWORK";
-    }
-    return "NOT_REACHABLE";
+    return EnumNames::Name(REACHABILITY_NAMES, reachability, "NOT_REACHABLE");
 }
 } // namespace NetworkReachability
