@@ -4,6 +4,7 @@
 #include "core/currency/cCurrencyManager.h"
 #include "core/remotedata/cRemoteDataConfig.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/board/cMergeItemDataTable.h"
 #include "floor/pickups/cPickupSettings.h"
@@ -30,8 +31,8 @@ std::vector<std::pair<std::string, Check>>& Checks()
     static std::vector<std::pair<std::string, Check>> checks;
     return checks;
 }
+} // namespace
 
-// Every JSON file under data/ must parse.
 void CheckJsonFiles(std::vector<std::string>& problems)
 {
     std::error_code ec;
@@ -47,24 +48,21 @@ void CheckJsonFiles(std::vector<std::string>& problems)
         {
             continue;
         }
-        auto text = Files::ReadText(entry.path().string());
+        const auto text = Files::ReadText(entry.path().string(), Json::MAX_TEXT_BYTES);
         if (!text)
         {
-            problems.push_back(entry.path().string() + ": cannot be read");
+            problems.push_back(entry.path().string() + ": cannot be read (or larger than " +
+                               std::to_string(Json::MAX_TEXT_BYTES) + " bytes)");
             continue;
         }
-        try
+        nlohmann::json parsed;
+        std::string error;
+        if (!Json::Parse(*text, parsed, error))
         {
-            nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, true, true);
-            (void)parsed;
-        }
-        catch (const nlohmann::json::exception& e)
-        {
-            problems.push_back(entry.path().string() + ": " + e.what());
+            problems.push_back(entry.path().string() + ": " + error);
         }
     }
 }
-} // namespace
 
 void Register(const std::string& name, Check check)
 {

@@ -15,6 +15,8 @@
 //   length becomes the JSON array's length.
 // - A fixed-size array (std::array) keeps its size; extra JSON elements are warned about and
 //   ignored, missing ones keep their values.
+// - A record that declares `static constexpr bool JSON_AS_ARRAY = true;` (a vector) is written as an
+//   array of its fields in Visit order, [x, y, z], and read like a fixed-size array.
 //
 // Writing gives keys in Visit order. Floats are written in their shortest exact decimal form.
 // JSON has no not-a-number or infinity: such values are written as null (and read back as a warning).
@@ -106,6 +108,13 @@ namespace Detail
 {
 template <class> inline constexpr bool ALWAYS_FALSE = false;
 
+// Records whose JSON form is the array of their fields in Visit order.
+template <class T>
+concept ArrayRecord = VisitTraits::Record<T> && requires
+{
+    requires T::JSON_AS_ARRAY;
+};
+
 template <class T> struct IsStdArray : std::false_type
 {
 };
@@ -188,6 +197,50 @@ void ReadRecord(const J& json, T& record, const std::string& path, Context& cont
     Reader<J> reader(json, path, context);
     record.Visit(reader);
     reader.ReportUnknownKeys();
+}
+
+// The visitor that reads a JSON array into a record's fields, one element per field in Visit order.
+template <class J> class ArrayReader
+{
+public:
+    ArrayReader(const J& array, const std::string& path, Context& context)
+        : m_Array(array), m_sPath(path), m_Context(context)
+    {
+    }
+
+    template <class F> void operator()(std::string_view, F& field)
+    {
+        if (m_Count < m_Array.size())
+        {
+            ReadValue(m_Array[m_Count], field, JoinIndex(m_sPath, m_Count), m_Context);
+        }
+        ++m_Count;
+    }
+
+    std::size_t Count() const { return m_Count; }
+
+private:
+    const J& m_Array;
+    const std::string& m_sPath;
+    Context& m_Context;
+    std::size_t m_Count = 0;
+};
+
+template <class J, class T>
+void ReadArrayRecord(const J& json, T& record, const std::string& path, Context& context)
+{
+    if (!json.is_array())
+    {
+        context.Warn(path, std::string("expected an array, found ") + json.type_name());
+        return;
+    }
+    ArrayReader<J> reader(json, path, context);
+    record.Visit(reader);
+    if (json.size() != reader.Count())
+    {
+        context.Warn(path, "expected " + std::to_string(reader.Count()) + " elements, found " +
+                               std::to_string(json.size()));
+    }
 }
 
 template <class F, class J> bool ReadInteger(const J& json, F& out, const std::string& path, Context& context)
@@ -306,6 +359,10 @@ template <class J, class F> void ReadValue(const J& json, F& field, const std::s
         }
         field = json.template get<std::string>();
     }
+    else if constexpr (ArrayRecord<F>)
+    {
+        ReadArrayRecord(json, field, path, context);
+    }
     else if constexpr (VisitTraits::Record<F>)
     {
         ReadRecord(json, field, path, context);
@@ -338,6 +395,18 @@ public:
     nlohmann::ordered_json m_Object = nlohmann::ordered_json::object();
 };
 
+// The visitor that writes a record's fields as the elements of one JSON array.
+class ArrayWriter
+{
+public:
+    template <class F> void operator()(std::string_view, F& field)
+    {
+        m_Array.push_back(WriteValue<F>(field));
+    }
+
+    nlohmann::ordered_json m_Array = nlohmann::ordered_json::array();
+};
+
 template <class F> nlohmann::ordered_json WriteValue(const F& field)
 {
     if constexpr (std::is_same_v<F, bool>)
@@ -367,6 +436,13 @@ template <class F> nlohmann::ordered_json WriteValue(const F& field)
     else if constexpr (std::is_same_v<F, std::string>)
     {
         return field;
+    }
+    else if constexpr (ArrayRecord<F>)
+    {
+        ArrayWriter writer;
+        // Visit is shared with the readers and so is not const; the writer only reads.
+        const_cast<F&>(field).Visit(writer);
+        return std::move(writer.m_Array);
     }
     else if constexpr (VisitTraits::Record<F>)
     {

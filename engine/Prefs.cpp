@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -115,18 +116,14 @@ std::string Serialise(const ValueMap& values)
     return root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-// Reads the file's text into values; the reason on failure. Anything unexpected fails the whole
-// file, so that a value is never dropped quietly and then lost at the next save.
-bool Deserialise(const std::string& text, ValueMap& values, std::string& reason)
+// Reads the file's text into values; the reason on failure. The text goes through the shared JSON
+// parser (its size and nesting limits included). Anything unexpected fails the whole file, so that a
+// value is never dropped quietly and then lost at the next save.
+bool Deserialise(std::string_view text, ValueMap& values, std::string& reason)
 {
     nlohmann::json root;
-    try
+    if (!Json::Parse(text, root, reason, MAX_FILE_BYTES))
     {
-        root = nlohmann::json::parse(text);
-    }
-    catch (const nlohmann::json::exception& e)
-    {
-        reason = e.what();
         return false;
     }
     if (!root.is_object())
@@ -233,7 +230,9 @@ void LoadLocked(State& state)
         return;
     }
     std::string reason = read.m_sError;
-    if (read.Ok() && Deserialise(std::string(read.m_Data.begin(), read.m_Data.end()), state.values, reason))
+    if (read.Ok() &&
+        Deserialise(std::string_view(reinterpret_cast<const char*>(read.m_Data.data()), read.m_Data.size()),
+                    state.values, reason))
     {
         return;
     }
@@ -415,5 +414,15 @@ void ResetForTests()
     state.saveBlocked = false;
     state.readProblem.clear();
     state.path.clear();
+}
+bool ReadFileText(std::string_view text, std::string& saved, std::string& reason)
+{
+    ValueMap values;
+    if (!Deserialise(text, values, reason))
+    {
+        return false;
+    }
+    saved = Serialise(values);
+    return true;
 }
 } // namespace Prefs

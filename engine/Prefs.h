@@ -55,6 +55,12 @@ bool IsDirty();
 // the store then saves nothing this run. Empty otherwise.
 std::string ReadProblem();
 
+// Reads a preferences file's text as the store does when it loads (the shared JSON size and nesting
+// limits, then the layout above), touching no file and no stored value. On success saved is the
+// text Save would write for the values read; false with the reason for a file the store would move
+// aside as damaged.
+bool ReadFileText(std::string_view text, std::string& saved, std::string& reason);
+
 // Forgets the values in memory (unsaved changes included) and reads the file again, as a new
 // process would after a restart.
 void Reload();

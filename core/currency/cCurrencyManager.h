@@ -54,10 +54,11 @@ public:
     // The editor data, read from this file of the read-only data folder by LoadData.
     static constexpr const char* DATA_FILE = "config/currency.json";
 
-    // One offline earning band: x hours long, paying y times the income rate. The last band of the
-    // list has no end.
+    // One offline earning band: x hours long, paying y times the income rate; the data writes it
+    // [x, y]. The last band of the list has no end.
     struct cOfflineBand
     {
+        static constexpr bool JSON_AS_ARRAY = true;
         float x = 0.0f;
         float y = 0.0f;
 

@@ -29,7 +29,7 @@ void ValidateProgressionData(std::vector<std::string>& problems)
     Json::WarningCollector collector;
     cXPData table;
     const bool tableLoaded = Json::LoadDataFile(cXPData::DATA_FILE, table);
-    cUnlockingManager unlocks;
+    cUnlockingManager::cUnlockLevelsFile unlocks;
     const bool unlocksLoaded = Json::LoadDataFile(cUnlockingManager::DATA_FILE, unlocks);
     for (const std::string& line : collector.Lines())
     {
@@ -48,7 +48,7 @@ void ValidateProgressionData(std::vector<std::string>& problems)
         const std::int32_t maxLevel = tableLoaded && !table.m_Levels.empty()
                                           ? static_cast<std::int32_t>(table.m_Levels.size()) - 1
                                           : std::numeric_limits<std::int32_t>::max();
-        for (const std::string& problem : cUnlockingManager::CheckValues(unlocks.m_UnlockLevels, maxLevel))
+        for (const std::string& problem : cUnlockingManager::CheckValues(unlocks.Levels(), maxLevel))
         {
             problems.push_back(std::string(cUnlockingManager::DATA_FILE) + ": " + problem);
         }

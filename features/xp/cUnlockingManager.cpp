@@ -55,8 +55,10 @@ std::vector<std::string> cUnlockingManager::CheckValues(const std::vector<std::i
     {
         if (levels[i] < -1 || levels[i] > maxLevel)
         {
-            problems.push_back("m_UnlockLevels[" + std::to_string(i) + "]: must be -1 to " +
-                               std::to_string(maxLevel) + " (the XP table's last level)");
+            const char* name = i < TYPE_NAMES.size() ? TYPE_NAMES[i] : nullptr;
+            const std::string key = name != nullptr ? std::string(".") + name : "[" + std::to_string(i) + "]";
+            problems.push_back("m_UnlockLevels" + key + ": must be -1 to " + std::to_string(maxLevel) +
+                               " (the XP table's last level)");
         }
     }
     return problems;
@@ -67,7 +69,9 @@ void cUnlockingManager::Awake()
     Main::UnlockManager = this;
     if (m_UnlockLevels.empty())
     {
-        Json::LoadDataFile(DATA_FILE, *this);
+        cUnlockLevelsFile file;
+        Json::LoadDataFile(DATA_FILE, file);
+        m_UnlockLevels = file.Levels();
     }
     m_UnlockLevels.resize(static_cast<std::size_t>(UNLOCK_TYPES), -1);
     cEventManager::OnXPLevelChanged.Add(this, &cUnlockingManager::OnXPLevelChanged);

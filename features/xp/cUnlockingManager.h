@@ -4,8 +4,10 @@
 // the switching of their buttons and tabs.
 //
 // Rules:
-// - m_UnlockLevels (editor data, data/config/unlocks.json) holds exactly one level per feature once
-//   the manager is created: extra entries are cut, missing ones are -1. A level at or below 0 means
+// - m_UnlockLevels (editor data, data/config/unlocks.json, keyed by the features' names:
+//   {"m_UnlockLevels": {"SHOP": 2, ...}}) holds exactly one level per feature once the manager is
+//   created: extra entries are cut, missing ones are -1. An unknown name in the file is warned
+//   about and skipped. A level at or below 0 means
 //   the feature is there from the start; it is never announced as the unlock of a level reached.
 // - At start (StartUpUnlockCheck, the title page's first frame) every feature takes its state at
 //   once, without animation, and OnUnlock is raised for each one already unlocked.
@@ -17,6 +19,7 @@
 #include "core/cEvent.h"
 #include "engine/Component.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,13 +48,39 @@ public:
     // Raised with each feature that has just been unlocked (customers listen).
     inline static cEvent<eUnlockType> OnUnlock;
 
+    // The data file's form: one level per feature, keyed by the feature's name. A name the file
+    // leaves out keeps -1.
+    struct cUnlockLevelsFile
+    {
+        struct cByName
+        {
+            std::array<std::int32_t, UNLOCK_TYPES> m_Levels{-1, -1, -1, -1, -1};
+
+            template <class V> void Visit(V& v)
+            {
+                for (std::int32_t i = 0; i < UNLOCK_TYPES; ++i)
+                {
+                    v(UnlockTypeName(static_cast<eUnlockType>(i)), m_Levels[static_cast<std::size_t>(i)]);
+                }
+            }
+        };
+        cByName m_UnlockLevels;
+
+        template <class V> void Visit(V& v) { v("m_UnlockLevels", m_UnlockLevels); }
+
+        // The levels indexed by eUnlockType.
+        std::vector<std::int32_t> Levels() const
+        {
+            return {m_UnlockLevels.m_Levels.begin(), m_UnlockLevels.m_Levels.end()};
+        }
+    };
+
     // The level (from 0) at which each feature unlocks, indexed by eUnlockType.
     std::vector<std::int32_t> m_UnlockLevels;
 
-    template <class V> void Visit(V& v) { v("m_UnlockLevels", m_UnlockLevels); }
-
-    // The rules of the unlock levels for a table whose last level is maxLevel: one level per
-    // feature, each from -1 to maxLevel (a later one would never be reached).
+    // The rules of the unlock levels (indexed by eUnlockType) for a table whose last level is
+    // maxLevel: one level per feature, each from -1 to maxLevel (a later one would never be
+    // reached). Each problem names the feature's key in the data file ("m_UnlockLevels.SHOP").
     static std::vector<std::string> CheckValues(const std::vector<std::int32_t>& levels,
                                                 std::int32_t maxLevel);
 

@@ -17,9 +17,10 @@
 class cMergeItemData
 {
 public:
-    // A 2D vector as the data holds it ({"x": 0, "y": 2}).
+    // A 2D vector as the data holds it ([0, 2]: x, then y).
     struct cVector2
     {
+        static constexpr bool JSON_AS_ARRAY = true;
         float x = 0.0f;
         float y = 0.0f;
         template <class V> void Visit(V& v)
@@ -29,9 +30,10 @@ public:
         }
     };
 
-    // A 3D vector as the data holds it.
+    // A 3D vector as the data holds it ([x, y, z]).
     struct cVector3
     {
+        static constexpr bool JSON_AS_ARRAY = true;
         float x = 0.0f;
         float y = 0.0f;
         float z = 0.0f;

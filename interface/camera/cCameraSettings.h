@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
-// A world position as editor data writes it: {"x": .., "y": .., "z": ..}.
+// A world position as editor data writes it: [x, y, z].
 struct cVector3 : Vec3
 {
+    static constexpr bool JSON_AS_ARRAY = true;
     cVector3() = default;
     cVector3(const Vec3& v) : Vec3(v) {}
     cVector3(float fx, float fy, float fz) : Vec3{fx, fy, fz} {}

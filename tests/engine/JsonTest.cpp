@@ -77,6 +77,33 @@ struct cRich
     bool operator==(const cRich&) const = default;
 };
 
+// A vector: written as the array of its fields.
+struct cPoint
+{
+    static constexpr bool JSON_AS_ARRAY = true;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    template <class V> void Visit(V& v)
+    {
+        v("x", x);
+        v("y", y);
+        v("z", z);
+    }
+    bool operator==(const cPoint&) const = default;
+};
+
+struct cPlaced
+{
+    cPoint m_Position;
+    std::vector<cPoint> m_Route;
+    template <class V> void Visit(V& v)
+    {
+        v("m_Position", m_Position);
+        v("m_Route", m_Route);
+    }
+};
+
 cRich MakeRich()
 {
     cRich rich;
@@ -236,6 +263,34 @@ TEST(Json, LoadReplacesArrayElementsFromDefaults)
     Json::Read(ParseOrFail(R"({"tiers": [{"m_fPrice": 9.5}]})"), rich, warnings, Json::eMode::LOAD);
     ASSERT_EQ(rich.m_Tiers.size(), 1u);
     EXPECT_EQ(rich.m_Tiers[0], (cTier{1, 9.5f, "sponge"}));
+}
+
+TEST(Json, VectorsAreArraysOfTheirFields)
+{
+    cPlaced placed;
+    placed.m_Position = {1.5f, 0.0f, -2.0f};
+    placed.m_Route = {{0.0f, 0.0f, 1.0f}, {2.0f, 0.5f, 1.0f}};
+    EXPECT_EQ(Json::Write(placed).dump(),
+              R"({"m_Position":[1.5,0.0,-2.0],"m_Route":[[0.0,0.0,1.0],[2.0,0.5,1.0]]})");
+
+    cPlaced read;
+    Json::Warnings warnings;
+    Json::Read(Json::Write(placed), read, warnings);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(read.m_Position, placed.m_Position);
+    EXPECT_EQ(read.m_Route, placed.m_Route);
+
+    // Too short: the fields given are read and the rest keep their values; an object is refused.
+    cPlaced odd;
+    odd.m_Position = {7.0f, 8.0f, 9.0f};
+    Json::Read(nlohmann::json::parse(R"({"m_Position": [1, 2], "m_Route": [{"x": 1, "y": 2, "z": 3}]})"), odd,
+               warnings);
+    EXPECT_EQ(odd.m_Position, (cPoint{1.0f, 2.0f, 9.0f}));
+    ASSERT_EQ(odd.m_Route.size(), 1u);
+    EXPECT_EQ(odd.m_Route[0], cPoint{});
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].ToString(), "m_Position: expected 3 elements, found 2");
+    EXPECT_EQ(warnings[1].ToString(), "m_Route[0]: expected an array, found object");
 }
 
 TEST(Json, ParseRefusesBadOversizeAndDeepText)

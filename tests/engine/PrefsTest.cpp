@@ -196,6 +196,43 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"KeyTwice", "{\"ints\": {\"a\": 1}, \"strings\": {\"a\": \"x\"}}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PrefsFixture, NestingBeyondTheSharedLimitIsDamage)
+{
+    // The values nest two levels deep; deeper text is refused before any tree is built.
+    const std::string deep = "{\"strings\": " + std::string(10'000, '[') + std::string(10'000, ']') + "}";
+    std::string saved;
+    std::string reason;
+    EXPECT_FALSE(Prefs::ReadFileText(deep, saved, reason));
+    EXPECT_NE(reason.find("nesting deeper than"), std::string::npos) << reason;
+
+    ASSERT_TRUE(Files::WriteAtomic(PrefsFile(), std::string_view(deep)));
+    Clock::Set(1'700'000'000.0);
+    Log::Capture capture;
+    EXPECT_FALSE(Prefs::HasKey("strings"));
+    EXPECT_TRUE(capture.Contains("nesting deeper than"));
+    EXPECT_EQ(Files::ReadText(m_Folder.File("prefs.json.corrupt-1700000000")), deep);
+}
+
+TEST_F(PrefsFixture, ReadFileTextGivesWhatSaveWrites)
+{
+    Prefs::SetInt("LS_SESSION_COUNT", 3);
+    Prefs::SetFloat("volume", 0.5f);
+    Prefs::SetString("main_cdns", "[]");
+    ASSERT_TRUE(Prefs::Save());
+    const auto written = Files::ReadText(PrefsFile());
+    ASSERT_TRUE(written.has_value());
+
+    std::string saved;
+    std::string reason;
+    ASSERT_TRUE(Prefs::ReadFileText(R"({"strings": {"main_cdns": "[]"}, "ints": {"LS_SESSION_COUNT": 3},
+                                        "floats": {"volume": 0.5}})",
+                                    saved, reason))
+        << reason;
+    EXPECT_EQ(saved, *written);
+    EXPECT_FALSE(Prefs::ReadFileText("{\"ints\": {\"a\": 1.5}}", saved, reason));
+    EXPECT_FALSE(reason.empty());
+}
+
 TEST_F(PrefsFixture, TwoCorruptFilesInOneSecondAreBothKept)
 {
     Clock::Set(1'700'000'000.0);

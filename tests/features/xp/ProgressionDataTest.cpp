@@ -1,4 +1,5 @@
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "features/xp/ProgressionScene.h"
 #include "features/xp/cUnlockingManager.h"
 #include "features/xp/cXPData.h"
@@ -95,8 +96,9 @@ TEST(ProgressionData, BadUnlockLevelsAreRejected)
     EXPECT_TRUE(cUnlockingManager::CheckValues({-1, 0, 29, 1, 1}, 29).empty());
     EXPECT_TRUE(Mentions(cUnlockingManager::CheckValues({2, 3, 5, 7}, 29), "needs exactly 5 levels"));
     EXPECT_TRUE(Mentions(cUnlockingManager::CheckValues({2, 3, 5, 7, 4, 6}, 29), "needs exactly 5 levels"));
-    EXPECT_TRUE(Mentions(cUnlockingManager::CheckValues({2, 3, 30, 7, 4}, 29), "m_UnlockLevels[2]"));
-    EXPECT_TRUE(Mentions(cUnlockingManager::CheckValues({2, -2, 5, 7, 4}, 29), "m_UnlockLevels[1]"));
+    EXPECT_TRUE(
+        Mentions(cUnlockingManager::CheckValues({2, 3, 30, 7, 4}, 29), "m_UnlockLevels.LIKESYSTEM_UPGRADES"));
+    EXPECT_TRUE(Mentions(cUnlockingManager::CheckValues({2, -2, 5, 7, 4}, 29), "m_UnlockLevels.MISSIONS"));
 }
 
 class ProgressionDataFiles : public ::testing::Test
@@ -145,16 +147,45 @@ TEST_F(ProgressionDataFiles, BrokenFilesAreReportedWithTheirNames)
 {
     Write("config/xp.json", R"({"m_Levels": [{"m_XP": 0, "m_Reward": {"m_Tier": 0, "m_Currency": 0},
                                 "m_EarningSlots": 1, "m_MergingSlots": 6}], "m_Extra": 1})");
-    Write("config/unlocks.json", R"({"m_UnlockLevels": [0, 0, 1, 0, 0]})");
+    Write("config/unlocks.json", R"({"m_UnlockLevels": {"SHOP": 0, "MISSIONS": 0, "LIKESYSTEM_UPGRADES": 1,
+                                                         "BOOSTS": 0, "SPINNER": 0}})");
     const std::vector<std::string> problems = Problems();
     EXPECT_TRUE(Mentions(problems, "config/xp.json: m_Levels[0].m_XP"));
-    EXPECT_TRUE(Mentions(problems, "m_Extra"));                                // the unknown key
-    EXPECT_TRUE(Mentions(problems, "config/unlocks.json: m_UnlockLevels[2]")); // beyond level 0
+    EXPECT_TRUE(Mentions(problems, "m_Extra")); // the unknown key
+    EXPECT_TRUE(
+        Mentions(problems, "config/unlocks.json: m_UnlockLevels.LIKESYSTEM_UPGRADES")); // beyond level 0
 
     // A table with more VIP slots than the board has room for.
     Copy("config/xp.json");
     Write("config/gameplay.json", R"({"m_iVIPPass_NumberOfExtraSlots": 4})");
     EXPECT_TRUE(Mentions(Problems(), "with the 4 VIP slots"));
+}
+
+TEST_F(ProgressionDataFiles, UnlockLevelsAreReadByName)
+{
+    using Levels = std::vector<std::int32_t>;
+    cUnlockingManager::cUnlockLevelsFile shipped;
+    ASSERT_TRUE(Json::LoadDataFile(cUnlockingManager::DATA_FILE, shipped));
+    EXPECT_EQ(shipped.Levels(),
+              (Levels{2, 3, 5, 7, 4})); // SHOP, MISSIONS, LIKESYSTEM_UPGRADES, BOOSTS, SPINNER
+
+    // Order does not matter; a missing name keeps -1; an unknown one is reported and skipped.
+    Write("config/unlocks.json", R"({"m_UnlockLevels": {"SPINNER": 4, "SHOP": 2, "BOOST": 7}})");
+    cUnlockingManager::cUnlockLevelsFile file;
+    {
+        Json::WarningCollector collector;
+        ASSERT_TRUE(Json::LoadDataFile(cUnlockingManager::DATA_FILE, file));
+        EXPECT_TRUE(Mentions(collector.Lines(), "m_UnlockLevels.BOOST: unknown key"));
+    }
+    EXPECT_EQ(file.Levels(), (Levels{2, -1, -1, -1, 4}));
+    EXPECT_TRUE(Mentions(Problems(), "config/unlocks.json: m_UnlockLevels.BOOST"));
+
+    // The old list form is not a keyed object: reported, and every feature keeps -1.
+    Write("config/unlocks.json", R"({"m_UnlockLevels": [2, 3, 5, 7, 4]})");
+    cUnlockingManager::cUnlockLevelsFile list;
+    Json::LoadDataFile(cUnlockingManager::DATA_FILE, list);
+    EXPECT_EQ(list.Levels(), (Levels{-1, -1, -1, -1, -1}));
+    EXPECT_TRUE(Mentions(Problems(), "config/unlocks.json: m_UnlockLevels: expected an object"));
 }
 
 TEST_F(ProgressionDataFiles, AMissingFileIsReported)
