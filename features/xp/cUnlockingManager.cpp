@@ -55,7 +55,7 @@ std::vector<std::string> cUnlockingManager::CheckValues(const std::vector<std::i
     {
         if (levels[i] < -1 || levels[i] > maxLevel)
         {
-            const char* name = i < TYPE_NAMES.size() ? TYPE_NAMES[i] : nullptr;
+            const char* name = UnlockTypeName(static_cast<eUnlockType>(i));
             const std::string key = name != nullptr ? std::string(".") + name : "[" + std::to_string(i) + "]";
             problems.push_back("m_UnlockLevels" + key + ": must be -1 to " + std::to_string(maxLevel) +
                                " (the XP table's last level)");
