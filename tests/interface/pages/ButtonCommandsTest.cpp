@@ -660,4 +660,20 @@ TEST_F(ButtonCommandsTest, TheBackKeyReachesOnlyAnActiveInteractableButtonWhileN
     EXPECT_TRUE(std::find(back->m_ButtonContainers.begin(), back->m_ButtonContainers.end(), m_Button) ==
                 back->m_ButtonContainers.end());
 }
+
+// The groups of rows fit together: each id is given by exactly one of them, so no group's row
+// silently hides another's.
+TEST(ButtonCommandGroupsTest, EveryIdIsGivenByExactlyOneGroup)
+{
+    Log::Capture log;
+    const std::array<cButtonCommands::sEntry, cButtonCommands::COUNT> table = cButtonCommands::Assemble();
+    for (const auto& [level, line] : log.Lines())
+    {
+        ADD_FAILURE() << line;
+    }
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        EXPECT_EQ(static_cast<std::size_t>(table[i].m_Button), i);
+    }
+}
 } // namespace

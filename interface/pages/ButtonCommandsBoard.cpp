@@ -1,0 +1,85 @@
+// The commands of the board: the balloon's mystery boxes bought with gems and the locked quick-buy
+// button. The balloon's rewarded video is with the advert offers (services).
+
+#include "core/Main.h"
+#include "core/savedata/cSaveDataStats.h"
+#include "features/shop/cStoreScreen.h"
+#include "floor/board/cMergeItemsManager.h"
+#include "interface/pages/ButtonCalls.h"
+#include "interface/pages/ButtonCommandGroups.h"
+#include "services/analytics/cAnalyticsManager.h"
+
+#include <array>
+
+namespace ButtonCommandGroups
+{
+namespace
+{
+using namespace ButtonCalls;
+using B = cButton::eButton;
+using eState = cGameManager::eState;
+
+void BalloonScreenExit(cButton&)
+{
+    BottomBar(eState::TITLE_SCREEN);
+}
+
+void BalloonPurchase(cButton&)
+{
+    if (Main::GameManager == nullptr)
+    {
+        return;
+    }
+    const int cost = Main::GameManager->m_Configuration.m_BalloonMysteryBoxCost;
+    if (!PayGems(cost, "Balloon Mystery Boxes"))
+    {
+        return;
+    }
+    if (Main::MergeItemsManager != nullptr)
+    {
+        Main::MergeItemsManager->GiveBalloonItems();
+    }
+    BottomBar(eState::TITLE_SCREEN);
+    if (cSaveDataStats* stats = Main::SaveDataStats())
+    {
+        stats->IncreaseStat(cSaveDataStats::eStats::BALLOON_GEM_PURCHASE, 1, true);
+    }
+    if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+    {
+        analytics->CustomResourceEvent("BALLOON", "BalloonCost", cost);
+    }
+}
+
+void QbDisabled(cButton&)
+{
+    const bool onTitle = Main::GameManager != nullptr && Main::GameManager->IsOnTitleScreen();
+    const bool canAfford = Main::StoreScreen != nullptr && Main::StoreScreen->CanAffordSomething();
+    if (!AnyTutorialActive() && onTitle && canAfford && Main::FTUEManager != nullptr)
+    {
+        Main::FTUEManager->ActivateTutorial(cFTUEManager::eType::CANT_AFFORD_QB);
+    }
+    if (cSaveDataPlayer* player = Main::SaveDataPlayer())
+    {
+        if (player->IncreaseQuickBuyButtonPressedWithoutEnoughCoins())
+        {
+            if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+            {
+                analytics->PressedQuickBuyWithInsufficientCoins();
+            }
+        }
+    }
+}
+
+constexpr std::array ROWS = {
+    FeedbackOnly(B::BALLOON_SCREEN_ENTER, "BALLOON_SCREEN_ENTER"),
+    Row(B::BALLOON_SCREEN_EXIT, "BALLOON_SCREEN_EXIT", BalloonScreenExit),
+    Row(B::BALLOON_PURCHASE, "BALLOON_PURCHASE", BalloonPurchase),
+    Row(B::QB_DISABLED, "QB_DISABLED", QbDisabled),
+};
+} // namespace
+
+Rows Board()
+{
+    return ROWS;
+}
+} // namespace ButtonCommandGroups
