@@ -10,6 +10,8 @@
 // The manager's own effects: the sprinkles of a celebration, and the coin rain while bonus
 // income runs.
 
+// ---- made at start ----
+
 void cPickupManager::MakeEffects()
 {
     GameObject* self = GetGameObject();

@@ -17,6 +17,8 @@
 
 using PickupRules::CreditLikes;
 
+// ---- credited at quit ----
+
 void cPickupManager::SettleFloorCollectables()
 {
     int likes = 0;
