@@ -48,7 +48,7 @@ cPickupManager::cPickupData Row(ePickupType type, int capacity)
     row.m_ExplodeRadius = 80.0f;
     row.m_Rotate = type == ePickupType::COINS;
     row.m_RotateSpeed = 360.0f;
-    const AnimationCurve ramp = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    const cPickupSettings::cCurve ramp = cPickupSettings::Ramp();
     row.m_ExplodeMovementCurve = ramp;
     row.m_ExplodeScaleCurve = ramp;
     row.m_FlightMovementCurve = ramp;

@@ -21,6 +21,10 @@
 // - A customer who gets up while its request is still open withdraws the request from the request
 //   chooser, so it no longer counts as asked for.
 // - Only open requests are kept at quit (SaveItemRequest); a fulfilled one is not asked again.
+//
+// The implementation is one file per concern: cCharacter.cpp (the component, its animator, mood and
+// colours), cCharacterStates.cpp (the state machine) and cCharacterRequests.cpp (table events and
+// requests).
 
 #include "engine/Component.h"
 #include "engine/Math.h"

@@ -18,6 +18,11 @@
 //   and changes nothing.
 // - The manager sits on the pickup overlay page; the page calls OnAwake when it creates it.
 //   Destinations and sources register when they are created and when enabled.
+//
+// The implementation is one file per concern: cPickupManager.cpp (names, start, saves, shop to
+// canvas), cPickupManagerPools.cpp (rows and pools), cPickupManagerTargets.cpp (destinations and
+// sources), cPickupManagerFlights.cpp (spawns, arrivals, amounts in flight), cPickupManagerEffects.cpp
+// (sprinkles, coin rain) and cPickupManagerFloor.cpp (floor collectables).
 
 #include "core/Interfaces.h"
 #include "core/currency/cCurrencyTier.h"
@@ -96,36 +101,21 @@ public:
     static std::optional<ePickupDestination> ParseDestination(std::string_view name);
     static std::optional<ePickupSource> ParseSource(std::string_view name);
 
-    // One row of the pickup-kind table: the kind's editor values and its pool.
-    struct cPickupData
+    // One row of the pickup-kind table: the kind's editor values (the data file's record, its names
+    // resolved to ids) and its pool.
+    struct cPickupData : cPickupSettings::cKind
     {
+        // A row made in code starts from plain values (one pickup at full scale, no delay, wait or
+        // flight, the sound on every arrival, no pool), not from the data file's defaults.
+        cPickupData();
+
         std::vector<cPickup*> m_Instances;
-        // Look put on every pickup of this kind when spawned; none keeps the template's.
+        // Look put on every pickup of this kind when spawned; none keeps the template's (m_Look).
         std::optional<cPickupSettings::cLook> m_OverwriteSprite;
         int m_nInstanceIndex = 0;
-        ePickupType m_PickupType = ePickupType::NOT_SET;
-        cAudioManager::eSound m_PickupSound = cAudioManager::eSound::NOT_SET;
-        cPickupSettings::cLook m_Look;   // the template's look
-        cPickupSettings::cTrail m_Trail; // the template's trail (none with a time of 0)
+        ePickupType m_PickupType = ePickupType::NOT_SET;                      // m_sPickupType resolved
+        cAudioManager::eSound m_PickupSound = cAudioManager::eSound::NOT_SET; // m_sPickupSound resolved
         std::shared_ptr<const Prefab> m_Template;
-        int m_StartingCapacity = 0;
-        int m_MaxSpawn = 1;
-        bool m_EffectsOnlyOnFirst = false;
-        bool m_SoundOnlyOnFirst = false;
-        float m_DelayPerPickup = 0.0f;
-        float m_StartScale = 1.0f;
-        AnimationCurve m_ExplodeMovementCurve;
-        AnimationCurve m_ExplodeScaleCurve;
-        float m_ExplodeRadius = 0.0f;
-        float m_ExplodeScale = 1.0f;
-        float m_ExplodeTime = 0.0f;
-        float m_WaitTime = 0.0f;
-        AnimationCurve m_FlightMovementCurve;
-        AnimationCurve m_FlightScaleCurve;
-        float m_FlightScale = 1.0f;
-        float m_FlightTime = 0.0f;
-        bool m_Rotate = false;
-        float m_RotateSpeed = 0.0f;
 
         // The template of this row's pickups, made from m_Look and m_Trail (OnAwake makes it when
         // missing). A pickup with a trail wears it below its picture and erases it each time it is
@@ -270,7 +260,6 @@ private:
     void PlaceDestinationsFromData();
     void MakeEffects();
     void GrowCollectablePool();
-    void CreditNow(ePickupType type, int nLikes, const std::optional<cCurrencyTier>& currency) const;
 
     bool m_bAwoken = false;
     bool m_bSaveRegistered = false;

@@ -104,6 +104,17 @@ void cPickupSettings::cLook::ApplyTo(SpriteRenderer& renderer) const
     renderer.m_Size = {std::max(0.0f, m_Size[0]), std::max(0.0f, m_Size[1])};
 }
 
+// ---- curves ----
+
+cPickupSettings::cCurve cPickupSettings::Ramp()
+{
+    cCurve ramp;
+    ramp.m_Keys = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    std::string error;
+    ramp.Build(error);
+    return ramp;
+}
+
 // ---- loading ----
 
 bool cPickupSettings::Load()

@@ -89,7 +89,9 @@ struct cPickupSettings
         Color TrailColor() const;
     };
 
-    // One row of the pickup-kind table.
+    // One kind of flying pickup: how many fly, how they look and how they move. The data file's
+    // rows are this record, and so are the manager's pool rows (cPickupManager::cPickupData), which
+    // add the names resolved and the pool. A key left out of the file keeps the default below.
     struct cKind
     {
         std::string m_sPickupType;
@@ -224,6 +226,9 @@ struct cPickupSettings
             v("m_RegisterPosition", m_RegisterPosition);
         }
     };
+
+    // A straight 0-to-1 curve: what a kind's curve left out of the data flies along.
+    static cCurve Ramp();
 
     std::vector<cKind> m_AllPickups;
     std::vector<cDestination> m_Destinations;

@@ -305,6 +305,54 @@ TEST_F(PickupManager, TheRowsOfTheDataLeaveNothingOutOfRange)
     EXPECT_FALSE(cPickupManager::cPickupData::FromSettings(kind));
 }
 
+// The data file's rows and the rows made in code are one record with two sets of defaults: a key
+// left out of the file keeps the file's default through FromSettings, a row made in code starts
+// from plain values.
+TEST(PickupRows, TheFileAndTheCodeEachKeepTheirOwnDefaults)
+{
+    using Kind = cPickupSettings::cKind;
+    struct Case
+    {
+        const char* m_sName;
+        float Kind::*m_Field;
+        float m_fFromFile;
+        float m_fInCode;
+    };
+    const Case cases[] = {
+        {"m_DelayPerPickup", &Kind::m_DelayPerPickup, 0.05f, 0.0f},
+        {"m_StartScale", &Kind::m_StartScale, 0.5f, 1.0f},
+        {"m_ExplodeRadius", &Kind::m_ExplodeRadius, 80.0f, 0.0f},
+        {"m_ExplodeScale", &Kind::m_ExplodeScale, 1.0f, 1.0f},
+        {"m_ExplodeTime", &Kind::m_ExplodeTime, 0.3f, 0.0f},
+        {"m_WaitTime", &Kind::m_WaitTime, 0.2f, 0.0f},
+        {"m_FlightScale", &Kind::m_FlightScale, 0.8f, 1.0f},
+        {"m_FlightTime", &Kind::m_FlightTime, 0.6f, 0.0f},
+        {"m_RotateSpeed", &Kind::m_RotateSpeed, 0.0f, 0.0f},
+    };
+    Kind kind;
+    kind.m_sPickupType = "COINS";
+    const auto fromFile = cPickupManager::cPickupData::FromSettings(kind);
+    ASSERT_TRUE(fromFile);
+    const cPickupManager::cPickupData inCode;
+    for (const Case& c : cases)
+    {
+        EXPECT_FLOAT_EQ((*fromFile).*c.m_Field, c.m_fFromFile) << c.m_sName;
+        EXPECT_FLOAT_EQ(inCode.*c.m_Field, c.m_fInCode) << c.m_sName;
+    }
+    EXPECT_EQ(fromFile->m_StartingCapacity, 5);
+    EXPECT_EQ(fromFile->m_MaxSpawn, 5);
+    EXPECT_TRUE(fromFile->m_SoundOnlyOnFirst);
+    EXPECT_FALSE(fromFile->m_EffectsOnlyOnFirst);
+    EXPECT_FALSE(fromFile->m_Rotate);
+    EXPECT_EQ(inCode.m_StartingCapacity, 0);
+    EXPECT_EQ(inCode.m_MaxSpawn, 1);
+    EXPECT_FALSE(inCode.m_SoundOnlyOnFirst);
+    EXPECT_FALSE(inCode.m_EffectsOnlyOnFirst);
+    EXPECT_FALSE(inCode.m_Rotate);
+    EXPECT_EQ(inCode.m_PickupType, ePickupType::NOT_SET);
+    EXPECT_EQ(inCode.m_PickupSound, cAudioManager::eSound::NOT_SET);
+}
+
 TEST_F(PickupManager, AnEmptyKindTableSpawnsNothingButStillCredits)
 {
     World::Get().Quit();
