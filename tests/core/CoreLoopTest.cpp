@@ -1,7 +1,6 @@
 // The core loop run as the game runs it: a whole session on a fresh data folder, driven frame by
 // frame, with the device clock fixed.
 
-#include "app/GameSession.h"
 #include "core/Main.h"
 #include "core/cEventManager.h"
 #include "core/cGameManager.h"
@@ -15,7 +14,7 @@
 #include "engine/World.h"
 #include "interface/pages/cPopupManager.h"
 #include "interface/pages/cUIManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,72 +22,29 @@
 
 namespace
 {
-constexpr float FRAME = 1.0f / 60.0f;
-
 struct ResumeRecorder : IResumeComponent
 {
     std::vector<float> m_Seconds;
     void ResumeGame(float fDeltaTime) override { m_Seconds.push_back(fDeltaTime); }
 };
 
-class CoreLoopTest : public ::testing::Test
+class CoreLoopTest : public GameFixture
 {
 protected:
     void SetUp() override
     {
-        Clock::Set(1'767'268'800.0); // 2026-01-01 12:00 UTC
-        Clock::SetTimeZone("UTC");
-        m_Options.m_bHeadless = true;
-        m_Options.m_sDataDir = m_Folder.Path();
-        StartSession();
-    }
-    void TearDown() override
-    {
-        m_Session.reset();
-        Clock::UseSystem();
-    }
-
-    void StartSession()
-    {
-        m_Session = std::make_unique<GameSession>(m_Options);
-        ASSERT_TRUE(m_Session->Start());
-        // Through the loading scene into the title screen.
-        RunUntil(
-            [] {
-                return Main::GameManager != nullptr &&
-                       Main::GameManager->m_State == cGameManager::eState::TITLE_SCREEN;
-            });
-    }
-
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            m_Session->Frame(FRAME);
-        }
-    }
-
-    template <class F> void RunUntil(F done, int maxFrames = 1200)
-    {
-        for (int i = 0; i < maxFrames && !done(); ++i)
-        {
-            m_Session->Frame(FRAME);
-        }
-        ASSERT_TRUE(done()) << "the condition did not come true";
+        GameFixture::SetUp();
+        ASSERT_TRUE(StartSession());
     }
 
     int SaveVersion() const { return Main::SaveDataManager->GetSaveDataVersion(); }
-
-    TempFolder m_Folder;
-    Options m_Options;
-    std::unique_ptr<GameSession> m_Session;
 };
 
 TEST_F(CoreLoopTest, StartingCoinsAreCreditedOncePerSaveFile)
 {
     EXPECT_EQ(Main::CurrencyManager->GetCurrencyText(cCurrencyManager::eCurrencies::COINS), "10.0K");
     m_Session->Stop();
-    StartSession();
+    ASSERT_TRUE(StartSession());
     EXPECT_EQ(Main::CurrencyManager->GetCurrencyText(cCurrencyManager::eCurrencies::COINS), "10.0K");
 }
 
@@ -125,19 +81,19 @@ TEST_F(CoreLoopTest, SavesOnTheTimerAtPauseAtQuitAndOnANewTier)
     cEventManager::OnNewTierUnlocked.Raise();
     EXPECT_EQ(SaveVersion(), start + 3);
     m_Session->Stop(); // quit saves
-    StartSession();
+    ASSERT_TRUE(StartSession());
     EXPECT_EQ(SaveVersion(), start + 4);
 }
 
 TEST_F(CoreLoopTest, BackKeyQuitsOnlyFromTheBareTitleScreen)
 {
-    RunUntil([] { return Main::GameManager->IsOnTitleScreen(); }); // the title page has come in
+    ASSERT_TRUE(RunUntil([] { return Main::GameManager->IsOnTitleScreen(); })); // the title page has come in
     ASSERT_TRUE(Main::PopupManager->TryShowPopup(cPopupManager::ePopup::WELCOME_BACK, false, false));
     Input::PushKey(Input::eKey::BACK);
     Frames(1);
     EXPECT_FALSE(Application::QuitRequested());
     Main::PopupManager->HidePopup(cPopupManager::ePopup::WELCOME_BACK);
-    RunUntil([] { return Main::GameManager->IsOnTitleScreen(); });
+    ASSERT_TRUE(RunUntil([] { return Main::GameManager->IsOnTitleScreen(); }));
     Input::PushKey(Input::eKey::BACK);
     Frames(1);
     EXPECT_TRUE(Application::QuitRequested());
@@ -167,10 +123,10 @@ TEST_F(CoreLoopTest, BottomBarPagesComeAndGoWithTheirStates)
     cUIManager& ui = *Main::UIManager;
     game.BottomBarButtonPressed(cGameManager::eState::GEM_STORE_SCREEN);
     EXPECT_TRUE(ui.IsPageActive(cPage::ePage::GEM_STORE_SCREEN));
-    RunUntil([&ui] { return !ui.IsTransitioning(); });
+    ASSERT_TRUE(RunUntil([&ui] { return !ui.IsTransitioning(); }));
     EXPECT_FALSE(game.IsOnTitleScreen()); // the gem store covers the game view
     game.BottomBarButtonPressed(cGameManager::eState::TITLE_SCREEN);
-    RunUntil([&ui] { return !ui.IsTransitioning(); });
+    ASSERT_TRUE(RunUntil([&ui] { return !ui.IsTransitioning(); }));
     EXPECT_FALSE(ui.IsPageActive(cPage::ePage::GEM_STORE_SCREEN));
     EXPECT_TRUE(ui.IsPageActive(cPage::ePage::TITLE_SCREEN));
     EXPECT_TRUE(game.IsOnTitleScreen());
@@ -194,7 +150,7 @@ TEST_F(CoreLoopTest, TransitionWaitsForItsTimeOnUnscaledTime)
 TEST_F(CoreLoopTest, AScreenWithoutItsPageIsNeverEntered)
 {
     cGameManager& game = *Main::GameManager;
-    RunUntil([] { return Main::GameManager->IsOnTitleScreen(); });
+    ASSERT_TRUE(RunUntil([] { return Main::GameManager->IsOnTitleScreen(); }));
     Log::Capture log;
     for (cGameManager::eState state :
          {cGameManager::eState::STORE_SCREEN, cGameManager::eState::MISSION_SCREEN,

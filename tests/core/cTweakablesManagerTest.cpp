@@ -6,6 +6,7 @@
 #include "core/cI2GlobalParametersManager.h"
 #include "core/remotedata/cRemoteData.h"
 #include "engine/Log.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,9 @@ std::unique_ptr<cRemoteData> XmlSet(const std::string& text)
 class TweakablesManagerTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { Main::Reset(); }
+    StaticState m_Statics;
+
+    void TearDown() override { StaticState::Reset(); }
 
     cTweakablesManager m_Manager;
 };

@@ -13,6 +13,7 @@
 #include "interface/pages/cPageTemplates.h"
 #include "native/NativeServices.h"
 #include "tests/core/savedata/StoreSaveScene.h"
+#include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,25 +27,13 @@ using eTabState = cStoreTab::eTabState;
 class GemStoreScreenTest : public StoreSave::Fixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        NativeServices::Options options;
-        options.m_bHeadless = true;
-        options.m_sAdLibrary.clear();
-        NativeServices::Start(options);
-    }
+    static void SetUpTestSuite() { StartHeadlessStandIns(); }
     static void TearDownTestSuite() { NativeServices::Stop(); }
 
     void SetUp() override
     {
         Fixture::SetUp();
-        Settings::Clear();
         NativeServices::Device().GetJournal().Clear();
-    }
-    void TearDown() override
-    {
-        Settings::Clear();
-        Fixture::TearDown();
     }
 
     // The save data with the gems account, and the gem store page built from the game's page file

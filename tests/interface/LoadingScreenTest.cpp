@@ -19,6 +19,8 @@
 #include "native/NativeServices.h"
 #include "native/desktop/DesktopBridge.h"
 #include "services/analytics/cAnalyticsManager.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +33,12 @@ constexpr float FRAME = 1.0f / 60.0f;
 class LoadingScreenTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        NativeServices::Options options;
-        options.m_bHeadless = true;
-        options.m_sAdLibrary.clear();
-        NativeServices::Start(options);
-    }
+    static void SetUpTestSuite() { StartHeadlessStandIns(); }
     static void TearDownTestSuite() { NativeServices::Stop(); }
 
     void SetUp() override
     {
-        World::Reset();
-        Time::Reset();
         Time::SetTimeScale(1.0f);
-        Main::Reset();
-        Paths::SetPersistent(m_Folder.Path());
-        Prefs::ResetForTests();
         cAnalyticsManager::SetCurrent(&m_Analytics);
         // A game scene with one object, so that its arrival can be seen.
         World::Get().RegisterScene("Main", [](Scene& scene) { scene.CreateObject("GameMarker"); });
@@ -58,9 +49,7 @@ protected:
     {
         cAnalyticsManager::SetCurrent(nullptr);
         NativeServices::Device().FailCall("RemoveSplash", false);
-        World::Reset();
-        Main::Reset();
-        Prefs::ResetForTests();
+        StaticState::Reset();
     }
 
     // The loading screen of the scene "Loading", or none once it has gone.
@@ -86,6 +75,7 @@ protected:
     }
 
     TempFolder m_Folder;
+    StaticState m_Statics{m_Folder.Path()};
     cAnalyticsManager m_Analytics;
 };
 

@@ -155,8 +155,10 @@ TEST_F(DesktopBridgeTest, StoppingWithADialogOnScreenSendsNoAnswer)
         DesktopBridge bridge;
         bridge.SetAlertDelay(std::chrono::milliseconds(60'000));
         Show(bridge, TwoButtons("left open"));
-        // The dialog is up once the step started; the bridge then goes while it waits.
-        for (int i = 0; i < 500 && bridge.ShownAlerts().empty(); ++i)
+        // The dialog is up once the step started; the bridge then goes while it waits. The UI thread
+        // gets there in its own time: the limit is one that only a hang reaches.
+        const auto limit = std::chrono::steady_clock::now() + 30s;
+        while (bridge.ShownAlerts().empty() && std::chrono::steady_clock::now() < limit)
         {
             std::this_thread::sleep_for(1ms);
         }

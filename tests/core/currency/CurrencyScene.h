@@ -26,6 +26,7 @@
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
 #include "services/social/GameServices.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ inline double ValueOf(const cCurrencyTier& amount)
     return cCurrencyTier::BringToTier(amount.m_Currency, amount.m_Tier, 0);
 }
 
+// What a restart in the same process resets (the settings and the preferences file stay).
 inline void ResetStatics()
 {
     World::Reset();
@@ -67,10 +69,6 @@ protected:
     void SetUp() override
     {
         Log::SetEcho(false);
-        ResetStatics();
-        Paths::SetPersistent(m_Folder.Path());
-        Settings::Clear();
-        Prefs::ResetForTests();
         Clock::Set(START_UNIX_SECONDS);
         Clock::SetTimeZone("UTC");
     }
@@ -78,9 +76,7 @@ protected:
     void TearDown() override
     {
         World::Get().Quit();
-        ResetStatics();
-        Prefs::ResetForTests();
-        Settings::Clear();
+        StaticState::Reset();
         Clock::SetTimeZone("");
         Clock::UseSystem();
         Log::SetEcho(true);
@@ -117,6 +113,7 @@ protected:
     }
 
     TempFolder m_Folder;
+    StaticState m_Statics{m_Folder.Path()};
     Options m_Options;
     // Coins per second the tables earn (with the bonus and premium share as the caller asks).
     cCurrencyTier m_Rate = Coins(10.0);

@@ -5,6 +5,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -71,18 +72,10 @@ class EncryptedFileFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-        Paths::SetPersistent(m_Folder.Path());
         Files::MakeFolders(m_Folder.File("readonly"));
         Paths::SetReadOnly(m_Folder.File("readonly"));
     }
-    void TearDown() override
-    {
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-        Paths::SetReadOnly(std::string(CAKESHOP_SOURCE_DIR) + "/data");
-    }
+    void TearDown() override { StaticState::Reset(); }
 
     void UseKey(const std::string& base64)
     {
@@ -93,6 +86,7 @@ protected:
     Bytes ReadFile(const std::string& path) { return Files::ReadBytes(path).value_or(Bytes{}); }
 
     TempFolder m_Folder;
+    StaticState m_Statics{m_Folder.Path()};
 };
 
 TEST_F(EncryptedFileFixture, TextRoundTripsAndFileSizeFollowsThePadding)

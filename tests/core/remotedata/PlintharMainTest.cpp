@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,23 +23,14 @@ bool IsCanonicalGuid(const std::string& text)
 class PlintharMainFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-        Paths::SetPersistent(m_Folder.Path());
-    }
-    void TearDown() override
-    {
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-    }
+    void TearDown() override { StaticState::Reset(); }
 
     std::string IdFile() const { return m_Folder.File("zouid.txt"); }
     std::string IdFileText() const { return Files::ReadText(IdFile()).value_or("<none>"); }
     void WriteIdFile(std::string_view text) { ASSERT_TRUE(Files::WriteAtomic(IdFile(), text)); }
 
     TempFolder m_Folder;
+    StaticState m_Statics{m_Folder.Path()};
 };
 
 TEST_F(PlintharMainFixture, IdentifierIsCreatedOnceAndKept)

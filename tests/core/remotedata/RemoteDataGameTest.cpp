@@ -1,7 +1,6 @@
 // Remote data in the real game: a whole session on a fresh data folder, its download roots on a
 // local HTTPS server (the `--remote-root` and `--remote-ca` settings), driven frame by frame.
 
-#include "app/GameSession.h"
 #include "app/HeadlessDump.h"
 #include "core/Main.h"
 #include "core/cGameManager.h"
@@ -15,6 +14,7 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "native/NativeServices.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/LocalHttpsServer.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,13 +31,15 @@ namespace
 {
 using Request = LocalHttpsServer::Request;
 using Response = LocalHttpsServer::Response;
-constexpr float FRAME = 1.0f / 60.0f;
 
 const std::string TWELVE_GEMS = "<tweakables><InitialGems>12</InitialGems></tweakables>";
 
-class RemoteDataGameTest : public ::testing::Test
+class RemoteDataGameTest : public GameFixture
 {
 protected:
+    // Game seconds a test waits for the local server's answers to arrive and be read.
+    static constexpr float DOWNLOAD_LIMIT_SECONDS = 120.0f;
+
     static void SetUpTestSuite()
     {
         for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
@@ -48,9 +50,8 @@ protected:
 
     void SetUp() override
     {
-        Settings::Clear();
-        Clock::Set(1'767'268'800.0); // 2026-01-01 12:00 UTC
-        Clock::SetTimeZone("UTC");
+        GameFixture::SetUp();
+        m_fRealSecondsPerFrame = 0.001f; // the downloads move on as frames pass
         m_Server.Handle("/cakeshop/android/crcs.json",
                         [this](const Request&, Response& out)
                         {
@@ -71,13 +72,6 @@ protected:
         HeadlessDump::RegisterGameSections();
     }
 
-    void TearDown() override
-    {
-        m_Session.reset();
-        Clock::UseSystem();
-        Settings::Clear();
-    }
-
     // Serves a manifest that lists each file of the map (set file name -> text) with its CRC.
     void Serve(std::map<std::string, std::string> files)
     {
@@ -94,46 +88,33 @@ protected:
 
     void StartSession(const TempFolder& folder, bool remote = true)
     {
-        Options options;
-        options.m_bHeadless = true;
-        options.m_sDataDir = folder.Path();
+        m_Options = Options{};
+        m_Options.m_bHeadless = true;
+        m_Options.m_sDataDir = folder.Path();
         if (remote)
         {
-            options.m_Settings = {"remote.root=127.0.0.1:" + std::to_string(m_Server.Port()),
-                                  "http.ca_file=" + m_Server.CaFile(), "remote.timeout_seconds=5"};
+            m_Options.m_Settings = {"remote.root=127.0.0.1:" + std::to_string(m_Server.Port()),
+                                    "http.ca_file=" + m_Server.CaFile(), "remote.timeout_seconds=5"};
         }
-        m_Session = std::make_unique<GameSession>(options);
-        ASSERT_TRUE(m_Session->Start());
-        RunUntil(
-            [] {
-                return Main::GameManager != nullptr &&
-                       Main::GameManager->m_State == cGameManager::eState::TITLE_SCREEN;
-            });
+        ASSERT_TRUE(GameFixture::StartSession(DOWNLOAD_LIMIT_SECONDS));
     }
 
     void StopSession()
     {
-        m_Session->Stop();
-        m_Session.reset();
+        GameFixture::StopSession();
         Settings::Clear();
     }
 
-    // Frames (with a moment of real time for the downloads) until done, within a time limit.
-    void RunUntil(const std::function<bool()>& done)
+    // Frames (with a moment of real time each, for the downloads) until done, within a time limit.
+    [[nodiscard]] bool RunUntilDownloaded(const std::function<bool()>& done)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < limit)
-        {
-            m_Session->Frame(FRAME);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(done()) << "the condition did not come true";
+        return RunUntil(done, DOWNLOAD_LIMIT_SECONDS);
     }
 
     // Frames until the manager has ended its run (idle or read) with nothing open.
-    void RunUntilRemoteIdle()
+    [[nodiscard]] bool RunUntilRemoteIdle()
     {
-        RunUntil(
+        return RunUntilDownloaded(
             []
             {
                 const cRemoteDataManager* manager = cRemoteDataManager::Instance;
@@ -167,7 +148,6 @@ protected:
     std::map<std::string, std::string> m_Files;
     std::atomic<int> m_iManifestRequests = 0;
     std::atomic<int> m_iSetRequests = 0;
-    std::unique_ptr<GameSession> m_Session;
 };
 
 TEST_F(RemoteDataGameTest, ServedTweakablesGiveANewPlayerTwelveGems)
@@ -175,7 +155,7 @@ TEST_F(RemoteDataGameTest, ServedTweakablesGiveANewPlayerTwelveGems)
     // What a new player gets without remote data (the starting 5 plus anything else the game grants).
     TempFolder plain;
     StartSession(plain, false);
-    RunUntilRemoteIdle();
+    ASSERT_TRUE(RunUntilRemoteIdle());
     EXPECT_EQ(m_iManifestRequests, 0); // no roots: no request at all
     const int baseline = Gems();
     EXPECT_EQ(RemoteDump()["sets"]["tweakables"]["source"], "fallback");
@@ -184,21 +164,21 @@ TEST_F(RemoteDataGameTest, ServedTweakablesGiveANewPlayerTwelveGems)
     Serve({{"tweakables.xml", TWELVE_GEMS}});
     TempFolder folder;
     StartSession(folder);
-    RunUntil([] { return Main::TweakablesManager->m_nInitialGems == 12; });
-    RunUntil([&] { return Gems() == baseline + 7; });
+    ASSERT_TRUE(RunUntilDownloaded([] { return Main::TweakablesManager->m_nInitialGems == 12; }));
+    ASSERT_TRUE(RunUntilDownloaded([&] { return Gems() == baseline + 7; }));
     EXPECT_EQ(Main::Gems->StartingAmount(), 12);
     const nlohmann::ordered_json dump = RemoteDump();
     EXPECT_EQ(dump["sets"]["tweakables"]["source"], "download");
     EXPECT_EQ(dump["sets"]["tweakables"]["crc"], cRemoteData::CrcText(TWELVE_GEMS));
     EXPECT_EQ(dump["tweakables"]["InitialGems"], 12);
     EXPECT_EQ(m_iSetRequests, 1);
-    RunUntilRemoteIdle();
+    ASSERT_TRUE(RunUntilRemoteIdle());
     StopSession();
 
     // A restart with the same manifest downloads nothing, reads the saved copy, grants nothing twice.
     StartSession(folder);
     EXPECT_EQ(Main::TweakablesManager->m_nInitialGems, 12);
-    RunUntilRemoteIdle();
+    ASSERT_TRUE(RunUntilRemoteIdle());
     EXPECT_EQ(m_iSetRequests, 1);
     EXPECT_EQ(Gems(), baseline + 7);
     EXPECT_EQ(RemoteDump()["sets"]["tweakables"]["source"], "saved");
@@ -210,8 +190,8 @@ TEST_F(RemoteDataGameTest, KminAboveTheBuildForcesThePromptEachTime)
     Serve({{"config.json", R"({"config": {"misc": {"v": 0, "vmin": 0, "kmin": 2}}})"}});
     TempFolder folder;
     StartSession(folder);
-    RunUntil([] { return !UpdatePrompts().empty(); });
-    RunUntilRemoteIdle();
+    ASSERT_TRUE(RunUntilDownloaded([] { return !UpdatePrompts().empty(); }));
+    ASSERT_TRUE(RunUntilRemoteIdle());
     const std::size_t shown = UpdatePrompts().size();
     EXPECT_EQ(UpdatePrompts().front().m_Dialog.m_Buttons.size(), 1u);
     EXPECT_EQ(RemoteDump()["limits"]["kmin"], 2);
@@ -225,8 +205,8 @@ TEST_F(RemoteDataGameTest, KminAboveTheBuildForcesThePromptEachTime)
         m_Session->Frame(FRAME);
         World::Get().Pause(true);
         World::Get().Pause(false);
-        RunUntil([&] { return UpdatePrompts().size() > before; });
-        RunUntilRemoteIdle();
+        ASSERT_TRUE(RunUntilDownloaded([&] { return UpdatePrompts().size() > before; }));
+        ASSERT_TRUE(RunUntilRemoteIdle());
     }
 }
 
@@ -235,15 +215,15 @@ TEST_F(RemoteDataGameTest, VAboveTheBuildSuggestsOncePerRun)
     Serve({{"config.json", R"({"config": {"misc": {"v": 2}}})"}});
     TempFolder folder;
     StartSession(folder);
-    RunUntil([] { return !UpdatePrompts().empty(); });
-    RunUntilRemoteIdle();
+    ASSERT_TRUE(RunUntilDownloaded([] { return !UpdatePrompts().empty(); }));
+    ASSERT_TRUE(RunUntilRemoteIdle());
     World::Get().Pause(true);
     World::Get().Pause(false);
     for (int i = 0; i < 30; ++i)
     {
         m_Session->Frame(FRAME);
     }
-    RunUntilRemoteIdle();
+    ASSERT_TRUE(RunUntilRemoteIdle());
     const auto prompts = UpdatePrompts();
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts.front().m_Dialog.m_Buttons.size(), 2u);
@@ -253,7 +233,7 @@ TEST_F(RemoteDataGameTest, VAboveTheBuildSuggestsOncePerRun)
     m_Server.Handle("/cakeshop/android/crcs.json",
                     [](const Request&, Response& out) { out.m_iStatus = 503; });
     StartSession(folder);
-    RunUntilRemoteIdle();
+    ASSERT_TRUE(RunUntilRemoteIdle());
     EXPECT_EQ(UpdatePrompts().size(), 1u); // the stand-in's list is per run
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Http.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,28 +35,15 @@ protected:
 
     void SetUp() override
     {
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-        Paths::SetPersistent(m_Folder.Path());
         Files::MakeFolders(m_Folder.File("readonly"));
         Paths::SetReadOnly(m_Folder.File("readonly"));
-        Prefs::ResetForTests();
         Prefs::DeleteAll();
-        cRemoteDataManager::RemoteDataProcessed.Clear();
-        cRemoteDataManager::VersionUpdateIndicated.Clear();
-        cRemoteDataManager::CRCDownloadRequested.Clear();
     }
 
     void TearDown() override
     {
         Http::CancelAll();
-        cRemoteDataManager::RemoteDataProcessed.Clear();
-        cRemoteDataManager::VersionUpdateIndicated.Clear();
-        Prefs::DeleteAll();
-        Prefs::ResetForTests();
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-        Paths::SetReadOnly(std::string(CAKESHOP_SOURCE_DIR) + "/data");
+        StaticState::Reset();
     }
 
     void WriteFallback(const std::string& saveName, const std::string& text)
@@ -91,4 +79,5 @@ protected:
     }
 
     TempFolder m_Folder;
+    StaticState m_Statics{m_Folder.Path()};
 };

@@ -2,6 +2,7 @@
 #include "core/remotedata/PlintharMain.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,9 @@ namespace
 class SimplerAESFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-    }
-    void TearDown() override
-    {
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-    }
+    StaticState m_Statics;
+
+    void TearDown() override { StaticState::Reset(); }
 };
 
 TEST_F(SimplerAESFixture, TextRoundTripsWithAFreshIVEachTime)

@@ -17,6 +17,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -52,33 +53,18 @@ protected:
     void SetUp() override
     {
         Log::SetEcho(false);
-        Paths::SetPersistent(m_Folder.Path());
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-        Prefs::ResetForTests();
         Files::SetFailBeforeRenameForTests(false);
         Clock::Set(START_UNIX_SECONDS);
         Clock::SetTimeZone("Europe/Paris");
-        Tidy();
     }
 
     void TearDown() override
     {
-        Tidy();
+        StaticState::Reset();
         Files::SetFailBeforeRenameForTests(false);
         Clock::SetTimeZone("");
         Clock::UseSystem();
-        Settings::Clear();
-        PlintharMain::ResetForTests();
-        Prefs::ResetForTests();
         Log::SetEcho(true);
-    }
-
-    static void Tidy()
-    {
-        World::Reset();
-        Time::Reset();
-        ResetGameStatics();
     }
 
     // The player component as the game scene adds it.
@@ -115,5 +101,6 @@ protected:
     std::string PathOf(const std::string& name) const { return Paths::Join(m_Folder.Path(), name); }
 
     TempFolder m_Folder;
+    StaticState m_Statics{m_Folder.Path()};
 };
 } // namespace SaveDataTest

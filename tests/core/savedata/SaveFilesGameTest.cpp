@@ -3,7 +3,6 @@
 // files, stale temporaries. The whole game runs on a fresh data folder, headless, frame by frame;
 // progress is planted in every file first and must survive everything that can keep it.
 
-#include "app/GameSession.h"
 #include "core/Main.h"
 #include "core/cGameManager.h"
 #include "core/savedata/cSaveDataComponent_Achievements.h"
@@ -19,6 +18,7 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "native/NativeServices.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -48,9 +48,10 @@
 
 namespace
 {
-constexpr float FRAME = 1.0f / 60.0f;
 // A start or a save that takes longer than this has hung; the test process ends with SIGALRM.
 constexpr unsigned WATCHDOG_SECONDS = 120;
+// Game time a start may take to reach the title screen.
+constexpr float START_LIMIT_SECONDS = 40.0f;
 
 const std::string PLAYER = "qvsvg01_Player.qvg";
 const std::string STATS = "qvsvg01_Stats.qvg";
@@ -77,31 +78,22 @@ template <class TComponent> std::unique_ptr<TComponent> Reader()
     return reader;
 }
 
-class SaveFilesGame : public ::testing::Test
+class SaveFilesGame : public GameFixture
 {
 protected:
     void SetUp() override
     {
         ::alarm(WATCHDOG_SECONDS);
-        Log::SetEcho(false);
-        Settings::Clear();
+        GameFixture::SetUp();
         Application::ClearFailures();
         Files::ClearReadFailuresForTests();
-        Clock::Set(1'767'268'800.0); // 2026-01-01 12:00 UTC
-        Clock::SetTimeZone("UTC");
-        m_Options.m_bHeadless = true;
-        m_Options.m_sDataDir = m_Folder.Path();
-        Paths::SetPersistent(m_Folder.Path());
     }
 
     void TearDown() override
     {
-        m_Session.reset();
+        GameFixture::TearDown();
         Files::ClearReadFailuresForTests();
         Application::ClearFailures();
-        Clock::UseSystem();
-        Settings::Clear();
-        Log::SetEcho(true);
         ::alarm(0);
     }
 
@@ -208,26 +200,9 @@ protected:
         return names;
     }
 
-    bool StartGame()
-    {
-        m_Session = std::make_unique<GameSession>(m_Options);
-        if (!m_Session->Start())
-            return false;
-        return RunUntil(
-            [] {
-                return Main::GameManager != nullptr &&
-                       Main::GameManager->m_State == cGameManager::eState::TITLE_SCREEN;
-            });
-    }
+    bool StartGame() { return StartSession(START_LIMIT_SECONDS); }
 
-    void StopGame() { m_Session.reset(); }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 2400)
-    {
-        for (int i = 0; i < maxFrames && !done(); ++i)
-            m_Session->Frame(FRAME);
-        return done();
-    }
+    void StopGame() { StopSession(); }
 
     int SaveCount() const { return Main::SaveDataManager->GetSaveDataVersion(); }
 
@@ -241,11 +216,8 @@ protected:
         return count;
     }
 
-    TempFolder m_Folder;
     // Stands outside the data folder: nothing the game writes may reach it.
     TempFolder m_Outside;
-    Options m_Options;
-    std::unique_ptr<GameSession> m_Session;
 };
 
 // ---- damaged mid-run ----
@@ -292,7 +264,7 @@ TEST_F(SaveFilesGame, EveryWayOfDamagingAFileMidRunIsRepairedByTheNextSave)
          [this]
          {
              const int before = SaveCount();
-             ASSERT_TRUE(RunUntil([&] { return SaveCount() > before; }, 60 * 30));
+             ASSERT_TRUE(RunUntil([&] { return SaveCount() > before; }, 30.0f));
          }},
         {"pause",
          [this]

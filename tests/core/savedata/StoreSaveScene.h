@@ -20,6 +20,7 @@
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
 #include "services/social/GameServices.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 
 namespace StoreSave
 {
+// What a restart in the same process resets (the settings and the preferences file stay).
 inline void ResetStatics()
 {
     World::Reset();
@@ -66,17 +68,10 @@ inline int CountStartingWith(const std::string& folder, const std::string& start
 class Fixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Log::SetEcho(false);
-        ResetStatics();
-        Paths::SetPersistent(m_Folder.Path());
-        Prefs::ResetForTests();
-    }
+    void SetUp() override { Log::SetEcho(false); }
     void TearDown() override
     {
-        ResetStatics();
-        Prefs::ResetForTests();
+        StaticState::Reset();
         Log::SetEcho(true);
     }
 
@@ -114,6 +109,7 @@ protected:
     }
 
     TempFolder m_Folder;
+    StaticState m_Statics{m_Folder.Path()};
     cSaveDataManager* m_Manager = nullptr;
     cSaveDataComponent_Stats* m_Stats = nullptr;
     cSaveDataComponent_Achievements* m_Achievements = nullptr;

@@ -5,25 +5,17 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
 class FTUEManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        World::Reset();
-        Main::Reset();
-        Settings::Clear();
-        m_Scene = World::Get().CreateScene("Main");
-    }
-    void TearDown() override
-    {
-        World::Reset();
-        Main::Reset();
-        Settings::Clear();
-    }
+    StaticState m_Statics;
+
+    void SetUp() override { m_Scene = World::Get().CreateScene("Main"); }
+    void TearDown() override { StaticState::Reset(); }
 
     cFTUEManager* Make() { return m_Scene->CreateObject("FTUEManager")->AddComponent<cFTUEManager>(); }
 

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,10 @@ using eUnlockType = cUnlockingManager::eUnlockType;
 class UnlockingManagerTest : public ::testing::Test
 {
 protected:
+    StaticState m_Statics;
+
     void SetUp() override
     {
-        World::Reset();
-        Main::Reset();
-        cEventManager::Reset();
-        cUnlockingManager::OnUnlock.Clear();
         cLocalization::Reset();
         m_Scene = World::Get().CreateScene("Main");
         m_Scene->CreateObject("SaveDataManager")->AddComponent<cSaveDataComponent_Player>();
@@ -34,13 +33,7 @@ protected:
                                         [this](eUnlockType type)
                                         { m_Unlocked.push_back(cUnlockingManager::UnlockTypeName(type)); });
     }
-    void TearDown() override
-    {
-        World::Reset();
-        Main::Reset();
-        cEventManager::Reset();
-        cUnlockingManager::OnUnlock.Clear();
-    }
+    void TearDown() override { StaticState::Reset(); }
 
     // A manager with these unlock levels (made switched off so the levels apply at creation).
     cUnlockingManager* Make(std::vector<std::int32_t> levels)

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "features/cVIPPassManager.h"
 #include "interface/pages/cPopupManager.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,10 @@ cXPLevel Level(int xp, double coins, int tables = 8, int merging = 6)
 class XPManagerTest : public ::testing::Test
 {
 protected:
+    StaticState m_Statics;
+
     void SetUp() override
     {
-        World::Reset();
-        Main::Reset();
-        cEventManager::Reset();
-        cPopupManager::OnPopupShown.Clear();
         m_Scene = World::Get().CreateScene("Main");
         m_Scene->CreateObject("SaveDataManager")->AddComponent<cSaveDataComponent_Player>();
         m_Coins = m_Scene->CreateObject("CurrencyManager")->AddComponent<cCurrencyManager>();
@@ -55,13 +54,7 @@ protected:
                                         });
         cEventManager::OnXPChanged.Add(this, 0, [this] { ++m_iXPChanged; });
     }
-    void TearDown() override
-    {
-        World::Reset();
-        Main::Reset();
-        cEventManager::Reset();
-        cPopupManager::OnPopupShown.Clear();
-    }
+    void TearDown() override { StaticState::Reset(); }
 
     cSaveDataPlayer& Player() { return *Main::SaveDataPlayer(); }
     double Coins() const { return m_Coins->GetCurrency(cCurrencyManager::eCurrencies::COINS).m_Currency; }

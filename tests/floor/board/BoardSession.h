@@ -3,7 +3,6 @@
 // the board's tests: helpers put cakes on slots, find slots on the screen and drag through the real
 // input path (Input::Push), as a player's finger would.
 
-#include "app/GameSession.h"
 #include "core/Main.h"
 #include "core/cGameManager.h"
 #include "core/savedata/cSaveDataPlayer.h"
@@ -16,73 +15,45 @@
 #include "floor/board/cMergeItemsManager.h"
 #include "floor/board/cSlot.h"
 #include "floor/board/cSlotManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class BoardSession : public ::testing::Test
+class BoardSession : public GameFixture
 {
 protected:
-    static constexpr float FRAME = 1.0f / 60.0f;
-
     void SetUp() override
     {
-        Log::SetEcho(false);
-        Clock::Set(1'767'268'800.0); // 2026-01-01 12:00 UTC
-        Clock::SetTimeZone("UTC");
-        m_Options.m_bHeadless = true;
-        m_Options.m_sDataDir = m_Folder.Path();
+        GameFixture::SetUp();
         m_Options.m_Seed = 1;
         m_Options.m_Settings.push_back("tutorial.disabled=1");
-        StartSession();
-    }
-
-    void TearDown() override
-    {
-        m_Session.reset();
-        Clock::UseSystem();
-        Log::SetEcho(true);
+        StartBoard();
     }
 
     // Starts the game and runs until the board has loaded and takes touches. The box timer is held
     // off so that no standard box lands unasked (tests that want it set it back).
-    void StartSession()
+    void StartBoard()
     {
-        m_Session = std::make_unique<GameSession>(m_Options);
-        ASSERT_TRUE(m_Session->Start());
-        RunUntil(
+        ASSERT_TRUE(StartSession());
+        ASSERT_TRUE(RunUntil(
             []
             {
-                return Main::GameManager != nullptr &&
-                       Main::GameManager->m_State == cGameManager::eState::TITLE_SCREEN &&
-                       Main::MergeItemsManager != nullptr && Main::MergeItemsManager->HasLoaded() &&
+                return Main::MergeItemsManager != nullptr && Main::MergeItemsManager->HasLoaded() &&
                        Main::MergeItemsManager->m_fForcePositionTime <= 0.0f;
-            });
+            }));
         Board().m_fAddItemTime = 1.0e9f;
     }
 
     // Quits as the game does (it saves) and starts again on the same folder.
     void Restart()
     {
-        m_Session.reset();
-        StartSession();
+        StopSession();
+        StartBoard();
     }
 
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            m_Session->Frame(FRAME);
-    }
     void Wait(float seconds) { Frames(static_cast<int>(seconds / FRAME + 0.999f)); }
-
-    template <class F> void RunUntil(F done, int maxFrames = 1200)
-    {
-        for (int i = 0; i < maxFrames && !done(); ++i)
-            m_Session->Frame(FRAME);
-        ASSERT_TRUE(done()) << "the condition did not come true";
-    }
 
     static cMergeItemsManager& Board() { return *Main::MergeItemsManager; }
     static cSlot& Slot(int index) { return *Main::SlotManager->GetSlot(index); }
@@ -129,8 +100,4 @@ protected:
         Frames(1);
     }
     void DragSlot(int from, int to) { Drag(SlotPoint(from), SlotPoint(to)); }
-
-    TempFolder m_Folder;
-    Options m_Options;
-    std::unique_ptr<GameSession> m_Session;
 };

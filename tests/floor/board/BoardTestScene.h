@@ -27,6 +27,7 @@
 #include "floor/board/cMergeItemsManager.h"
 #include "floor/board/cSlot.h"
 #include "floor/board/cSlotManager.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -53,14 +54,8 @@ protected:
     void SetUp() override
     {
         Log::SetEcho(false);
-        World::Reset();
-        Time::Reset();
-        ResetGameStatics();
-        Paths::SetPersistent(m_Folder.Path());
         Paths::SetReadOnly(std::string(CAKESHOP_SOURCE_DIR) + "/data");
-        Settings::Clear();
         Settings::Set("tutorial.disabled", "1");
-        Prefs::ResetForTests();
         Clock::Set(1'767'268'800.0);
         Clock::SetTimeZone("UTC");
         RegisterExecutionOrder(World::Get());
@@ -70,11 +65,7 @@ protected:
     void TearDown() override
     {
         World::Get().Quit();
-        World::Reset();
-        Time::Reset();
-        ResetGameStatics();
-        Prefs::ResetForTests();
-        Settings::Clear();
+        StaticState::Reset();
         Clock::SetTimeZone("");
         Clock::UseSystem();
         Log::SetEcho(true);
@@ -127,6 +118,7 @@ protected:
     }
 
     TempFolder m_Folder;
+    StaticState m_Statics{m_Folder.Path()};
     GameObject* m_SlotsHolder = nullptr;
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "features/cVIPPassManager.h"
 #include "floor/board/cMergeItemDataTable.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,10 @@ namespace
 class TierBalanceTest : public ::testing::Test
 {
 protected:
+    StaticState m_Statics;
+
     void SetUp() override
     {
-        World::Reset();
-        Main::Reset();
         Paths::SetReadOnly(std::string(CAKESHOP_SOURCE_DIR) + "/data");
         ASSERT_TRUE(m_Tuning.Load());
         Scene* scene = World::Get().CreateScene("Main");
@@ -33,11 +34,7 @@ protected:
         vip->SetConfiguration(&m_Tuning);
         ASSERT_EQ(Main::VIPPassManager, vip);
     }
-    void TearDown() override
-    {
-        World::Reset();
-        Main::Reset();
-    }
+    void TearDown() override { StaticState::Reset(); }
 
     // What the bin gives back for a cake of that tier.
     cCurrencyTier Refund(const cMergeItemData& tier) const

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "floor/board/IReceiveInput.h"
 #include "floor/board/cInputManager.h"
+#include "tests/support/StaticState.h"
 
 #include <fmt/format.h>
 
@@ -57,11 +58,11 @@ public:
 class InputManagerTest : public UiTest
 {
 protected:
+    StaticState m_Statics;
+
     void SetUp() override
     {
         UiTest::SetUp();
-        Main::Reset();
-        Input::Reset();
         Canvas* canvas = MakeCanvas();
         m_Events = MakeEventSystem();
         // A button with a child label: a touch on the label is a touch on the button.
@@ -76,8 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        Main::Reset();
-        Input::Reset();
+        StaticState::Reset();
         UiTest::TearDown();
     }
 

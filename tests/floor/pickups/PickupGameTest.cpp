@@ -3,7 +3,6 @@
 // throws it, tapped through the main camera's ray and flying to the like bar, and the likes still
 // on their way when the game quits kept in the save.
 
-#include "app/GameSession.h"
 #include "app/HeadlessDump.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
@@ -25,7 +24,7 @@
 #include "floor/pickups/cPickupManager.h"
 #include "interface/pages/cPage.h"
 #include "interface/pages/cUIManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -61,35 +60,19 @@ struct LikeTapReceiver : IReceiveInput
     void ProcessUITap(const Vec2&) override {}
 };
 
-class PickupGame : public ::testing::Test
+class PickupGame : public GameFixture
 {
 protected:
     void SetUp() override
     {
-        Log::SetEcho(false);
-        Clock::Set(1'767'268'800.0); // 2026-01-01 12:00 UTC
-        Clock::SetTimeZone("UTC");
-        m_Options.m_bHeadless = true;
-        m_Options.m_sDataDir = m_Folder.Path();
+        GameFixture::SetUp();
         m_Options.m_Settings.push_back("tutorial.disabled=1");
         Start();
-    }
-    void TearDown() override
-    {
-        m_Session.reset();
-        Clock::UseSystem();
-        Log::SetEcho(true);
     }
 
     void Start()
     {
-        m_Session = std::make_unique<GameSession>(m_Options);
-        ASSERT_TRUE(m_Session->Start());
-        RunUntil(
-            [] {
-                return Main::GameManager != nullptr &&
-                       Main::GameManager->m_State == cGameManager::eState::TITLE_SCREEN;
-            });
+        ASSERT_TRUE(StartSession());
         // Where the overlay page does not carry the manager, it is put there as the page would.
         if (Main::PickupManager == nullptr && Main::UIManager != nullptr)
         {
@@ -105,32 +88,12 @@ protected:
         Frames(2);
     }
 
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            m_Session->Frame(FRAME);
-        }
-    }
-
-    template <class F> void RunUntil(F done, int maxFrames = 1200)
-    {
-        for (int i = 0; i < maxFrames && !done(); ++i)
-        {
-            m_Session->Frame(FRAME);
-        }
-        ASSERT_TRUE(done()) << "the condition did not come true";
-    }
-
     double Likes() const
     {
         const cCurrencyTier& likes = Main::CurrencyManager->GetCurrency(cCurrencyManager::eCurrencies::LIKES);
         return cCurrencyTier::BringToTier(likes.m_Currency, likes.m_Tier, 0);
     }
 
-    TempFolder m_Folder;
-    Options m_Options;
-    std::unique_ptr<GameSession> m_Session;
     cPickupManager* m_Manager = nullptr;
 };
 
@@ -153,7 +116,7 @@ TEST_F(PickupGame, ALikeOnTheFloorIsTappedAndFliesToTheLikeBar)
     // Where a customer at the front table stands up: above its seat.
     m_Manager->SpawnCollectable({0.3f, 1.3f, 2.9f}, cCollectableLike::eType::LIKE);
     cCollectableLike* like = m_Manager->m_CollectableLikesActiveList.front();
-    RunUntil([like] { return like->m_bAsleep; });
+    ASSERT_TRUE(RunUntil([like] { return like->m_bAsleep; }));
     const Vec3 lying = like->GetGameObject()->WorldPosition();
     EXPECT_NEAR(lying.y, 0.0f, 1e-3f);
     EXPECT_GT(lying.z, 2.9f - 0.36f); // on the lane behind the seat
@@ -169,7 +132,7 @@ TEST_F(PickupGame, ALikeOnTheFloorIsTappedAndFliesToTheLikeBar)
 
     EXPECT_EQ(m_Manager->m_nActiveLikes, 0);
     EXPECT_EQ(m_Manager->GetPickupAmount(ePickupType::THUMB_HAPPY), 1);
-    RunUntil([this] { return m_Manager->GetPickupAmount(ePickupType::THUMB_HAPPY) == 0; });
+    ASSERT_TRUE(RunUntil([this] { return m_Manager->GetPickupAmount(ePickupType::THUMB_HAPPY) == 0; }));
     EXPECT_EQ(Likes(), 1.0);
 }
 
@@ -187,7 +150,7 @@ TEST_F(PickupGame, TapObjectTapsALikeThroughTheRealInputPath)
 
     m_Manager->SpawnCollectable({0.3f, 1.3f, 2.9f}, cCollectableLike::eType::LIKE);
     cCollectableLike* like = m_Manager->m_CollectableLikesActiveList.front();
-    RunUntil([like] { return like->m_bAsleep; });
+    ASSERT_TRUE(RunUntil([like] { return like->m_bAsleep; }));
     const Vec3 screen = Camera::Main()->WorldToScreenPoint(like->GetGameObject()->WorldPosition());
     HeadlessDump::RegisterPickupSection();
     const nlohmann::ordered_json dump = HeadlessDump::Build();
@@ -204,7 +167,7 @@ TEST_F(PickupGame, TapObjectTapsALikeThroughTheRealInputPath)
     EXPECT_NEAR(receiver.m_Downs[0].x, screen.x, 0.5f);
     EXPECT_NEAR(receiver.m_Downs[0].y, screen.y, 0.5f);
     EXPECT_TRUE(receiver.m_bCollected);
-    RunUntil([this] { return m_Manager->GetPickupAmount(ePickupType::THUMB_HAPPY) == 0; });
+    ASSERT_TRUE(RunUntil([this] { return m_Manager->GetPickupAmount(ePickupType::THUMB_HAPPY) == 0; }));
     EXPECT_EQ(Likes(), 1.0);
     Main::InputManager->RegisterInputReceiver(&receiver, false);
     if (previous != nullptr)

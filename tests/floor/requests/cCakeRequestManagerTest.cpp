@@ -8,6 +8,7 @@
 #include "floor/requests/cMergeItemRequest.h"
 #include "services/adverts/AdFrameworkManager.h"
 #include "tests/floor/requests/CakeRequestTestContext.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -678,22 +679,16 @@ TEST(CakeRequestManager, TimersCountAsTheyShould)
 class CakeRequestSceneTest : public ::testing::Test
 {
 protected:
+    StaticState m_Statics;
+
     void SetUp() override
     {
-        World::Reset();
-        Main::Reset();
-        cEventManager::Reset();
         World::Get().RegisterScene("Test", [](Scene&) {});
         World::Get().LoadScene("Test");
         World::Get().Frame(0.1f);
         m_Scene = World::Get().FindScene("Test");
     }
-    void TearDown() override
-    {
-        World::Reset();
-        Main::Reset();
-        cEventManager::Reset();
-    }
+    void TearDown() override { StaticState::Reset(); }
     Scene* m_Scene = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include "floor/requests/cCakeRequestManager.h"
 #include "interface/camera/cCameraFacingBillboard.h"
 #include "tests/floor/requests/CakeRequestTestContext.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,10 @@ using eState = cMergeItemRequest::eFulfilledState;
 class MergeItemRequestTest : public ::testing::Test
 {
 protected:
+    StaticState m_Statics;
+
     void SetUp() override
     {
-        World::Reset();
-        Main::Reset();
-        cEventManager::Reset();
-        cMergeItemRequest::OnRequestWithdrawn.Clear();
         World::Get().RegisterScene("Test", [](Scene&) {});
         World::Get().LoadScene("Test");
         World::Get().Frame(0.1f);
@@ -55,13 +54,7 @@ protected:
         cEventManager::OnCakeRequestFulfilled.Add(this, 2, [this](int tier) { m_Fulfilled.push_back(tier); });
         cMergeItemRequest::OnRequestWithdrawn.Add(this, 3, [this](int tier) { m_Withdrawn.push_back(tier); });
     }
-    void TearDown() override
-    {
-        cMergeItemRequest::OnRequestWithdrawn.Clear();
-        World::Reset();
-        Main::Reset();
-        cEventManager::Reset();
-    }
+    void TearDown() override { StaticState::Reset(); }
 
     // Runs the bubble's own step until its animations are over (never longer than two seconds).
     void Settle()

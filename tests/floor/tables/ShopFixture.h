@@ -25,7 +25,9 @@
 #include "floor/tables/cEarningDisplaySlot.h"
 #include "floor/tables/cEarningSlotManager.h"
 #include "tests/core/currency/CurrencyScene.h"
+#include "tests/support/GameFixture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,18 +249,9 @@ protected:
     }
 
     // Runs frames until the condition holds, at most `seconds` of game time; true when it held.
-    template <class Pred> bool RunUntil(Pred pred, float seconds = 30.0f)
+    bool RunUntil(const std::function<bool()>& condition, float seconds = 30.0f)
     {
-        const int frames = static_cast<int>(seconds / FRAME);
-        for (int i = 0; i < frames; ++i)
-        {
-            if (pred())
-            {
-                return true;
-            }
-            Frame(FRAME);
-        }
-        return pred();
+        return RunFramesUntil(condition, seconds, FRAME, [this] { Frame(FRAME); });
     }
 
     // Brings a free customer to the table's seat (without starting the manager's spawning, so no

@@ -29,7 +29,8 @@ protected:
         Tables().SetEarningSlotsActive(Tables().TableCount(), false);
         Main::CameraManager->OnXPLevelChanged(); // the glide a level-up starts
         Frames(2);
-        RunUntil([] { return Main::CameraManager == nullptr || !Main::CameraManager->IsGliding(); });
+        ASSERT_TRUE(
+            RunUntil([] { return Main::CameraManager == nullptr || !Main::CameraManager->IsGliding(); }));
     }
 
     // The rectangle the table's top is drawn in.
@@ -86,7 +87,7 @@ protected:
         {
             return nullptr;
         }
-        RunUntil([&] { return customer->CanLeave(); }, 3000);
+        EXPECT_TRUE(RunUntil([&] { return customer->CanLeave(); }, 50.0f));
         customer->ShowItemRequest(tier, 0);
         Frames(1);
         EXPECT_TRUE(table.m_Seat->IsCustomerRequestingItemLevel(tier));

@@ -18,6 +18,7 @@
 #include "interface/audio/cIngameSound.h"
 #include "interface/audio/cPlaySFXOnEnable.h"
 #include "services/adverts/AdFrameworkManager.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ using eMusic = cAudioManager::eMusic;
 class AudioManagerTest : public ::testing::Test
 {
 protected:
+    StaticState m_Statics;
+
     // Clips of the game's own data: a one-shot long enough to still play a few frames later, a
     // short one, a loop and three jukebox tunes.
     static constexpr const char* LONG_CLIP = "audio/sfx/level_up.json";
@@ -37,11 +40,7 @@ protected:
 
     void SetUp() override
     {
-        World::Reset();
-        Time::Reset();
         Time::SetTimeScale(1.0f);
-        Main::Reset();
-        AdFrameworkManager::AdvertsHaveAudio.Clear();
         AudioSystem::Get().UseBackend(std::make_unique<SilentBackend>(), 64);
         AudioListener::SetPause(false);
         m_Scene = World::Get().CreateScene("Main");
@@ -51,8 +50,7 @@ protected:
         World::Reset();
         AudioSystem::Reset();
         AudioListener::SetPause(false);
-        AdFrameworkManager::AdvertsHaveAudio.Clear();
-        Main::Reset();
+        StaticState::Reset();
     }
 
     cAudioManager* MakeManager()

@@ -18,6 +18,7 @@
 #include "interface/presentation/cSafeAreaLayout.h"
 #include "interface/presentation/cSafeRegionHelper.h"
 #include "interface/presentation/cUIManagerSafeArea.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -65,17 +66,10 @@ std::vector<Vec3> TablePositions()
 class CameraFramingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Reset();
-        m_Scene = World::Get().CreateScene("Main");
-    }
-    void TearDown() override { Reset(); }
-    static void Reset()
-    {
-        World::Reset();
-        ResetGameStatics();
-    }
+    StaticState m_Statics;
+
+    void SetUp() override { m_Scene = World::Get().CreateScene("Main"); }
+    void TearDown() override { StaticState::Reset(); }
 
     // The band between the bars of the title and top-bar pages as the game lays them out (screen
     // pixels from the bottom), with the main camera at the scene's placement.

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "interface/camera/cCameraFacingBillboard3D.h"
 #include "interface/camera/cCameraManager.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ void ExpectNear(const Vec3& a, const Vec3& b)
 class BillboardTest : public ::testing::Test
 {
 protected:
+    StaticState m_Statics;
+
     void SetUp() override
     {
-        World::Reset();
-        Main::Reset();
         m_Scene = World::Get().CreateScene("Main");
         GameObject* cameraObject = m_Scene->CreateObject("Main Camera");
         cameraObject->GetTransform().m_LocalEulerAngles = {35.0f, 10.0f, 0.0f};
@@ -39,11 +40,7 @@ protected:
         m_Bubble = m_Seat->CreateChild("Bubble");
         m_Bubble->GetTransform().m_LocalPosition = {0.0f, 1.0f, 0.0f};
     }
-    void TearDown() override
-    {
-        World::Reset();
-        Main::Reset();
-    }
+    void TearDown() override { StaticState::Reset(); }
 
     Scene* m_Scene = nullptr;
     Camera* m_Camera = nullptr;

@@ -15,6 +15,7 @@
 #include "interface/camera/PostProcessLayer.h"
 #include "interface/presentation/cQualityManager.h"
 #include "native/NativeServices.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,27 +25,12 @@
 class CameraManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_sPreviousPersistent = Paths::Persistent();
-        Paths::SetPersistent(m_Folder.Path());
-        Prefs::ResetForTests();
-        Reset();
-        m_Scene = World::Get().CreateScene("Main");
-    }
+    void SetUp() override { m_Scene = World::Get().CreateScene("Main"); }
     void TearDown() override
     {
-        Reset();
-        NativeServices::Stop();
-        Settings::Clear();
-        Paths::SetPersistent(m_sPreviousPersistent);
-        Prefs::ResetForTests();
-    }
-    static void Reset()
-    {
         World::Reset();
-        ResetGameStatics();
-        Time::Reset();
+        NativeServices::Stop();
+        StaticState::Reset();
     }
 
     // A quality manager on a device whose window has this size.
@@ -92,7 +78,7 @@ protected:
     Vec3 CameraPosition() const { return m_Camera->GetGameObject()->WorldPosition(); }
 
     TempFolder m_Folder;
-    std::string m_sPreviousPersistent;
+    StaticState m_Statics{m_Folder.Path()};
     Scene* m_Scene = nullptr;
     Camera* m_Camera = nullptr;
     int m_iEarningSlots = 1;
@@ -124,14 +110,14 @@ TEST_F(CameraManagerTest, TallWindowsAddTheSizeOffset)
     } cases[] = {{"1080x2400", 10.1f}, {"1080x1920", 10.0f}, {"1080x2160", 10.0f}, {"1080x2161", 10.1f}};
     for (const auto& c : cases)
     {
-        Reset();
+        StaticState::Reset();
         m_Scene = World::Get().CreateScene("Main");
         MakeQuality(c.window);
         MakeManager({Placement(1, {}, 10.0f)});
         EXPECT_FLOAT_EQ(Main::CameraManager->m_CameraSettings[0].GetSize(), c.expected) << c.window;
     }
     // Without a quality manager nothing says the screen is tall.
-    Reset();
+    StaticState::Reset();
     m_Scene = World::Get().CreateScene("Main");
     MakeManager({Placement(1, {}, 10.0f)});
     EXPECT_FLOAT_EQ(Main::CameraManager->m_CameraSettings[0].GetSize(), 10.0f);
@@ -167,7 +153,7 @@ TEST_F(CameraManagerTest, WithNoPlacementTheCameraStaysWhereTheScenePutIt)
     EXPECT_FALSE(manager->IsGliding());
 
     // An empty table behaves the same.
-    Reset();
+    StaticState::Reset();
     m_Scene = World::Get().CreateScene("Main");
     m_iEarningSlots = 4;
     MakeManager({});

@@ -42,6 +42,7 @@
 #include "services/adverts/cVideoAdsManager.h"
 #include "services/crosspromo/cCrossPromoVideoPlayer.h"
 #include "services/social/GameServices.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -191,13 +192,7 @@ const std::set<int> QUIET_HERE = {
 class ButtonCommandsTest : public PageSceneTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        NativeServices::Options options;
-        options.m_bHeadless = true;
-        options.m_sAdLibrary.clear();
-        NativeServices::Start(options);
-    }
+    static void SetUpTestSuite() { StartHeadlessStandIns(); }
     static void TearDownTestSuite() { NativeServices::Stop(); }
 
     void SetUp() override

@@ -23,6 +23,7 @@
 #include "interface/pages/cPage.h"
 #include "interface/pages/cPopupManager.h"
 #include "interface/pages/cUIManager.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,12 +42,7 @@ protected:
 
     void SetUp() override
     {
-        World::Reset();
-        Time::Reset();
         Time::SetTimeScale(1.0f);
-        Main::Reset();
-        cGameManager::ResetEvents();
-        cPopupManager::OnPopupShown.Clear();
         cPage::RegisterStateBehaviours();
         m_Scene = World::Get().CreateScene("Main");
         // The hooks' owner and the touch router, as plain objects that never run a frame of their
@@ -61,10 +57,7 @@ protected:
 
     void TearDown() override
     {
-        World::Reset();
-        cGameManager::ResetEvents();
-        cPopupManager::OnPopupShown.Clear();
-        Main::Reset();
+        StaticState::Reset();
         Time::SetTimeScale(1.0f);
     }
 
@@ -200,6 +193,7 @@ protected:
         return !page.m_ButtonComponents.empty();
     }
 
+    StaticState m_Statics;
     Scene* m_Scene = nullptr;
     EventSystem* m_Events = nullptr;
     std::unique_ptr<cGameManager> m_Game = std::make_unique<cGameManager>();

@@ -18,6 +18,7 @@
 #include "interface/camera/cCameraManager.h"
 #include "interface/presentation/cSafeRegionHelper.h"
 #include "interface/presentation/cUIManagerSafeArea.h"
+#include "tests/support/StaticState.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,10 @@ TEST(VerticalClippingTest, EdgesReplaceAndUnregisterByRectangle)
 class ClippingBandTest : public ::testing::Test
 {
 protected:
+    StaticState m_Statics;
+
     void SetUp() override
     {
-        Reset();
         m_Scene = World::Get().CreateScene("Main");
         GameObject* cameraObject = m_Scene->CreateObject("Main Camera");
         cameraObject->GetTransform().m_LocalPosition = {0.0f, 0.0f, -10.0f};
@@ -85,12 +87,7 @@ protected:
     void TearDown() override
     {
         Render::SetCurrent(nullptr);
-        Reset();
-    }
-    static void Reset()
-    {
-        World::Reset();
-        ResetGameStatics();
+        StaticState::Reset();
     }
 
     // A full-width bar of this height at the top or the bottom of the canvas, with a scissor component.

@@ -20,6 +20,7 @@
 #include "interface/presentation/ciPhoneXScaler.h"
 #include "native/NativeServices.h"
 #include "services/adverts/AdFrameworkManager.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,26 +31,12 @@ using eHelperType = cSafeRegionHelper::eHelperType;
 class SafeAreaTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_sPreviousPersistent = Paths::Persistent();
-        Paths::SetPersistent(m_Folder.Path());
-        Prefs::ResetForTests();
-        Reset();
-        m_Scene = World::Get().CreateScene("Main");
-    }
+    void SetUp() override { m_Scene = World::Get().CreateScene("Main"); }
     void TearDown() override
     {
-        Reset();
-        NativeServices::Stop();
-        Settings::Clear();
-        Paths::SetPersistent(m_sPreviousPersistent);
-        Prefs::ResetForTests();
-    }
-    static void Reset()
-    {
         World::Reset();
-        ResetGameStatics();
+        NativeServices::Stop();
+        StaticState::Reset();
     }
 
     // The device (window size, cut-out insets), its quality manager and the UI manager's safe-area
@@ -84,7 +71,7 @@ protected:
     }
 
     TempFolder m_Folder;
-    std::string m_sPreviousPersistent;
+    StaticState m_Statics{m_Folder.Path()};
     Scene* m_Scene = nullptr;
 };
 
@@ -333,7 +320,7 @@ TEST_F(SafeAreaTest, TheTallScreenScalerShrinksOnlyTallOrNotchedScreens)
                  {"1080x1920", "0,60,0,0", false}};
     for (const auto& c : cases)
     {
-        Reset();
+        StaticState::Reset();
         m_Scene = World::Get().CreateScene("Main");
         MakeDevice(c.window, c.insets);
         GameObject* object = m_Scene->CreateObject("Logo", false);
@@ -343,7 +330,7 @@ TEST_F(SafeAreaTest, TheTallScreenScalerShrinksOnlyTallOrNotchedScreens)
         EXPECT_EQ(scale, c.shrinks ? (Vec3{0.83f, 0.83f, 1.0f}) : (Vec3{1.0f, 1.0f, 1.0f}))
             << c.window << " " << c.insets;
     }
-    Reset();
+    StaticState::Reset();
     m_Scene = World::Get().CreateScene("Main");
     MakeDevice("1080x2400");
     GameObject* object = m_Scene->CreateObject("Badge", false);

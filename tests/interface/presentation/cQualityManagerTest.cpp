@@ -17,6 +17,7 @@
 #include "interface/presentation/cDisableOnQuality.h"
 #include "interface/presentation/cMaterialTimeProperty.h"
 #include "native/NativeServices.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,27 +32,17 @@ class QualityManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_sPreviousPersistent = Paths::Persistent();
-        Paths::SetPersistent(m_Folder.Path());
-        Prefs::ResetForTests();
-        World::Reset();
-        Main::Reset();
         Application::Reset();
-        cQualityManager::OnQualityChanged.Clear();
         NativeServices::Start(); // the window size comes from the device
         m_Scene = World::Get().CreateScene("Main");
     }
     void TearDown() override
     {
         World::Reset();
-        Main::Reset();
         Application::Reset();
-        cQualityManager::OnQualityChanged.Clear();
         NativeServices::Stop();
-        Settings::Clear();
+        StaticState::Reset();
         Clock::UseSystem();
-        Paths::SetPersistent(m_sPreviousPersistent);
-        Prefs::ResetForTests();
     }
 
     cQualityManager* MakeManager()
@@ -60,7 +51,7 @@ protected:
     }
 
     TempFolder m_Folder;
-    std::string m_sPreviousPersistent;
+    StaticState m_Statics{m_Folder.Path()};
     Scene* m_Scene = nullptr;
 };
 

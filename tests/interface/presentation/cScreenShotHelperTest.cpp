@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "native/NativeServices.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,6 @@ class ScreenShotHelperTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_sPreviousPersistent = Paths::Persistent();
-        Paths::SetPersistent(m_Folder.Path());
-        Prefs::ResetForTests();
-        World::Reset();
-        Main::Reset();
         NativeServices::Start();
         m_Scene = World::Get().CreateScene("Main");
         GameObject* save = m_Scene->CreateObject("SaveDataManager");
@@ -55,11 +51,8 @@ protected:
     {
         Render::SetCurrent(nullptr);
         World::Reset();
-        Main::Reset();
         NativeServices::Stop();
-        Settings::Clear();
-        Paths::SetPersistent(m_sPreviousPersistent);
-        Prefs::ResetForTests();
+        StaticState::Reset();
     }
 
     void Frame()
@@ -78,7 +71,7 @@ protected:
     }
 
     TempFolder m_Folder;
-    std::string m_sPreviousPersistent;
+    StaticState m_Statics{m_Folder.Path()};
     Scene* m_Scene = nullptr;
     cScreenShotHelper* m_Helper = nullptr;
     CapturingRenderer m_Renderer;

@@ -22,7 +22,8 @@ TEST_F(WelcomeBackPageTest, ThePopupShowsTheAmountItOffers)
     Frames(1);
     Clock::Advance(7200.0);
     World::Get().Pause(false);
-    RunUntil([] { return Main::PopupManager->IsPopupShown(cPopupManager::ePopup::WELCOME_BACK); });
+    ASSERT_TRUE(
+        RunUntil([] { return Main::PopupManager->IsPopupShown(cPopupManager::ePopup::WELCOME_BACK); }));
     const cCurrencyTier* pending = Main::CurrencyManager->GetOfflineEarning();
     ASSERT_NE(pending, nullptr);
 

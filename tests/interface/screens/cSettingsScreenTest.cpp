@@ -14,6 +14,7 @@
 #include "interface/presentation/cQualityManager.h"
 #include "interface/screens/cSettingsScreen.h"
 #include "native/NativeServices.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <functional>
@@ -30,13 +31,7 @@ constexpr ePage SETTINGS = ePage::SETTINGS_SCREEN;
 class SettingsScreenTest : public ScreenSceneTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        NativeServices::Options options;
-        options.m_bHeadless = true;
-        options.m_sAdLibrary.clear();
-        NativeServices::Start(options);
-    }
+    static void SetUpTestSuite() { StartHeadlessStandIns(); }
     static void TearDownTestSuite() { NativeServices::Stop(); }
 
     void SetUp() override

@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "native/NativeServices.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,6 @@ class ZovAppTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        World::Reset();
-        Time::Reset();
-        Settings::Clear();
-        cRemoteDataManager::VersionUpdateIndicated.Clear();
-        m_sOldPersistent = Paths::Persistent();
-        Paths::SetPersistent(m_Folder.Path());
         NativeServices::Options options;
         options.m_bHeadless = true;
         NativeServices::Start(options);
@@ -38,9 +33,7 @@ protected:
     {
         World::Reset();
         NativeServices::Stop();
-        cRemoteDataManager::VersionUpdateIndicated.Clear();
-        Main::Reset();
-        Paths::SetPersistent(m_sOldPersistent);
+        StaticState::Reset();
     }
 
     // Two frames: the UI thread shows the queued dialogs and the answers are delivered.
@@ -67,7 +60,7 @@ protected:
     }
 
     TempFolder m_Folder;
-    std::string m_sOldPersistent;
+    StaticState m_Statics{m_Folder.Path()};
     ZovApp* m_pApp = nullptr;
 };
 

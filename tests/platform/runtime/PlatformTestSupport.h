@@ -14,6 +14,8 @@
 #include "platform/app/cDeepLinkManager.h"
 #include "platform/app/cUIBackButtonManager.h"
 #include "platform/runtime/PlintharManager.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,38 +27,13 @@ using Plinthar::Base::Runtime::PlintharManager;
 class Fixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_sOldPersistent = Paths::Persistent();
-        m_sOldReadOnly = Paths::ReadOnly();
-        Paths::SetPersistent(m_Folder.Path());
-        Clean();
-        NativeServices::Options options;
-        options.m_bHeadless = true;
-        options.m_sAdLibrary.clear();
-        NativeServices::Start(options);
-    }
+    void SetUp() override { StartHeadlessStandIns(); }
 
     void TearDown() override
     {
         World::Reset();
         NativeServices::Stop();
-        Clean();
-        Paths::SetPersistent(m_sOldPersistent);
-        Paths::SetReadOnly(m_sOldReadOnly);
-    }
-
-    static void Clean()
-    {
-        World::Reset();
-        Time::Reset();
-        Input::Reset();
-        Settings::Clear();
-        Main::Reset();
-        PlintharMain::ResetForTests();
-        PlintharManager::ResetForTests();
-        cUIBackButtonManager::ResetEvents();
-        cDeepLinkManager::ResetEvents();
+        StaticState::Reset();
     }
 
     // Loads a scene made by the builder (its components wake when it starts, as in the game).
@@ -75,7 +52,6 @@ protected:
     }
 
     TempFolder m_Folder;
-    std::string m_sOldPersistent;
-    std::string m_sOldReadOnly;
+    StaticState m_Statics{m_Folder.Path()};
 };
 } // namespace PlatformTest
