@@ -81,9 +81,10 @@ class Game:
     # --- the window and its pointer -------------------------------------------------------------
 
     def find_window(self):
-        for _ in range(100):
-            out = subprocess.run(["xdotool", "search", "--name", "Cake Shop"], capture_output=True,
-                                 text=True).stdout.split()
+        # This game's own window (by process id): a loaded machine may run several at once.
+        for _ in range(600):
+            out = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid), "--name", "Cake Shop"],
+                                 capture_output=True, text=True).stdout.split()
             if out:
                 self.window = out[0]
                 return
