@@ -48,6 +48,7 @@ void NativeServices::Start(const Options& options)
     if (options.m_bHeadless)
     {
         running->m_Bridge->SetAlertDelay(std::chrono::milliseconds(0));
+        running->m_Bridge->SetHoldAnswers(true);
     }
     running->m_Crashes = std::make_unique<CrashRecorder>(Paths::Join(folder, CrashRecorder::FILE_NAME));
     running->m_Analytics =
@@ -131,6 +132,7 @@ void NativeServices::OnFrameStart()
     {
         Log::Warning("The UI thread is still busy after {} ms; the frame goes on", UI_THREAD_WAIT.count());
     }
+    running->m_Bridge->ReleaseAnswers();
     running->m_Notifications->Deliver(Clock::UtcNow());
 }
 

@@ -426,7 +426,33 @@ void DesktopBridge::ShowAlertDialog(const AlertDialog& dialog)
                        {{"title", dialog.m_sTitle}, {"pressed", pressed}, {"answer", answer}});
     Log::Info("Native alert answered: \"{}\" pressed, {}(\"{}\") to {}", pressed, dialog.m_sAnswerMethod,
               answer, dialog.m_sAnswerObject);
+    std::unique_lock held(m_Mutex);
+    if (m_bHoldAnswers)
+    {
+        m_HeldAnswers.push_back({dialog.m_sAnswerObject, dialog.m_sAnswerMethod, answer});
+        return;
+    }
+    held.unlock();
     World::Get().SendMessage(dialog.m_sAnswerObject, dialog.m_sAnswerMethod, answer);
+}
+
+void DesktopBridge::SetHoldAnswers(bool hold)
+{
+    std::lock_guard lock(m_Mutex);
+    m_bHoldAnswers = hold;
+}
+
+void DesktopBridge::ReleaseAnswers()
+{
+    std::vector<HeldAnswer> answers;
+    {
+        std::lock_guard lock(m_Mutex);
+        answers.swap(m_HeldAnswers);
+    }
+    for (const HeldAnswer& answer : answers)
+    {
+        World::Get().SendMessage(answer.m_sObject, answer.m_sMethod, answer.m_sAnswer);
+    }
 }
 
 // Called with m_Mutex held: takes the scripted answer (once) and picks the button it presses.

@@ -90,6 +90,11 @@ public:
     void SetAlertDelay(std::chrono::milliseconds delay);
     // Waits until no UI-thread step is queued or running; false when the limit passed first.
     bool WaitUntilIdle(std::chrono::milliseconds limit);
+    // Headless runs hold the answers the UI thread gives and send them when the main thread releases
+    // them (at the start of a frame, after waiting for the UI thread), so that an answer reaches the
+    // game at the same frame on every run, however fast the UI thread was.
+    void SetHoldAnswers(bool hold);
+    void ReleaseAnswers();
     // Dialogs shown so far, oldest first (any thread).
     std::vector<ShownAlert> ShownAlerts() const;
 
@@ -132,6 +137,14 @@ private:
 
     // Shared with the UI thread.
     mutable std::mutex m_Mutex;
+    struct HeldAnswer
+    {
+        std::string m_sObject;
+        std::string m_sMethod;
+        std::string m_sAnswer;
+    };
+    bool m_bHoldAnswers = false;           // guarded by m_Mutex
+    std::vector<HeldAnswer> m_HeldAnswers; // guarded by m_Mutex
     std::condition_variable m_Wake;
     std::condition_variable m_Idle;
     std::deque<Step> m_Steps;
