@@ -106,7 +106,7 @@ protected:
 
     void Frame(float seconds = 1.0f / 60.0f) { World::Get().Frame(seconds); }
 
-    // The bands of the Part's examples: (1 h, 1.0), (2 h, 0.5), then (no end, 0.25).
+    // The bands of the worked examples: (1 h, 1.0), (2 h, 0.5), then (no end, 0.25).
     static std::vector<cCurrencyManager::cOfflineBand> ExampleBands()
     {
         return {{1.0f, 1.0f}, {2.0f, 0.5f}, {0.0f, 0.25f}};
