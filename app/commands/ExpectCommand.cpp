@@ -1,5 +1,6 @@
 // `expect PATH OP VALUE`: a check inside a scenario script. PATH names a value of the dump with dots
-// and indices ("board.3.tier", "currencies.COINS.text"); OP is one of == != < <= > >= or "exists".
+// and indices ("board.3.tier", "currencies.COINS.text"), or picks an array's first element by a field
+// ("pages.page=SETTINGS_SCREEN.state"); OP is one of == != < <= > >= or "exists".
 // A failed check prints what it saw and the whole dump, and fails the run.
 // `wait-until PATH OP VALUE [SECONDS]`: runs frames until the same check holds, for at most SECONDS of
 // game time (30 by default); when the limit passes it fails the run as a failed expect does.
@@ -37,6 +38,27 @@ const Json* Find(const Json& root, const std::string& path)
         }
         else if (at->is_array())
         {
+            // "KEY=VALUE" picks the first element whose KEY is VALUE ("pages.page=SETTINGS_SCREEN.state").
+            if (const std::size_t equals = part.find('='); equals != std::string::npos)
+            {
+                const std::string key = part.substr(0, equals);
+                const std::string value = part.substr(equals + 1);
+                auto match = std::find_if(at->begin(), at->end(),
+                                          [&](const Json& element)
+                                          {
+                                              auto field =
+                                                  element.is_object() ? element.find(key) : element.end();
+                                              return field != element.end() &&
+                                                     (field->is_string() ? field->get<std::string>() == value
+                                                                         : field->dump() == value);
+                                          });
+                if (match == at->end())
+                {
+                    return nullptr;
+                }
+                at = &*match;
+                continue;
+            }
             long long index = 0;
             if (!ScriptArgs::WholeNumber(part, index) || index < 0 ||
                 index >= static_cast<long long>(at->size()))
