@@ -3,6 +3,7 @@
 #include "core/Main.h"
 #include "core/cGameManager.h"
 #include "core/cGameplayConfiguration.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Time.h"
@@ -26,29 +27,35 @@ const int cCharacter::Sit_BlendTree = Animator::StringToHash("Sit_BlendTree");
 const int cCharacter::Sad_BlendTree = Animator::StringToHash("Sad_BlendTree");
 const int cCharacter::ZombieEat_BlendTree = Animator::StringToHash("ZombieEat_BlendTree");
 
+namespace
+{
+using eCharacterType = cCharacter::eType;
+using eCharacterState = cCharacter::eState;
+
+constexpr EnumName<eCharacterType> TYPE_NAMES[] = {
+    {eCharacterType::CUSTOMER, "CUSTOMER"},
+    {eCharacterType::PREMIUM, "PREMIUM"},
+    {eCharacterType::WAITER_LEVEL_1, "WAITER_LEVEL_1"},
+    {eCharacterType::WAITER_LEVEL_2, "WAITER_LEVEL_2"},
+};
+constexpr EnumName<eCharacterState> STATE_NAMES[] = {
+    {eCharacterState::INACTIVE, "INACTIVE"},         {eCharacterState::WALKING_IN, "WALKING_IN"},
+    {eCharacterState::SLOWING_DOWN, "SLOWING_DOWN"}, {eCharacterState::SITTING_DOWN, "SITTING_DOWN"},
+    {eCharacterState::SITTING, "SITTING"},           {eCharacterState::EATING, "EATING"},
+    {eCharacterState::GETTING_UP, "GETTING_UP"},     {eCharacterState::STANDING, "STANDING"},
+    {eCharacterState::WORKING, "WORKING"},           {eCharacterState::TURNING_ROUND, "TURNING_ROUND"},
+    {eCharacterState::WALKING_OUT, "WALKING_OUT"},
+};
+} // namespace
+
 const char* cCharacter::TypeName(eType type)
 {
-    switch (type)
-    {
-    case eType::CUSTOMER:
-        return "CUSTOMER";
-    case eType::PREMIUM:
-        return "PREMIUM";
-    case eType::WAITER_LEVEL_1:
-        return "WAITER_LEVEL_1";
-    case eType::WAITER_LEVEL_2:
-        return "WAITER_LEVEL_2";
-    }
-    return "?";
+    return EnumNames::Name(TYPE_NAMES, type);
 }
 
 const char* cCharacter::StateName(eState state)
 {
-    constexpr const char* names[] = {"INACTIVE", "WALKING_IN",    "SLOWING_DOWN", "SITTING_DOWN",
-                                     "SITTING",  "EATING",        "GETTING_UP",   "STANDING",
-                                     "WORKING",  "TURNING_ROUND", "WALKING_OUT"};
-    const auto index = static_cast<std::size_t>(state);
-    return index < std::size(names) ? names[index] : "?";
+    return EnumNames::Name(STATE_NAMES, state);
 }
 
 // ---- derived ----

@@ -3,6 +3,7 @@
 #include "core/Main.h"
 #include "core/cEventManager.h"
 #include "core/cTimeManager.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -18,64 +19,70 @@
 
 namespace
 {
-constexpr const char* TYPE_NAMES[] = {"THUMB_HAPPY",     "THUMB_SAD",     "GEM_SMALL",   "GEM_LARGE",
-                                      "MERGE_XP_EFFECT", "COINS",         "STORE_BADGE", "MISSIONS_BADGE",
-                                      "BOOSTS_BADGE",    "SPINNER_BADGE", "COINS_3D"};
-constexpr const char* DESTINATION_NAMES[] = {"THUMB_BAR",     "GEM_BAR",       "XP_BAR",
-                                             "COIN_BALANCE",  "STORE_BUTTON",  "MISSIONS_BUTTON",
-                                             "BOOSTS_BUTTON", "SPINNER_BUTTON"};
-constexpr const char* SOURCE_NAMES[] = {"SPINNER", "VIP_REWARD"};
+using T = cPickupManager::ePickupType;
+using D = cPickupManager::ePickupDestination;
+using S = cPickupManager::ePickupSource;
 
-template <class E, std::size_t N> const char* NameOf(E value, const char* const (&names)[N])
-{
-    const int index = static_cast<int>(value);
-    return index >= 0 && index < static_cast<int>(N) ? names[index] : "NOT_SET";
-}
-
-template <class E, std::size_t N> std::optional<E> Parse(std::string_view name, const char* const (&names)[N])
-{
-    for (std::size_t i = 0; i < N; ++i)
-    {
-        if (name == names[i])
-        {
-            return static_cast<E>(i);
-        }
-    }
-    return std::nullopt;
-}
+constexpr EnumName<T> TYPE_NAMES[] = {
+    {T::THUMB_HAPPY, "THUMB_HAPPY"},
+    {T::THUMB_SAD, "THUMB_SAD"},
+    {T::GEM_SMALL, "GEM_SMALL"},
+    {T::GEM_LARGE, "GEM_LARGE"},
+    {T::MERGE_XP_EFFECT, "MERGE_XP_EFFECT"},
+    {T::COINS, "COINS"},
+    {T::STORE_BADGE, "STORE_BADGE"},
+    {T::MISSIONS_BADGE, "MISSIONS_BADGE"},
+    {T::BOOSTS_BADGE, "BOOSTS_BADGE"},
+    {T::SPINNER_BADGE, "SPINNER_BADGE"},
+    {T::COINS_3D, "COINS_3D"},
+};
+constexpr EnumName<D> DESTINATION_NAMES[] = {
+    {D::THUMB_BAR, "THUMB_BAR"},
+    {D::GEM_BAR, "GEM_BAR"},
+    {D::XP_BAR, "XP_BAR"},
+    {D::COIN_BALANCE, "COIN_BALANCE"},
+    {D::STORE_BUTTON, "STORE_BUTTON"},
+    {D::MISSIONS_BUTTON, "MISSIONS_BUTTON"},
+    {D::BOOSTS_BUTTON, "BOOSTS_BUTTON"},
+    {D::SPINNER_BUTTON, "SPINNER_BUTTON"},
+};
+constexpr EnumName<S> SOURCE_NAMES[] = {{S::SPINNER, "SPINNER"}, {S::VIP_REWARD, "VIP_REWARD"}};
+// A value outside a table (NOT_SET, COUNT) shows as "NOT_SET".
+constexpr const char* UNKNOWN = "NOT_SET";
 } // namespace
 
 // ---- names ----
 
 const char* cPickupManager::PickupTypeName(ePickupType type)
 {
-    return NameOf(type, TYPE_NAMES);
+    return EnumNames::Name(TYPE_NAMES, type, UNKNOWN);
 }
 
 const char* cPickupManager::DestinationName(ePickupDestination destination)
 {
-    return NameOf(destination, DESTINATION_NAMES);
+    return EnumNames::Name(DESTINATION_NAMES, destination, UNKNOWN);
 }
 
 const char* cPickupManager::SourceName(ePickupSource source)
 {
-    return NameOf(source, SOURCE_NAMES);
+    return EnumNames::Name(SOURCE_NAMES, source, UNKNOWN);
 }
 
 std::optional<cPickupManager::ePickupType> cPickupManager::ParsePickupType(std::string_view name)
 {
-    return Parse<ePickupType>(name, TYPE_NAMES);
+    return EnumNames::Parse(TYPE_NAMES, name);
 }
 
 std::optional<cPickupManager::ePickupDestination> cPickupManager::ParseDestination(std::string_view name)
 {
-    return Parse<ePickupDestination>(name, DESTINATION_NAMES);
+    return EnumNames::Parse(DESTINATION_NAMES, name);
 }
 
 std::optional<cPickupManager::ePickupSource> cPickupManager::ParseSource(std::string_view name)
 {
-    return Parse<ePickupSource>(name, SOURCE_NAMES);
+    return EnumNames::Parse(SOURCE_NAMES, name);
 }
+
 // ---- lifecycle ----
 
 void cPickupManager::Awake()
