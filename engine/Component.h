@@ -51,6 +51,11 @@ public:
     // A short text naming the object and the component type (logs, traces).
     std::string DebugName() const;
 
+    // For a component that something other than the world set up (a page wakes its scripts by hand
+    // while they are still switched off): it then gets OnDestroy when it goes, woken by the world or
+    // not, so that what it subscribed to is let go.
+    void OweOnDestroy() { m_bOnDestroyOwed = true; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -125,6 +130,7 @@ private:
     bool m_bStarted = false;
     bool m_bEnabledCalled = false;
     bool m_bDestroyed = false;
-    bool m_bDormant = false; // awoken, not started, waiting to be switched on
+    bool m_bOnDestroyOwed = false; // see OweOnDestroy
+    bool m_bDormant = false;       // awoken, not started, waiting to be switched on
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> m_Messages;
 };

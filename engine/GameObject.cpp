@@ -256,7 +256,7 @@ bool GameObject::DestroyComponentImmediate(Component* component)
         component->OnDisable();
         component->m_bEnabledCalled = false;
     }
-    if (component->m_bAwoken && !component->m_bDestroyed)
+    if ((component->m_bAwoken || component->m_bOnDestroyOwed) && !component->m_bDestroyed)
     {
         component->OnDestroy();
     }

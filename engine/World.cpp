@@ -478,7 +478,7 @@ void World::DestroyNow(GameObject& object)
     }
     for (Component* c : list)
     {
-        if (c->m_bAwoken && !c->m_bDestroyed)
+        if ((c->m_bAwoken || c->m_bOnDestroyOwed) && !c->m_bDestroyed)
         {
             c->OnDestroy();
         }

@@ -225,6 +225,12 @@ void cPage::AwakeScripts()
     GetGameObject()->GetComponentsInChildren<IAwake>(scripts, true);
     for (IAwake* script : scripts)
     {
+        // What a script subscribes to here is let go in its OnDestroy, which the world would skip
+        // for a script on a page that is destroyed before it was ever switched on.
+        if (auto* component = dynamic_cast<Component*>(script))
+        {
+            component->OweOnDestroy();
+        }
         script->OnAwake();
     }
 }

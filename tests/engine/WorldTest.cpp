@@ -118,6 +118,29 @@ TEST_F(WorldFixture, DestroyHappensAtTheEndOfTheFrame)
     EXPECT_EQ(World::Get().ComponentCount(), 0u);
 }
 
+// A component set up by hand while switched off (a page waking its scripts) and destroyed before
+// the world ever woke it gets OnDestroy only when it asked for it, and only once.
+TEST_F(WorldFixture, OnDestroyReachesAnUnwokenComponentOnlyWhenOwed)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    GameObject* page = scene->CreateObject("page");
+    page->SetActive(false);
+    page->AddComponent<Recorder>("plain");
+    page->AddComponent<Recorder>("owed")->OweOnDestroy();
+    GameObject* removed = scene->CreateObject("removed");
+    removed->SetActive(false);
+    auto* single = removed->AddComponent<Recorder>("single");
+    single->OweOnDestroy();
+    Frame();
+    EXPECT_TRUE(g_Trace.empty());
+    removed->DestroyComponentImmediate(single);
+    GameObject::Destroy(page);
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"single.OnDestroy", "owed.OnDestroy"}));
+    World::Reset();
+    EXPECT_EQ(g_Trace.size(), 2u);
+}
+
 TEST_F(WorldFixture, DisableAndDeactivateRunTheirCallbacksOnce)
 {
     Scene* scene = World::Get().CreateScene("Code");

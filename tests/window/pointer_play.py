@@ -3,7 +3,7 @@
 
     pointer_play.py CAKESHOP WIDTHxHEIGHT [--resize WxH] [--unlock] [-- GAME ARGS...]
 
-Run it under a virtual display (xvfb-run). The game reads its script from standard input and the
+Run it under a virtual display (scripts/with-xvfb). The game reads its script from standard input and the
 test only asks it where things are (`locate`) and what happened (`dump`); every press, drag and key
 goes through xdotool to the X server, and from there through SDL's events into the game, exactly as a
 mouse would. Where the canvas sits in the window is worked out here from the window's size alone
