@@ -170,12 +170,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // While a script drives the window its frames step the game by the script's frame time, as
+    // headless runs do, so that what a script waits for does not depend on how busy the machine is;
+    // once it has ended the window plays in real time.
+    bool scripted = !options.m_sScript.empty();
     auto runFrame = [&]()
     {
         if (window)
         {
             window->PumpEvents();
-            session.Frame(window->TakeFrameSeconds());
+            const float realSeconds = window->TakeFrameSeconds();
+            session.Frame(scripted ? options.m_fDeltaTime : realSeconds);
             window->WaitForFrame(Application::TargetFrameRate());
         }
         else
@@ -210,6 +215,7 @@ int main(int argc, char** argv)
         }
     }
 
+    scripted = false;
     if (window && ok && !runner.QuitRequested())
     {
         while (session.IsRunning() && !window->CloseRequested())
