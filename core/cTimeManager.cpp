@@ -7,6 +7,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "features/shop/cStoreManager.h"
 #include "floor/board/cInputManager.h"
 #include "floor/board/cMergeItemsManager.h"
 
@@ -164,8 +165,16 @@ void cTimeManager::OnApplicationPause(bool paused)
 
 void cTimeManager::OnApplicationQuit()
 {
-    // The shop's offer timers and the customers' open requests join the save with the shop and
-    // the customers.
+    // The shop's running offer timers go into the player record first (the customers' open
+    // requests join the save with the customers).
+    if (Main::StoreManager != nullptr)
+    {
+        if (cSaveDataPlayer* player = Main::SaveDataPlayer())
+        {
+            player->SetShopVideoTimeRemaining(Main::StoreManager->GetItemVideoTimeRemaining());
+            player->SetShopUpgradeChanceTimeRemaining(Main::StoreManager->GetUpgradeChanceTimeRemaining());
+        }
+    }
     SaveGame();
     // The last save of the run: should it fail, the player must hear of it now.
     if (Main::SaveDataManager != nullptr && Main::SaveDataManager->LastSaveFailed())

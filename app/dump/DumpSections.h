@@ -34,4 +34,7 @@ void RegisterBoardSection();
 void RegisterRequestSection();
 // hud (the texts the main view and the top bar show: balances, income, multiplier, XP, buttons).
 void RegisterHudSection();
+// multiplier (value and each share), bonusIncome (active, super, time left), boosts, shop (open,
+// tab, cards with their button and price, the offer, the quick-buy card).
+void RegisterShopSection();
 } // namespace HeadlessDump

@@ -1,5 +1,6 @@
 #include "app/play/AutoPlayer.h"
 
+#include "app/play/PlayShop.h"
 #include "app/play/ScreenPoints.h"
 #include "app/play/Touches.h"
 
@@ -256,7 +257,7 @@ bool AutoPlayer::MergePair()
 
 bool AutoPlayer::PlayOneMove()
 {
-    return ClosePopup() || ContinueBanner() || OpenBox() || ServeCustomer() || MergePair();
+    return ClosePopup() || ContinueBanner() || BuyFromShop() || OpenBox() || ServeCustomer() || MergePair();
 }
 
 void AutoPlayer::Play(double seconds)
@@ -270,4 +271,22 @@ void AutoPlayer::Play(double seconds)
             Frames(static_cast<int>(std::min<long long>(FramesFor(REST_SECONDS), end - m_iFramesRun)));
         }
     }
+}
+
+bool AutoPlayer::BuyFromShop()
+{
+    if (!m_Shop)
+    {
+        PlayShop::Hands hands;
+        hands.m_Frames = [this](int frames) { Frames(frames); };
+        hands.m_Tap = [this](const Vec2& point) { Tap(point); };
+        hands.m_Drag = [this](const Vec2& from, const Vec2& to) { Drag(from, to); };
+        hands.m_Now = [this] { return static_cast<double>(m_iFramesRun) * m_fFrameSeconds; };
+        hands.m_fFrameSeconds = m_fFrameSeconds;
+        m_Shop = std::make_shared<PlayShop>(std::move(hands));
+    }
+    const int before = m_Shop->CakesBought();
+    const bool moved = m_Shop->BuyCake() || m_Shop->MakeRoom();
+    m_Counts.m_iCakesBought += m_Shop->CakesBought() - before;
+    return moved;
 }

@@ -3,8 +3,8 @@
 // benchmark). Every move goes through the real input path, the first finger going down, moving and
 // lifting a frame at a time, so the game sees what a player's touches would give it. A move is, in
 // this order of preference: close the popup that shows (as its close button would), tap the feature
-// banner to continue, tap a box waiting on the board, drag a cake a seated customer asks for onto
-// their table, or merge the lowest pair on the board.
+// banner to continue, buy a cake in the shop (see PlayShop), tap a box waiting on the board, drag a
+// cake a seated customer asks for onto their table, or merge the lowest pair on the board.
 //
 // It also keeps the coins the game credited while it played, by source: the coins a frame adds to
 // the lifetime total are the level reward when the player's level went up in that frame (the XP
@@ -16,7 +16,10 @@
 #include "engine/Math.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class PlayShop;
 
 class AutoPlayer
 {
@@ -28,6 +31,7 @@ public:
         int m_iBoxesOpened = 0;
         int m_iServes = 0;
         int m_iMerges = 0;
+        int m_iCakesBought = 0; // from the shop page
         // Coins credited while playing, by source (see the header comment).
         cCurrencyTier m_CoinsFromServing;
         cCurrencyTier m_CoinsFromLevelRewards;
@@ -61,11 +65,13 @@ private:
     bool OpenBox();
     bool ServeCustomer();
     bool MergePair();
+    bool BuyFromShop();
 
     float m_fFrameSeconds;
     std::function<void()> m_RunFrame;
     Counts m_Counts;
     long long m_iFramesRun = 0;
+    std::shared_ptr<PlayShop> m_Shop;
     // A serving drag is under way: its frames' coins (other than level rewards) are the serving's.
     bool m_bServing = false;
 };

@@ -99,4 +99,20 @@ std::optional<Vec2> VisibleButton(cButton::eButton id)
     }
     return std::nullopt;
 }
+std::optional<Vec2> VisibleObject(const GameObject& object)
+{
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (rect == nullptr || !object.ActiveInHierarchy())
+    {
+        return std::nullopt;
+    }
+    const Vec2 centre = rect->ScreenRect().Center();
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(centre, hits);
+    if (!hits.empty() && IsAtOrBelow(hits.front().m_GameObject, &object))
+    {
+        return centre;
+    }
+    return std::nullopt;
+}
 } // namespace ScreenPoints

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class GameObject;
 class cSlot;
 
 namespace ScreenPoints
@@ -18,4 +19,7 @@ std::optional<Vec2> BoardSlot(int index);
 std::optional<Vec2> Table(const cSlot& table);
 // The centre of the first active button of that id whose centre no other element covers.
 std::optional<Vec2> VisibleButton(cButton::eButton id);
+// The centre of an active interface object when it is the one a touch there reaches (it or a
+// child is hit first); none otherwise.
+std::optional<Vec2> VisibleObject(const GameObject& object);
 } // namespace ScreenPoints

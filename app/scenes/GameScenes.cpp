@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "features/shop/ShopScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/pickups/PickupScene.h"
 #include "floor/requests/RequestScene.h"
@@ -73,6 +74,7 @@ void RegisterGameScenes()
             AddCoreLoop(scene);
             AddFloorPickups(scene); // waypoints and coin popups
             AddShopFloor(scene);    // tables, customers, the waiter, the income multiplier
+            AddShop(scene);         // the shop's offers and boosts, before the pages are made
             AddPageSystem(scene);
             AddTitleScreenInput(scene); // after the page system: it registers with the router
             AddShopCamera(scene);       // after the page system: the safe area goes beside the UI manager

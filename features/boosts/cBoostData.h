@@ -1,6 +1,6 @@
 #pragma once
-// A boost on sale in the shop: instant earnings of a number of hours. The record holds what the
-// reward popup shows; it has no price and pays nothing.
+// A boost on sale in the shop: instant earnings of a number of hours, sold for gems (the list is
+// cBoostsManager's, read from its data file).
 
 #include "core/utils/cLocalization.h"
 #include "engine/SpriteRenderer.h"
@@ -16,8 +16,9 @@ public:
     int m_TimeSpan = 0; // seconds of earnings
 
     // The title in the current language with "{0}" replaced by the whole hours of the time span;
-    // "error" when the term has no translation.
-    std::string GetTitle() const
+    // "error" when the term has no translation. The game ships one language, so a forced language
+    // (analytics ask for "English") reads the same texts.
+    std::string GetTitle(const std::string& /*forceLanguage*/ = {}) const
     {
         if (!cLocalization::HasTranslation(m_TitleText))
         {

@@ -1,7 +1,10 @@
 #include "interface/pages/cPageScripts.h"
 
 #include "engine/GameObject.h"
+#include "features/boosts/cBonusIncomeScreen.h"
 #include "features/shop/cGemStoreScreen.h"
+#include "features/shop/cStoreItemCard.h"
+#include "features/shop/cStoreScreen.h"
 #include "floor/pickups/PickupScene.h"
 #include "interface/screens/ScreenPageScripts.h"
 #include "interface/screens/cTitleScreen.h"
@@ -19,6 +22,13 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
         break;
     case cPage::ePage::TITLE_SCREEN:
         cTitleScreen::AddPageScripts(pageObject);
+        cStoreItemCard::AddQuickBuyCard(pageObject); // the quick-buy button is a shop card
+        break;
+    case cPage::ePage::STORE_SCREEN:
+        pageObject.AddComponent<cStoreScreen>();
+        break;
+    case cPage::ePage::BONUS_INCOME_SCREEN:
+        pageObject.AddComponent<cBonusIncomeScreen>();
         break;
     case cPage::ePage::TOP_BAR_SCREEN:
         cTopBarScreen::AddPageScripts(pageObject);

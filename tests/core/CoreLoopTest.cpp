@@ -152,9 +152,8 @@ TEST_F(CoreLoopTest, AScreenWithoutItsPageIsNeverEntered)
     cGameManager& game = *Main::GameManager;
     ASSERT_TRUE(RunUntil([] { return Main::GameManager->IsOnTitleScreen(); }));
     Log::Capture log;
-    for (cGameManager::eState state :
-         {cGameManager::eState::STORE_SCREEN, cGameManager::eState::MISSION_SCREEN,
-          cGameManager::eState::BONUS_INCOME, cGameManager::eState::SPINNER_SCREEN})
+    // The screens whose pages the scene does not hold (the shop and bonus income have theirs).
+    for (cGameManager::eState state : {cGameManager::eState::MISSION_SCREEN, cGameManager::eState::SPINNER_SCREEN})
     {
         ASSERT_EQ(Main::UIManager->TryGetPage(cGameManager::PageOf(state)), nullptr)
             << cGameManager::StateName(state);

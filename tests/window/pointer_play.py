@@ -393,12 +393,27 @@ def buttons_without_pages(game, every):
             continue
         state = game.press(point)
         state = game.frames(20)
-        if state["state"] != "TITLE_SCREEN":
+        if name in PAGE_OF_BUTTON:
+            # The shop and the bonus income page exist: the press opens them and their close
+            # button brings the game back.
+            screen, close = PAGE_OF_BUTTON[name]
+            wait_for(game, f"{name} opening {screen}", lambda s: s["state"] == screen, 10)
+            wait_for(game, f"{close} showing", lambda s: game.locate(f"button {close}") is not None, 10)
+            game.press(game.locate(f"button {close}"))
+            wait_for(game, f"{close} closing {screen}", lambda s: s["state"] == "TITLE_SCREEN", 10)
+        elif state["state"] != "TITLE_SCREEN":
             raise Failure(f"pressing {name} left the game in {state['state']}")
         pressed.append(name)
     if every and len(pressed) != 4:
-        raise Failure(f"only {pressed} of the four HUD buttons without a page showed")
-    print(f"  pressed {', '.join(pressed) or 'no button'} without a page: still on the title screen")
+        raise Failure(f"only {pressed} of the four HUD buttons showed")
+    print(f"  pressed {', '.join(pressed) or 'no button'}: each page came and went, the others stayed on the title")
+
+
+# The HUD buttons whose screens the scene holds: the game state each enters and its close button.
+PAGE_OF_BUTTON = {
+    "STORE_ENTER": ("STORE_SCREEN", "STORE_LEAVE"),
+    "BONUS_INCOME_ENTER": ("BONUS_INCOME", "BONUS_INCOME_EXIT"),
+}
 
 
 def main():

@@ -1,0 +1,364 @@
+#include "features/shop/cStoreManager.h"
+
+#include "core/Main.h"
+#include "core/cGameManager.h"
+#include "core/cGameplayConfiguration.h"
+#include "core/savedata/cSaveDataPlayer.h"
+#include "core/savedata/cSaveDataStats.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "features/shop/cStoreScreen.h"
+#include "features/tutorial/cFTUEManager.h"
+#include "floor/board/cMergeItemsManager.h"
+#include "floor/requests/cCakeRequestManager.h"
+#include "interface/pages/cPopupManager.h"
+#include "interface/pages/cUIManager.h"
+#include "interface/screens/cPurchaseSuccessfulScreen.h"
+#include "services/adverts/cVideoAdsManager.h"
+#include "services/analytics/cAnalyticsManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace
+{
+using eAdType = cVideoAdsManager::eAdType;
+using eBoxType = cMergeItemBox::eBoxType;
+
+std::int32_t HighestTierReached()
+{
+    const cSaveDataPlayer* player = Main::SaveDataPlayer();
+    return player != nullptr ? player->GetHighestMergeItemLevel() : 0;
+}
+
+bool Contains(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+} // namespace
+
+const cGameplayConfiguration& cStoreManager::Configuration() const
+{
+    return cGameManager::ActiveConfiguration(m_Configuration);
+}
+
+bool cStoreManager::CanShowVideo(std::int32_t /*adType*/)
+{
+    return false;
+}
+
+void cStoreManager::Awake()
+{
+    Main::StoreManager = this;
+    if (m_UpgradeChanceTiers.empty())
+    {
+        cStoreFile file;
+        if (Json::LoadDataFile(DATA_FILE, file))
+        {
+            m_iUpgradechanceGemCost = file.m_iUpgradechanceGemCost;
+            m_UpgradeChanceTiers = file.m_UpgradeChanceTiers;
+        }
+    }
+    // A negative weight cannot be drawn; it counts as 0.
+    for (std::int32_t& weight : m_UpgradeChanceTiers)
+    {
+        weight = std::max(weight, 0);
+    }
+    const cSaveDataPlayer* player = Main::SaveDataPlayer();
+    const float video = player != nullptr ? player->GetShopVideoTimeRemaining() : -1.0f;
+    const float offer = player != nullptr ? player->GetUpgradeChanceTimeRemaining() : -1.0f;
+    if (video <= -1.0f)
+    {
+        SetVideoTimeRemaining();
+    }
+    else
+    {
+        m_fItemVideoTimeRemaining = video;
+    }
+    if (offer <= -1.0f)
+    {
+        SetUpgradeChanceTimeRemaining();
+    }
+    else
+    {
+        m_fUpgradeChanceTimeRemaining = offer;
+    }
+    m_bUpgradeChanceAllowed = HighestTierReached() >= Configuration().m_iUpgradeUnlockLevel;
+}
+
+void cStoreManager::OnDestroy()
+{
+    if (Main::StoreManager == this)
+    {
+        Main::StoreManager = nullptr;
+    }
+}
+
+void cStoreManager::Update()
+{
+    CheckIfCanShowFreeItem();
+    m_fUpgradeChanceTimeRemaining = std::max(0.0f, m_fUpgradeChanceTimeRemaining - Time::DeltaTime());
+}
+
+void cStoreManager::SetVideoTimeRemaining()
+{
+    m_fItemVideoTimeRemaining =
+        static_cast<float>(Configuration().GetShopFreeItemVideoTime(HighestTierReached()));
+    if (cSaveDataPlayer* player = Main::SaveDataPlayer())
+    {
+        player->SetShopVideoTimeRemaining(m_fItemVideoTimeRemaining);
+    }
+}
+
+void cStoreManager::SetUpgradeChanceTimeRemaining()
+{
+    m_fUpgradeChanceTimeRemaining =
+        static_cast<float>(Configuration().GetShopUpgradeChanceTime(HighestTierReached()));
+    if (cSaveDataPlayer* player = Main::SaveDataPlayer())
+    {
+        player->SetShopUpgradeChanceTimeRemaining(m_fUpgradeChanceTimeRemaining);
+    }
+}
+
+void cStoreManager::CheckIfCanShowFreeItem()
+{
+    m_bCanShowAd = false;
+    m_fItemVideoTimeRemaining = std::max(0.0f, m_fItemVideoTimeRemaining - Time::DeltaTime());
+    if (m_fItemVideoTimeRemaining > 0.0f)
+    {
+        return;
+    }
+    m_bCanShowAd = CanShowVideo(static_cast<std::int32_t>(eAdType::FREE_ITEM));
+    if (Main::UIManager != nullptr && Main::UIManager->IsPageActive(cPage::ePage::STORE_SCREEN))
+    {
+        RefreshStoreItems();
+    }
+}
+
+void cStoreManager::RefreshStoreItems() const
+{
+    if (Main::StoreScreen != nullptr)
+    {
+        Main::StoreScreen->RefreshStoreItems();
+    }
+}
+
+void cStoreManager::ShowAd(std::int32_t tier)
+{
+    m_RewardLevel = tier;
+    if (Main::VideoAdsManager != nullptr)
+    {
+        Main::VideoAdsManager->AttemptToWatchVideo(eAdType::FREE_ITEM, cGameManager::eState::NONE,
+                                                   cPage::ePage::NOT_SET);
+    }
+    m_bCanShowAd = false;
+    SetVideoTimeRemaining();
+    RefreshStoreItems();
+}
+
+void cStoreManager::OnRewardedVideoSuccess()
+{
+    if (Main::MergeItemsManager == nullptr)
+    {
+        return;
+    }
+    const cMergeItemData* given = Main::MergeItemsManager->GiveItem(m_RewardLevel, eBoxType::SHOP_BOUGHT);
+    RefreshStoreItems();
+    if (given == nullptr)
+    {
+        return;
+    }
+    if (Main::PurchaseSuccessfulScreen != nullptr)
+    {
+        Main::PurchaseSuccessfulScreen->Show(*given);
+    }
+    if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+    {
+        analytics->CustomResourceEvent("PURCHASE", given->GetTitle("English"), 1);
+    }
+}
+
+void cStoreManager::ShowUpgradeChance(const cMergeItemData& bought, bool quickbuy)
+{
+    const std::int32_t level = bought.m_Level;
+    const cSaveDataPlayer* player = Main::SaveDataPlayer();
+    const std::int32_t highest = HighestTierReached();
+    const bool tutorialRunning = Main::FTUEManager != nullptr && Main::FTUEManager->IsAnyTutorialActive();
+    const bool storeTutorialDone =
+        player != nullptr &&
+        player->IsTutorialCompleted(static_cast<std::int32_t>(cFTUEManager::eType::STORE));
+    const bool requested =
+        Main::CakeRequestManager != nullptr && Main::CakeRequestManager->IsCurrentlyRequesting(level);
+    m_bUpgradeChanceAllowed = highest >= Configuration().m_iUpgradeUnlockLevel && !tutorialRunning &&
+                              storeTutorialDone && !requested;
+
+    const cSaveDataStats* stats = Main::SaveDataStats();
+    const std::int32_t bought_count =
+        stats != nullptr
+            ? stats->GetStatAsInt(cSaveDataStats::eStats::BOUGHT_ITEM, cSaveDataStats::eStatType::SAVE_STAT)
+            : 0;
+    const bool targetReached =
+        player != nullptr && bought_count >= player->GetCurrentUpgradeChancePurchaseTarget();
+    if (m_fUpgradeChanceTimeRemaining <= 0.0f && m_bUpgradeChanceAllowed && targetReached &&
+        Main::MergeItemsManager != nullptr)
+    {
+        m_CurrentUpgradeChanceData = &bought;
+        const std::int32_t k = GetUpgradeChancePotentialTier(level);
+        const std::int32_t topTier = Main::MergeItemsManager->GetMergeItemDataCount() - 1;
+        std::int32_t offered = std::min(level + k, topTier - 1);
+        if (offered > highest)
+        {
+            offered = highest - 1;
+        }
+        const cMergeItemData* potential = Main::MergeItemsManager->GetMergeItemData(offered);
+        if (offered > level && potential != nullptr)
+        {
+            m_PotentialUpgradeChanceData = potential;
+            const bool payable = m_iUpgradechanceGemCost > 0 ||
+                                 CanShowVideo(static_cast<std::int32_t>(eAdType::PURCHASE_UPGRADE));
+            if (payable && Main::PopupManager != nullptr &&
+                Main::PopupManager->TryShowPopup(cPopupManager::ePopup::UPGRADE_CHANCE, true, true))
+            {
+                SetUpgradeChanceTimeRemaining();
+                if (cSaveDataStats* writable = Main::SaveDataStats())
+                {
+                    writable->IncreaseStat(cSaveDataStats::eStats::UPGRADE_CHANCES_SHOWN, 1, true);
+                }
+                return; // the popup gives the cake
+            }
+        }
+    }
+    Deliver(bought, quickbuy);
+}
+
+void cStoreManager::Deliver(const cMergeItemData& bought, bool quickbuy) const
+{
+    if (Main::MergeItemsManager != nullptr)
+    {
+        Main::MergeItemsManager->GiveItem(bought.m_Level, quickbuy ? eBoxType::NONE : eBoxType::SHOP_BOUGHT);
+    }
+    if (cSaveDataPlayer* player = Main::SaveDataPlayer())
+    {
+        player->IncrementItemBuyCounter(bought.m_Level);
+    }
+    RefreshStoreItems();
+}
+
+std::int32_t cStoreManager::GetUpgradeChancePotentialTier(std::int32_t tier)
+{
+    const auto n = static_cast<std::int32_t>(m_UpgradeChanceTiers.size());
+    const int r = Random::Shared().Range(1, 101);
+    float p = 0.0f;
+    static const std::vector<int> none;
+    const std::vector<int>* current = &none;
+    const std::vector<int>* unlockedNotOwned = &none;
+    if (Main::CakeRequestManager != nullptr)
+    {
+        p = Main::CakeRequestManager->GetCurrentData().m_fUpgradeOfferRequestedCake;
+        current = &Main::CakeRequestManager->m_CurrentRequests;
+        unlockedNotOwned = &Main::CakeRequestManager->m_NonOwnedUnlockedCakes;
+    }
+    std::vector<std::int32_t> candidates;
+    for (std::int32_t k = 1; k <= n; ++k)
+    {
+        const int t = tier + k;
+        const bool candidate = p >= static_cast<float>(r)
+                                   ? Contains(*current, t) && Contains(*unlockedNotOwned, t)
+                                   : !Contains(*current, t);
+        if (candidate)
+        {
+            candidates.push_back(k);
+        }
+    }
+    if (n <= 0)
+    {
+        return 1;
+    }
+    if (candidates.size() == 1)
+    {
+        return candidates.front();
+    }
+    if (candidates.empty())
+    {
+        for (std::int32_t k = 0; k < n; ++k)
+        {
+            candidates.push_back(k);
+        }
+    }
+    else
+    {
+        std::erase_if(candidates, [n](std::int32_t k) { return k >= n; });
+    }
+    return WeightedDraw(candidates, m_UpgradeChanceTiers);
+}
+
+std::int32_t cStoreManager::WeightedDraw(const std::vector<std::int32_t>& candidates,
+                                         const std::vector<std::int32_t>& weights)
+{
+    auto weightOf = [&weights](std::int32_t k)
+    { return k >= 0 && k < static_cast<std::int32_t>(weights.size()) ? std::max(weights[k], 0) : 0; };
+    std::int64_t total = 0;
+    for (std::int32_t k : candidates)
+    {
+        total += weightOf(k);
+    }
+    if (total <= 0)
+    {
+        return 1;
+    }
+    const std::int64_t b =
+        Random::Shared().Range(0, static_cast<int>(std::min<std::int64_t>(total, 1 << 30)));
+    // From the largest k down: each weight leaves the total until b is at or above the rest.
+    std::vector<std::int32_t> sorted = candidates;
+    std::sort(sorted.begin(), sorted.end());
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+    {
+        total -= weightOf(*it);
+        if (b >= total && weightOf(*it) > 0)
+        {
+            return *it;
+        }
+    }
+    return sorted.front();
+}
+
+void cStoreManager::ValidateDataFile(std::vector<std::string>& problems)
+{
+    Json::WarningCollector collector;
+    cStoreFile file;
+    const bool loaded = Json::LoadDataFile(DATA_FILE, file);
+    for (const std::string& line : collector.Lines())
+    {
+        problems.push_back(line);
+    }
+    if (!loaded)
+    {
+        return;
+    }
+    auto problem = [&problems](const std::string& text)
+    { problems.push_back(std::string(DATA_FILE) + ": " + text); };
+    if (file.m_UpgradeChanceTiers.empty())
+    {
+        problem("m_UpgradeChanceTiers is empty: every offer would be one tier up");
+    }
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < file.m_UpgradeChanceTiers.size(); ++k)
+    {
+        if (file.m_UpgradeChanceTiers[k] < 0)
+        {
+            problem(fmt::format("m_UpgradeChanceTiers[{}] is negative", k));
+        }
+        total += std::max(file.m_UpgradeChanceTiers[k], 0);
+    }
+    if (!file.m_UpgradeChanceTiers.empty() && total <= 0)
+    {
+        problem("m_UpgradeChanceTiers has no weight above 0");
+    }
+    if (file.m_iUpgradechanceGemCost < 0)
+    {
+        problem("m_iUpgradechanceGemCost is negative");
+    }
+}
