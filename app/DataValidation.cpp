@@ -16,6 +16,7 @@
 #include "interface/presentation/cSafeAreaLayout.h"
 #include "interface/screens/ScreenData.h"
 #include "interface/screens/cTopBarScreen.h"
+#include "platform/prompts/cUserNotificationManager.h"
 #include "platform/runtime/PlintharManager.h"
 
 #include <nlohmann/json.hpp>
@@ -110,6 +111,8 @@ void RegisterGameChecks()
     Register("xp", ValidateProgressionData);
     Register("screens", ScreenData::Validate);
     Register("pickups", cPickupSettings::ValidateDataFile);
+    Register("notifications", cUserNotificationManager::ValidateDataFile);
+    Register("prompts", cNotificationVariables::ValidateDataFile);
     Register("shop", ValidateShopFloorData);
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts

@@ -34,4 +34,6 @@ void RegisterBoardSection();
 void RegisterRequestSection();
 // hud (the texts the main view and the top bar show: balances, income, multiplier, XP, buttons).
 void RegisterHudSection();
+// notifications (permission, pending and what waits), rateMe (answer, runs, last request).
+void RegisterPromptsSection();
 } // namespace HeadlessDump
