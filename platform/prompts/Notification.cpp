@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Plinthar::LocalNotifications
@@ -16,9 +18,12 @@ namespace
 constexpr int SUBTITLE_AS_TITLE_ABOVE_SDK = 23;
 constexpr std::array<float, 4> NOTIFICATION_COLOUR = {0.2f, 0.71f, 0.9f, 1.0f};
 
-std::int32_t SpedUp(std::int32_t seconds, std::int32_t speedUpFactor)
+// The delay divided by a speed-up factor of 2 or more; sums that leave 32 bits are held at its ends.
+std::int32_t SpedUp(std::int64_t seconds, std::int32_t speedUpFactor)
 {
-    return speedUpFactor >= 2 ? seconds / speedUpFactor : seconds;
+    const std::int64_t delay = speedUpFactor >= 2 ? seconds / speedUpFactor : seconds;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(delay, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::string FormatFireTime(const DateTime& time)
@@ -117,7 +122,7 @@ void NotificationTimer::FromTimeOfDay(std::int32_t hourOfDay, std::int32_t minut
     const double timeOfDay = _localTime.SecondsSince(_localTime.Date());
     const double target = static_cast<double>(hourOfDay) * 3600.0 + static_cast<double>(minuteOfHour) * 60.0;
     const auto correction = static_cast<std::int32_t>(std::trunc(target - timeOfDay));
-    const std::int32_t delay = SpedUp(scheduledTimeInSeconds + correction, _speedUpFactor);
+    const std::int32_t delay = SpedUp(std::int64_t{scheduledTimeInSeconds} + correction, _speedUpFactor);
     _notification.FireTime = _localTime.AddSeconds(delay);
 }
 } // namespace Plinthar::LocalNotifications
