@@ -3,6 +3,9 @@
 
 #include "platform/prompts/cRateMeManager.h"
 
+#include "engine/Log.h"
+#include "platform/prompts/cRateMeButtonResponder.h"
+
 #include "engine/GameObject.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
@@ -123,5 +126,21 @@ TEST_F(RateMe, RatingNowOpensTheStorePageOfTheApp)
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(opened->m_Args.value("url", ""),
               "market://details?id=" + PlatformTest::PlintharManager::AppIdentifier());
+}
+
+TEST_F(RateMe, TheButtonResponderAnswersThroughTheManagerAndSaysWhenItIsMissing)
+{
+    cRateMeManager* manager = StartRun(BUILD);
+    auto* responder =
+        World::Get().ActiveScene()->CreateObject("Buttons")->AddComponent<cRateMeButtonResponder>();
+    responder->DontRateMe();
+    EXPECT_TRUE(manager->HasRatingBeenDenied());
+    responder->DoRateMe();
+    EXPECT_TRUE(manager->HasRatingBeenGiven());
+    Main::RateMeManager = nullptr;
+    Log::Capture capture;
+    responder->DoRateMe();
+    EXPECT_TRUE(capture.Contains(cRateMeButtonResponder::MISSING_MANAGER));
+    Main::RateMeManager = manager;
 }
 } // namespace
