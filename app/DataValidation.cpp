@@ -17,6 +17,7 @@
 #include "interface/presentation/cSafeAreaLayout.h"
 #include "interface/screens/ScreenData.h"
 #include "interface/screens/cTopBarScreen.h"
+#include "platform/prompts/cUserNotificationManager.h"
 #include "platform/runtime/PlintharManager.h"
 
 #include <nlohmann/json.hpp>
@@ -111,6 +112,8 @@ void RegisterGameChecks()
     Register("xp", ValidateProgressionData);
     Register("screens", ScreenData::Validate);
     Register("pickups", cPickupSettings::ValidateDataFile);
+    Register("notifications", cUserNotificationManager::ValidateDataFile);
+    Register("prompts", cNotificationVariables::ValidateDataFile);
     Register("shop", ValidateShopFloorData);
     Register("store", ValidateShopData); // the in-game shop's boosts and offers
     Register("hud",

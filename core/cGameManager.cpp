@@ -23,6 +23,7 @@
 #include "platform/app/ZovApp.h"
 #include "platform/app/cDeepLinkManager.h"
 #include "platform/app/cUIBackButtonManager.h"
+#include "platform/prompts/cRateMeManager.h"
 
 #include <algorithm>
 
@@ -453,8 +454,15 @@ void cGameManager::PageTransitionOutEnded(cPage::ePage page)
     {
         cEventManager::OnXPLevelChanged.Raise(); // the game saves, slots and tables open
     }
-    // After the welcome-back and new-tier popups the rate-me or notification prompt is offered
-    // once those managers exist.
+    // After the welcome-back and new-tier popups, on the title screen: the rate-me or the
+    // notification prompt.
+    const bool promptPage =
+        page == cPage::ePage::WELCOME_BACK_POPUP_SCREEN || page == cPage::ePage::NEW_TIER_POPUP_SCREEN;
+    if (promptPage && !interrupted && Main::UIManager != nullptr &&
+        Main::UIManager->IsPageActive(cPage::ePage::TITLE_SCREEN))
+    {
+        OfferRateMeOrNotificationPrompt();
+    }
     OnPageTransitionOutFinished.Raise(page);
 }
 

@@ -23,5 +23,6 @@ void RegisterGameSections()
     RegisterRequestSection();
     RegisterHudSection();
     RegisterShopSection();
+    RegisterPromptsSection();
 }
 } // namespace HeadlessDump

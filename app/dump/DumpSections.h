@@ -37,4 +37,6 @@ void RegisterHudSection();
 // multiplier (value and each share), bonusIncome (active, super, time left), boosts, shop (open,
 // tab, cards with their button and price, the offer, the quick-buy card).
 void RegisterShopSection();
+// notifications (permission, pending and what waits), rateMe (answer, runs, last request).
+void RegisterPromptsSection();
 } // namespace HeadlessDump

@@ -22,6 +22,7 @@
 #include "interface/pages/PageSystemScene.h"
 #include "interface/screens/cTitleScreenInputManager.h"
 #include "platform/PlatformScene.h"
+#include "platform/prompts/PromptsScene.h"
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
 
@@ -67,6 +68,7 @@ void RegisterGameScenes()
             AddSaveData(scene);
             AddCurrencies(scene);
             AddStore(scene);
+            AddPlayerPrompts(scene);     // rate-me and notifications, after the save data they read
             AddInterfaceServices(scene); // after the save data: reads the player's switches
             AddRemoteData(scene);        // before the game manager: it reads the tweakables
             AddProgression(scene);       // tutorial switch and XP levels, before the board asks them

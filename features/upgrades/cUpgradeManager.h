@@ -8,6 +8,7 @@
 #include "features/upgrades/cUpgradeData.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class cUpgradeManager : public Component
@@ -72,4 +73,14 @@ public:
     {
         Log::Info("cUpgradeManager.PlayUnlock {}: nothing to do", static_cast<int>(type));
     }
+
+    // ---- Asked by the notification scheduler (cUserNotificationManager) at every pause ----
+    // One upgrade level in state UNLOCKING: its shown name and the seconds left of its unlock.
+    struct sUnlockingLevel
+    {
+        std::string m_sName;
+        double m_dSecondsLeft = 0.0;
+    };
+    // The levels that are unlocking, in the upgrade data's order (none unlocks).
+    std::vector<sUnlockingLevel> GetUnlockingLevels() const { return {}; }
 };

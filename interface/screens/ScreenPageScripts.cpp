@@ -15,6 +15,8 @@
 #include "interface/screens/cPurchaseSuccessfulScreen.h"
 #include "interface/screens/cSettingsScreen.h"
 #include "interface/screens/cWelcomeBack.h"
+#include "platform/prompts/cRateMeManager.h"
+#include "platform/prompts/cRateMeScreen.h"
 
 #include <string_view>
 
@@ -77,8 +79,19 @@ bool AddScreenPageScripts(cPage::ePage page, GameObject& pageObject)
         pageObject.AddComponent<cLevelUpScreen>();
         return true;
     case cPage::ePage::NEW_TIER_POPUP_SCREEN:
-        pageObject.AddComponent<cNewTierScreen>();
+    {
+        auto* newTier = pageObject.AddComponent<cNewTierScreen>();
+        newTier->m_NotificationVariables = cNotificationVariables::Load();
+        newTier->m_PassRateMeConditions = [] { PassRateMeConditions(); };
         return true;
+    }
+    case cPage::ePage::RATE_ME_SCREEN:
+    {
+        auto* rateMe = pageObject.AddComponent<cRateMeScreen>();
+        rateMe->m_DescriptionText = ScreenParts::Find<Text>(pageObject, "Description");
+        rateMe->m_BoxCountText = ScreenParts::Find<Text>(pageObject, "BoxCount");
+        return true;
+    }
     case cPage::ePage::BANNER_SCREEN:
         pageObject.AddComponent<cBannerScreen>();
         return true;
@@ -100,6 +113,7 @@ bool AddScreenPageScripts(cPage::ePage page, GameObject& pageObject)
         // The amount on offer; the offers' buttons keep their own labels.
         auto* welcomeBack = pageObject.AddComponent<cWelcomeBack>();
         welcomeBack->m_RewardText = ScreenParts::Find<Text>(pageObject, "RewardText");
+        welcomeBack->m_PassRateMeConditions = PassRateMeConditions;
         return true;
     }
     case cPage::ePage::PLAYER_PROFILE_SCREEN:

@@ -93,6 +93,10 @@ TEST_F(CoreLoopTest, BackKeyQuitsOnlyFromTheBareTitleScreen)
     Frames(1);
     EXPECT_FALSE(Application::QuitRequested());
     Main::PopupManager->HidePopup(cPopupManager::ePopup::WELCOME_BACK);
+    // Closing the welcome-back popup on the title screen asks for a rating; the player declines.
+    using ePopup = cPopupManager::ePopup;
+    ASSERT_TRUE(RunUntil([] { return Main::PopupManager->IsPopupShown(ePopup::RATE_ME_SCREEN_TITLE); }));
+    Main::PopupManager->HidePopup(ePopup::RATE_ME_SCREEN_TITLE);
     ASSERT_TRUE(RunUntil([] { return Main::GameManager->IsOnTitleScreen(); }));
     Input::PushKey(Input::eKey::BACK);
     Frames(1);

@@ -145,6 +145,10 @@ TEST_F(BoardQueueTest, TheBoardAsItIsWhenTheGameQuitsComesBack)
     Wait(0.6f);
     Main::PopupManager->HidePopup(cPopupManager::ePopup::NEW_TIER);
     Wait(1.0f);
+    // The fifth cake armed the rate-me prompt, which asks once the new-tier popup has gone.
+    ASSERT_TRUE(Main::PopupManager->IsPopupShown(cPopupManager::ePopup::RATE_ME_SCREEN_TITLE));
+    Main::PopupManager->HidePopup(cPopupManager::ePopup::RATE_ME_SCREEN_TITLE);
+    Wait(1.0f);
     DragSlot(6, 1); // then a move
     Wait(0.4f);
     Restart();
