@@ -5,6 +5,7 @@
 #include "core/remotedata/cRemoteDataConfig.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "features/missions/MissionsScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/board/cMergeItemDataTable.h"
 #include "floor/pickups/cPickupSettings.h"
@@ -108,6 +109,7 @@ void RegisterGameChecks()
     Register("remote", cRemoteDataConfig::ValidateDataFile);
     Register("board", cMergeItemDataTable::ValidateDataFile); // the tier table
     Register("xp", ValidateProgressionData);
+    Register("missions", ValidateMissionsData);
     Register("screens", ScreenData::Validate);
     Register("pickups", cPickupSettings::ValidateDataFile);
     Register("shop", ValidateShopFloorData);

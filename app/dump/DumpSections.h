@@ -34,4 +34,6 @@ void RegisterBoardSection();
 void RegisterRequestSection();
 // hud (the texts the main view and the top bar show: balances, income, multiplier, XP, buttons).
 void RegisterHudSection();
+// missions (standard and daily: type, level, progress, target, state; next reset), delayedRewards.
+void RegisterMissionsSection();
 } // namespace HeadlessDump

@@ -1,6 +1,7 @@
 #include "interface/pages/cPageScripts.h"
 
 #include "engine/GameObject.h"
+#include "features/missions/cMissionScreen.h"
 #include "features/shop/cGemStoreScreen.h"
 #include "floor/pickups/PickupScene.h"
 #include "interface/screens/ScreenPageScripts.h"
@@ -13,6 +14,9 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
     {
     case cPage::ePage::GEM_STORE_SCREEN:
         pageObject.AddComponent<cGemStoreScreen>();
+        break;
+    case cPage::ePage::MISSION_SCREEN:
+        pageObject.AddComponent<cMissionScreen>();
         break;
     case cPage::ePage::PICKUP_OVERLAY_SCREEN:
         AddPickupOverlayScripts(pageObject); // the flying pickups' layer
