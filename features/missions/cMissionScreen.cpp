@@ -130,6 +130,13 @@ void cMissionScreen::Awake()
 {
     // Also registers when the script is made outside a page (tests, tools).
     Main::MissionScreen = this;
+    ListenForNewDailySets();
+}
+
+void cMissionScreen::ListenForNewDailySets()
+{
+    // Awake and the page's creation hook both come here: the handler is held once.
+    cEventManager::OnDailyMissionsRefreshed.Remove(this, &cMissionScreen::SetupDailyPlayMissions);
     cEventManager::OnDailyMissionsRefreshed.Add(this, &cMissionScreen::SetupDailyPlayMissions);
 }
 
@@ -138,6 +145,7 @@ void cMissionScreen::OnAwake()
     Main::MissionScreen = this;
     FindParts();
     BuildCards();
+    ListenForNewDailySets();
 }
 
 void cMissionScreen::FindParts()
@@ -237,20 +245,24 @@ void cMissionScreen::SetupDailyPlayMissions()
                          m_DailyMissionCards.size());
             break;
         }
+        m_DailyMissionCards[next]->GetGameObject()->SetActive(true);
         m_DailyMissionCards[next]->SetupCard(static_cast<eMissionType>(type), next % 2 == 0);
         ++next;
     }
-    // Cards without a mission today show nothing to collect.
+    // Cards without a mission today are hidden and count as done.
     for (; next < m_DailyMissionCards.size(); ++next)
     {
         m_DailyMissionCards[next]->SetupCard(eMissionType::COUNT, next % 2 == 0);
         m_DailyMissionCards[next]->SetState(eState::COMPLETED);
+        m_DailyMissionCards[next]->GetGameObject()->SetActive(false);
     }
     m_RewardPanelState = eState::IDLE;
 }
 
 void cMissionScreen::OnEnable()
 {
+    // A set picked while the page was away is dealt to the cards now.
+    SetupDailyPlayMissions();
     UpdateRewardPanel();
     eTab tab = eTab::Standard;
     if (!TutorialActive(cFTUEManager::eType::MISSIONS) &&
@@ -494,6 +506,25 @@ void cMissionScreen::OnRewardPanelCollectPressed()
     {
         Main::GameManager->BottomBarButtonPressed(cGameManager::eState::TITLE_SCREEN);
     }
+}
+
+bool cMissionScreen::AllDailyMissionsCollected()
+{
+    const cSaveDataPlayer* record = Main::SaveDataPlayer();
+    bool any = false;
+    for (std::int32_t type = 0; type < cMissionManager::TYPE_COUNT && record != nullptr; ++type)
+    {
+        if (record->GetDailyMissionLevel(type) < 0)
+        {
+            continue;
+        }
+        if (!record->IsDailyMissionCollected(type))
+        {
+            return false;
+        }
+        any = true;
+    }
+    return any;
 }
 
 cButton* cMissionScreen::GetMissionCollectButton() const

@@ -83,6 +83,8 @@ public:
     bool TutorialButtonReadyToCollect() const;
     // Developer: every daily card in IDLE shows COLLECT.
     void FinishAllDailyMissions();
+    // Today's set holds missions and the record has every one of them collected.
+    static bool AllDailyMissionsCollected();
     // The countdown text, "HH:MM:SS" of the hours within the day.
     static std::string FormatTimeRemaining(double seconds);
 
@@ -95,6 +97,7 @@ public:
 private:
     void FindParts();
     void BuildCards();
+    void ListenForNewDailySets();
     const std::vector<cMissionCard*>& CardsOf(eTab tab) const;
     bool m_bBuilt = false;
 };
