@@ -6,6 +6,7 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "features/shop/ShopScene.h"
+#include "features/missions/MissionsScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/board/cMergeItemDataTable.h"
 #include "floor/pickups/cPickupSettings.h"
@@ -110,6 +111,7 @@ void RegisterGameChecks()
     Register("remote", cRemoteDataConfig::ValidateDataFile);
     Register("board", cMergeItemDataTable::ValidateDataFile); // the tier table
     Register("xp", ValidateProgressionData);
+    Register("missions", ValidateMissionsData);
     Register("screens", ScreenData::Validate);
     Register("pickups", cPickupSettings::ValidateDataFile);
     Register("notifications", cUserNotificationManager::ValidateDataFile);

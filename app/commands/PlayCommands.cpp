@@ -38,10 +38,11 @@ std::string Play(ScriptRunner::Context& c, const std::vector<std::string>& a, bo
     const AutoPlayer::Counts& counts = player.GetCounts();
     constexpr bool DECIMAL = true;
     std::cerr << fmt::format(
-        "play {} s: {} boxes opened, {} customers served, {} merges, {} cakes bought, {} popups closed; "
+        "play {} s: {} boxes opened, {} customers served, {} merges, {} cakes bought, {} popups closed, "
+        "{} missions collected; "
         "coins {} from serving, {} from level rewards, {} other\n",
         a[0], counts.m_iBoxesOpened, counts.m_iServes, counts.m_iMerges, counts.m_iCakesBought,
-        counts.m_iPopupsClosed, counts.m_CoinsFromServing.GenerateText(DECIMAL),
+        counts.m_iPopupsClosed, counts.m_iMissionsCollected, counts.m_CoinsFromServing.GenerateText(DECIMAL),
         counts.m_CoinsFromLevelRewards.GenerateText(DECIMAL), counts.m_CoinsFromOther.GenerateText(DECIMAL));
     return {};
 }

@@ -24,5 +24,6 @@ void RegisterGameSections()
     RegisterHudSection();
     RegisterShopSection();
     RegisterPromptsSection();
+    RegisterMissionsSection();
 }
 } // namespace HeadlessDump

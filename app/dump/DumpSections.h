@@ -39,4 +39,6 @@ void RegisterHudSection();
 void RegisterShopSection();
 // notifications (permission, pending and what waits), rateMe (answer, runs, last request).
 void RegisterPromptsSection();
+// missions (standard and daily: type, level, progress, target, state; next reset), delayedRewards.
+void RegisterMissionsSection();
 } // namespace HeadlessDump

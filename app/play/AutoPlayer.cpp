@@ -1,5 +1,6 @@
 #include "app/play/AutoPlayer.h"
 
+#include "app/play/PlayMissions.h"
 #include "app/play/PlayShop.h"
 #include "app/play/ScreenPoints.h"
 #include "app/play/Touches.h"
@@ -257,7 +258,10 @@ bool AutoPlayer::MergePair()
 
 bool AutoPlayer::PlayOneMove()
 {
-    return ClosePopup() || ContinueBanner() || BuyFromShop() || OpenBox() || ServeCustomer() || MergePair();
+    return ClosePopup() || ContinueBanner() ||
+           PlayMissions::CollectFinished([this](const Vec2& point) { Tap(point); },
+                                         m_Counts.m_iMissionsCollected) ||
+           BuyFromShop() || OpenBox() || ServeCustomer() || MergePair();
 }
 
 void AutoPlayer::Play(double seconds)

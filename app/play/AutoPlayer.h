@@ -32,6 +32,7 @@ public:
         int m_iServes = 0;
         int m_iMerges = 0;
         int m_iCakesBought = 0; // from the shop page
+        int m_iMissionsCollected = 0;
         // Coins credited while playing, by source (see the header comment).
         cCurrencyTier m_CoinsFromServing;
         cCurrencyTier m_CoinsFromLevelRewards;

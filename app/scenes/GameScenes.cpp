@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "features/shop/ShopScene.h"
+#include "features/missions/MissionsScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/pickups/PickupScene.h"
 #include "floor/requests/RequestScene.h"
@@ -72,6 +73,7 @@ void RegisterGameScenes()
             AddInterfaceServices(scene); // after the save data: reads the player's switches
             AddRemoteData(scene);        // before the game manager: it reads the tweakables
             AddProgression(scene);       // tutorial switch and XP levels, before the board asks them
+            AddMissions(scene);          // missions and delayed rewards, before the pages build their cards
             AddCakeRequests(scene);      // request chooser and VIP, before the board restores its cakes
             AddCoreLoop(scene);
             AddFloorPickups(scene); // waypoints and coin popups

@@ -7,6 +7,7 @@
 #include "engine/EnumNames.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "features/missions/cMissionScreen.h"
 #include "features/shop/cStoreScreen.h"
 #include "interface/screens/cTitleScreen.h"
 
@@ -135,6 +136,10 @@ void cUnlockingManager::Unlock(eUnlockType type, bool unlocked, bool instant)
         if (Main::TitleScreen != nullptr)
         {
             Main::TitleScreen->SetMissionsUnlocked(unlocked, instant);
+        }
+        if (Main::MissionScreen != nullptr)
+        {
+            Main::MissionScreen->UnlockDailyMissions(unlocked, instant);
         }
         break;
     case eUnlockType::LIKESYSTEM_UPGRADES:

@@ -4,6 +4,9 @@
 #include "core/Main.h"
 #include "core/currency/cCurrencyManager.h"
 #include "core/savedata/cSaveDataStats.h"
+#include "engine/GameObject.h"
+#include "features/missions/cMissionCard.h"
+#include "features/missions/cMissionScreen.h"
 #include "features/shop/cGemStoreScreen.h"
 #include "features/shop/cStoreScreen.h"
 #include "features/shop/cUpgradeChancePopupScreen.h"
@@ -53,6 +56,47 @@ void MissionScreenLeave(cButton&)
     if (!TutorialActive(eTutorial::MISSIONS))
     {
         BottomBar(eState::TITLE_SCREEN);
+    }
+}
+
+// A card's collect button reaches the card it sits on.
+void MissionCollect(cButton& button)
+{
+    if (cMissionCard* card = button.GetGameObject()->GetComponentInParent<cMissionCard>())
+    {
+        card->OnCollectPressed(true);
+    }
+}
+
+void MissionCollectAll(cButton&)
+{
+    if (Main::MissionScreen != nullptr)
+    {
+        Main::MissionScreen->CollectAllCompleted();
+    }
+}
+
+void MissionRewardPanelCollect(cButton&)
+{
+    if (Main::MissionScreen != nullptr)
+    {
+        Main::MissionScreen->OnRewardPanelCollectPressed();
+    }
+}
+
+void MissionTabStandard(cButton&)
+{
+    if (Main::MissionScreen != nullptr)
+    {
+        Main::MissionScreen->GoToStandardMissions(false);
+    }
+}
+
+void MissionTabDaily(cButton&)
+{
+    if (Main::MissionScreen != nullptr)
+    {
+        Main::MissionScreen->GoToDailyMissions(false);
     }
 }
 
@@ -295,6 +339,11 @@ constexpr std::array ROWS = {
     Row(B::FACEBOOK_LIKE, "FACEBOOK_LIKE", FacebookLike),
     Row(B::UPGRADE_UNLOCKED_POPUP_EXIT, "UPGRADE_UNLOCKED_POPUP_EXIT", UpgradeUnlockedPopupExit),
     Row(B::STORE_ENTER_LIKES, "STORE_ENTER_LIKES", StoreEnterLikes),
+    Row(B::MISSION_COLLECT, "MISSION_COLLECT", MissionCollect),
+    Row(B::MISSION_COLLECT_ALL, "MISSION_COLLECT_ALL", MissionCollectAll),
+    Row(B::MISSION_REWARD_PANEL_COLLECT, "MISSION_REWARD_PANEL_COLLECT", MissionRewardPanelCollect),
+    Row(B::MISSION_TAB_STANDARD, "MISSION_TAB_STANDARD", MissionTabStandard),
+    Row(B::MISSION_TAB_DAILY, "MISSION_TAB_DAILY", MissionTabDaily),
 };
 } // namespace
 

@@ -130,7 +130,14 @@ public:
         STORE_ENTER_LIKES = 107,
         QB_DISABLED = 108,
         UPDATE_CLOSE = 109,
-        COUNT = 111,
+        // The missions page: a card's collect button, the tab's collect-all button, the daily
+        // reward panel's button and the two tabs.
+        MISSION_COLLECT = 111,
+        MISSION_COLLECT_ALL = 112,
+        MISSION_REWARD_PANEL_COLLECT = 113,
+        MISSION_TAB_STANDARD = 114,
+        MISSION_TAB_DAILY = 115,
+        COUNT = 116,
     };
 
     // The enumerator name of an id ("STORE_ENTER"); a reserved or unknown value gives its number.

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "features/boosts/cBonusIncomeScreen.h"
+#include "features/missions/cMissionScreen.h"
 #include "features/shop/cGemStoreScreen.h"
 #include "features/shop/cStoreItemCard.h"
 #include "features/shop/cStoreScreen.h"
@@ -16,6 +17,9 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
     {
     case cPage::ePage::GEM_STORE_SCREEN:
         pageObject.AddComponent<cGemStoreScreen>();
+        break;
+    case cPage::ePage::MISSION_SCREEN:
+        pageObject.AddComponent<cMissionScreen>();
         break;
     case cPage::ePage::PICKUP_OVERLAY_SCREEN:
         AddPickupOverlayScripts(pageObject); // the flying pickups' layer

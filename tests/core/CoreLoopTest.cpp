@@ -156,8 +156,8 @@ TEST_F(CoreLoopTest, AScreenWithoutItsPageIsNeverEntered)
     cGameManager& game = *Main::GameManager;
     ASSERT_TRUE(RunUntil([] { return Main::GameManager->IsOnTitleScreen(); }));
     Log::Capture log;
-    // The screens whose pages the scene does not hold (the shop and bonus income have theirs).
-    for (cGameManager::eState state : {cGameManager::eState::MISSION_SCREEN, cGameManager::eState::SPINNER_SCREEN})
+    // The screen whose page the scene does not hold (the shop, bonus income and missions have theirs).
+    for (cGameManager::eState state : {cGameManager::eState::SPINNER_SCREEN})
     {
         ASSERT_EQ(Main::UIManager->TryGetPage(cGameManager::PageOf(state)), nullptr)
             << cGameManager::StateName(state);
@@ -170,7 +170,7 @@ TEST_F(CoreLoopTest, AScreenWithoutItsPageIsNeverEntered)
     }
     EXPECT_TRUE(game.IsOnTitleScreen());
     // A transition towards such a screen ends on the title screen rather than staying in between.
-    game.TransitionToState(cGameManager::eState::MISSION_SCREEN);
+    game.TransitionToState(cGameManager::eState::BONUS_INCOME);
     Frames(static_cast<int>(1.2f / FRAME));
     EXPECT_EQ(game.m_State, cGameManager::eState::TITLE_SCREEN);
 }

@@ -385,9 +385,25 @@ def unlock_the_hud(game):
     raise Failure(f"the HUD buttons never unlocked: {game.dump()['hud']['buttons']}")
 
 
+def missions_and_back(game):
+    """The missions page opens from its HUD button, switches tabs by pointer and closes again."""
+    press_button(game, "MISSION_SCREEN_ENTER")
+    press_button(game, "MISSION_TAB_STANDARD", page="MISSION_SCREEN")
+    state = game.frames(5)
+    if state["missions"]["page"]["tab"] != "Standard":
+        raise Failure(f"the Standard tab did not open: {state['missions']['page']}")
+    press_button(game, "MISSION_TAB_DAILY")
+    state = game.frames(5)
+    if state["missions"]["page"]["tab"] != "Daily":
+        raise Failure(f"the Daily tab did not open: {state['missions']['page']}")
+    press_button(game, "MISSION_SCREEN_LEAVE")
+    wait_for(game, "the missions page closing", lambda s: page_state(s, "MISSION_SCREEN") is None, 5)
+    print("  the missions page opened, switched tabs and closed by pointer")
+
+
 def buttons_without_pages(game, every):
     pressed = []
-    for name in ("STORE_ENTER", "MISSION_SCREEN_ENTER", "BONUS_INCOME_ENTER", "SPINNER_ENTER"):
+    for name in ("STORE_ENTER", "BONUS_INCOME_ENTER", "SPINNER_ENTER"):
         point = game.locate(f"button {name}")
         if point is None:
             continue
@@ -404,8 +420,8 @@ def buttons_without_pages(game, every):
         elif state["state"] != "TITLE_SCREEN":
             raise Failure(f"pressing {name} left the game in {state['state']}")
         pressed.append(name)
-    if every and len(pressed) != 4:
-        raise Failure(f"only {pressed} of the four HUD buttons showed")
+    if every and len(pressed) != 3:
+        raise Failure(f"only {pressed} of the three HUD buttons showed")
     print(f"  pressed {', '.join(pressed) or 'no button'}: each page came and went, the others stayed on the title")
 
 
@@ -444,6 +460,8 @@ def main():
         settings_and_back(game)
         if unlock:
             unlock_the_hud(game)
+        if unlock:
+            missions_and_back(game)
         buttons_without_pages(game, unlock)
         merge_a_pair(game)
         print(f"window {game.width}x{game.height}: every press landed")

@@ -1,4 +1,4 @@
-// The single table of interface commands: every one of the 111 ids, the common steps of a press in
+// The single table of interface commands: every one of the 116 ids, the common steps of a press in
 // their order, what each command reaches, and the back key.
 
 #include "PageSceneTest.h"
@@ -187,6 +187,13 @@ const std::set<int> QUIET_HERE = {
     64,  // the game is not on the title screen: refused (its press sound is stopped)
     98,  // no gems account
     108, // not on the title screen; the press is counted in the player record
+    // The missions page's buttons: a card's collect button reaches its own card, the others the
+    // missions page, and this scene has neither (the missions scenarios press them on the page).
+    111,
+    112,
+    113,
+    114,
+    115,
 };
 
 class ButtonCommandsTest : public PageSceneTest
@@ -330,7 +337,7 @@ protected:
 TEST_F(ButtonCommandsTest, TheTableHoldsEveryIdOnceInOrder)
 {
     const auto& table = cButtonCommands::Table();
-    ASSERT_EQ(table.size(), 111u);
+    ASSERT_EQ(table.size(), 116u);
     std::set<std::string> names;
     for (std::size_t i = 0; i < table.size(); ++i)
     {
@@ -362,7 +369,7 @@ TEST_F(ButtonCommandsTest, TheTableHoldsEveryIdOnceInOrder)
 // command of their own give the common steps and nothing else.
 TEST_F(ButtonCommandsTest, EveryIdRunsTheCommonStepsInOrderThenItsCommand)
 {
-    for (int id = 0; id <= 110; ++id)
+    for (int id = 0; id < static_cast<int>(B::COUNT); ++id)
     {
         SCOPED_TRACE("id " + std::to_string(id) + " " + cButton::ButtonName(static_cast<B>(id)));
         World::Reset();
