@@ -23,6 +23,7 @@
 #include "platform/app/ZovApp.h"
 #include "platform/app/cDeepLinkManager.h"
 #include "platform/app/cUIBackButtonManager.h"
+#include "services/adverts/AdFrameworkManager.h"
 
 #include <algorithm>
 
@@ -164,7 +165,16 @@ void cGameManager::Start()
     {
         record->IncrementSessionCount();
     }
-    // The "InGame" banner is asked for with the advert manager.
+    ShowInGameBanner();
+}
+
+void cGameManager::ShowInGameBanner()
+{
+    // Whether the banner shows is the advert library's decision.
+    if (Main::AdFrameworkManager != nullptr)
+    {
+        Main::AdFrameworkManager->ShowBanner("InGame");
+    }
 }
 
 void cGameManager::Update()
@@ -225,6 +235,7 @@ void cGameManager::StartState(eState newState, bool /*bAfterAds*/)
             Main::VIPPassManager->CheckForFreeGems();
         }
         SetLastScreenShown(eState::TITLE_SCREEN);
+        ShowInGameBanner();
     }
     else if (IsBottomBarState(newState))
     {

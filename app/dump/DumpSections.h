@@ -34,4 +34,6 @@ void RegisterBoardSection();
 void RegisterRequestSection();
 // hud (the texts the main view and the top bar show: balances, income, multiplier, XP, buttons).
 void RegisterHudSection();
+// adverts (active, attempt and location, fallback, lastReward, pending per currency, banner, audioPaused).
+void RegisterAdvertsSection();
 } // namespace HeadlessDump
