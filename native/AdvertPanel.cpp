@@ -63,21 +63,22 @@ void AdvertPanel::Draw(void* owner, IRenderer& renderer)
         return;
     }
     const nlohmann::json& showing = panel.m_Showing;
-    const std::string kind = showing.value("kind", std::string("advert"));
+    const std::string kind = showing.value("kind", std::string());
+    const char* title = kind == "rewarded"       ? "Rewarded video"
+                        : kind == "interstitial" ? "Interstitial"
+                                                 : "Offer wall";
     const std::string location = showing.value("location", std::string());
     const double endsIn = showing.value("ends_in", 0.0);
     renderer.SetClip(std::nullopt);
     renderer.FillRect({0, 0, Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT}, {0.08f, 0.09f, 0.16f, 1.0f});
     renderer.FillRect({90, 620, 900, 560}, {0.22f, 0.36f, 0.78f, 1.0f});
-    renderer.Text("Simulated " + kind, {90, 700, 900, 100}, 80, {1, 1, 1, 1}, Render::eAlign::CENTER);
+    renderer.Text(title, {90, 690, 900, 100}, 72, {1, 1, 1, 1}, Render::eAlign::CENTER);
     renderer.Text(location, {90, 820, 900, 80}, 56, {0.85f, 0.9f, 1, 1}, Render::eAlign::CENTER);
     const int seconds = static_cast<int>(std::ceil(std::max(0.0, endsIn)));
     renderer.Text(std::to_string(seconds) + " s", {90, 960, 900, 140}, 120, {1, 0.85f, 0.3f, 1},
                   Render::eAlign::CENTER);
     const Rect& close = CLOSE_BUTTON;
     renderer.FillCircle(close.Center(), close.w * 0.5f, {0.95f, 0.95f, 0.95f, 1.0f});
-    renderer.Line({close.x + 40, close.y + 40}, {close.x + close.w - 40, close.y + close.h - 40},
-                  {0.1f, 0.1f, 0.1f, 1});
-    renderer.Line({close.x + close.w - 40, close.y + 40}, {close.x + 40, close.y + close.h - 40},
-                  {0.1f, 0.1f, 0.1f, 1});
+    renderer.Text("X", {close.x, close.y + 30, close.w, 80}, 72, {0.1f, 0.1f, 0.1f, 1},
+                  Render::eAlign::CENTER);
 }
