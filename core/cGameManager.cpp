@@ -24,6 +24,7 @@
 #include "platform/app/cDeepLinkManager.h"
 #include "platform/app/cUIBackButtonManager.h"
 #include "platform/prompts/cRateMeManager.h"
+#include "services/adverts/AdFrameworkManager.h"
 
 #include <algorithm>
 
@@ -165,7 +166,16 @@ void cGameManager::Start()
     {
         record->IncrementSessionCount();
     }
-    // The "InGame" banner is asked for with the advert manager.
+    ShowInGameBanner();
+}
+
+void cGameManager::ShowInGameBanner()
+{
+    // Whether the banner shows is the advert library's decision.
+    if (Main::AdFrameworkManager != nullptr)
+    {
+        Main::AdFrameworkManager->ShowBanner("InGame");
+    }
 }
 
 void cGameManager::Update()
@@ -226,6 +236,7 @@ void cGameManager::StartState(eState newState, bool /*bAfterAds*/)
             Main::VIPPassManager->CheckForFreeGems();
         }
         SetLastScreenShown(eState::TITLE_SCREEN);
+        ShowInGameBanner();
     }
     else if (IsBottomBarState(newState))
     {

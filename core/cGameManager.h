@@ -128,6 +128,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Asks the advert manager for the "InGame" banner (at start and on every return to the title screen).
+    void ShowInGameBanner();
     static bool IsBottomBarState(eState state);
     void OnBackButtonPressed();
     void OnHandleDeepLink(const std::string& link);

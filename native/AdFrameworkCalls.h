@@ -97,6 +97,7 @@
     CALL(void, SimReset, ())                                                                              \
     CALL(const char*, SimJournal, ())                                                                     \
     CALL(void, SimClearJournal, ())                                                                       \
+    CALL(void, SimCloseAdvert, ())                                                                        \
     CALL(const char*, SimState, ())
 
 #define AD_FRAMEWORK_DECLARE(RETURN, NAME, PARAMETERS)                                                     \

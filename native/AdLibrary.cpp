@@ -528,6 +528,14 @@ void AdLibrary::SimClearJournal()
     }
 }
 
+void AdLibrary::SimCloseAdvert()
+{
+    if (auto function = Find(AdFramework::SimCloseAdvert))
+    {
+        function();
+    }
+}
+
 std::string AdLibrary::SimState()
 {
     auto function = Find(AdFramework::SimState);

@@ -126,6 +126,8 @@ public:
     void SimReset();
     std::string SimJournal();
     void SimClearJournal();
+    // The player closes the advert on screen (the window's close button).
+    void SimCloseAdvert();
     std::string SimState();
     void SimSetJournalFile(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "native/NativeServices.h"
 
+#include "native/AdvertPanel.h"
+
 #include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -14,6 +16,8 @@ namespace
 {
 // How long a headless frame waits for the UI thread before it goes on (and says so).
 constexpr std::chrono::milliseconds UI_THREAD_WAIT{2000};
+// An advert simulation configuration file larger than this is not one.
+constexpr std::size_t MAX_ADSIM_CONFIG_BYTES = 1u << 20;
 
 // The running stand-ins: the outside world exists once per process, as on a phone.
 struct Running
@@ -25,6 +29,7 @@ struct Running
     std::unique_ptr<LocalNotifications> m_Notifications;
     std::unique_ptr<GameServicesPlugin> m_GameServices;
     std::unique_ptr<AdLibrary> m_Adverts;
+    std::unique_ptr<AdvertPanel> m_AdvertPanel;
 };
 
 std::unique_ptr<Running>& State()
@@ -75,11 +80,25 @@ void NativeServices::Start(const Options& options)
         {
             running->m_Adverts->SimSetJournalFile(Paths::Join(folder, "adsim_journal.jsonl"));
         }
+        if (Settings::Has("adsim.config_file"))
+        {
+            const std::string path = Settings::Get("adsim.config_file");
+            const std::optional<std::string> text = Files::ReadText(path, MAX_ADSIM_CONFIG_BYTES);
+            if (!text)
+            {
+                Log::Warning("Advert simulation configuration {} could not be read; ignored", path);
+            }
+            else if (!running->m_Adverts->SimConfigure(*text))
+            {
+                Log::Warning("Advert simulation configuration {} is not a JSON object; ignored", path);
+            }
+        }
         if (Settings::Has("adsim.config") && !running->m_Adverts->SimConfigure(Settings::Get("adsim.config")))
         {
             Log::Warning("Setting adsim.config is not a JSON object the advert library accepts; ignored");
         }
     }
+    running->m_AdvertPanel = std::make_unique<AdvertPanel>(*running->m_Adverts);
     State() = std::move(running);
 
     // Hooks stay for the life of the world, so one hook, added once, asks for the running stand-ins.
@@ -99,6 +118,7 @@ void NativeServices::Stop()
     {
         return;
     }
+    running->m_AdvertPanel.reset();
     running->m_Adverts.reset();
     running->m_GameServices.reset();
     running->m_Notifications.reset();
@@ -134,6 +154,7 @@ void NativeServices::OnFrameStart()
     }
     running->m_Bridge->ReleaseAnswers();
     running->m_Notifications->Deliver(Clock::UtcNow());
+    running->m_AdvertPanel->OnFrameStart();
 }
 
 JavaBridge& NativeServices::Bridge()

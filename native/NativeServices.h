@@ -16,7 +16,8 @@
 //
 // Settings read at Start: "native.journal" ("0"; "1" also appends every stand-in's journal to
 // Paths::Persistent() + "/native_journal.jsonl" and the advert library's to "adsim_journal.jsonl"),
-// "adsim.config" (JSON merged into the advert simulation's configuration), and those of each stand-in.
+// "adsim.config_file" (a JSON file merged into the advert simulation's configuration), "adsim.config"
+// (JSON text merged after it), and those of each stand-in.
 
 #include "native/AdLibrary.h"
 #include "native/AnalyticsRecorder.h"

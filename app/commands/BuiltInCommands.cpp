@@ -339,6 +339,7 @@ void RegisterPlayCommands();
 void RegisterBoardCommands();
 void RegisterLocateCommand();
 void RegisterMissionCommands();
+void RegisterAdvertCommands();
 
 void RegisterBuiltInCommands()
 {
@@ -352,6 +353,7 @@ void RegisterBuiltInCommands()
     RegisterBoardCommands();
     RegisterLocateCommand();
     RegisterMissionCommands();
+    RegisterAdvertCommands();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);
     ScriptRunner::RegisterCommand("clock", ClockCommand);

@@ -25,5 +25,6 @@ void RegisterGameSections()
     RegisterShopSection();
     RegisterPromptsSection();
     RegisterMissionsSection();
+    RegisterAdvertsSection();
 }
 } // namespace HeadlessDump

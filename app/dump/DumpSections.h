@@ -41,4 +41,6 @@ void RegisterShopSection();
 void RegisterPromptsSection();
 // missions (standard and daily: type, level, progress, target, state; next reset), delayedRewards.
 void RegisterMissionsSection();
+// adverts (active, attempt and location, fallback, lastReward, pending per currency, banner, audioPaused).
+void RegisterAdvertsSection();
 } // namespace HeadlessDump

@@ -26,6 +26,7 @@
 #include "platform/prompts/PromptsScene.h"
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
+#include "services/adverts/AdvertScene.h"
 
 namespace
 {
@@ -72,6 +73,7 @@ void RegisterGameScenes()
             AddPlayerPrompts(scene);     // rate-me and notifications, after the save data they read
             AddInterfaceServices(scene); // after the save data: reads the player's switches
             AddRemoteData(scene);        // before the game manager: it reads the tweakables
+            AddAdverts(scene);           // after the build settings: the advert library starts with them
             AddProgression(scene);       // tutorial switch and XP levels, before the board asks them
             AddMissions(scene);          // missions and delayed rewards, before the pages build their cards
             AddCakeRequests(scene);      // request chooser and VIP, before the board restores its cakes

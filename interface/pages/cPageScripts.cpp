@@ -10,6 +10,7 @@
 #include "interface/screens/ScreenPageScripts.h"
 #include "interface/screens/cTitleScreen.h"
 #include "interface/screens/cTopBarScreen.h"
+#include "services/adverts/cNoAdScreen.h"
 
 void AddPageScripts(cPage::ePage page, GameObject& pageObject)
 {
@@ -36,6 +37,9 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
         break;
     case cPage::ePage::TOP_BAR_SCREEN:
         cTopBarScreen::AddPageScripts(pageObject);
+        break;
+    case cPage::ePage::NO_ADVERTS_SCREEN:
+        pageObject.AddComponent<cNoAdScreen>()->FindParts(pageObject);
         break;
     default:
         AddScreenPageScripts(page, pageObject); // the reward, celebration and settings pages

@@ -66,6 +66,11 @@ extern "C"
         Sim().ClearJournal();
     }
 
+    void _AdFramework_SimCloseAdvert()
+    {
+        Sim().CloseAdvert();
+    }
+
     const char* _AdFramework_SimState()
     {
         static std::string text;

@@ -15,13 +15,15 @@ constexpr std::size_t MAX_JOURNAL_ENTRIES = 10000;
 // What a limit of "none" reports as remaining.
 constexpr int UNLIMITED_REMAINING = 999;
 
-// The defaults every configuration is merged over. Durations in seconds of the host's clock.
+// The defaults every configuration is merged over. Durations in seconds of the host's clock. The game's
+// own banner ("InGame") has no fill unless a configuration gives it one, so a plain run shows the
+// whole view; the developer banner locations fill.
 const char* const kDefaultConfig = R"({
   "locations_strict": false,
   "interstitial": {"fill": true, "duration": 3, "audio": true, "skip": 0, "limit": -1, "by_location": {}},
   "rewarded": {"fill": true, "duration": 5, "audio": true, "outcome": "watched", "amount": 1, "error": 3,
                "limit": -1, "by_location": {}},
-  "banner": {"fill": true, "top": false, "height": 150, "by_location": {"TopBannerTest": {"top": true}}},
+  "banner": {"fill": true, "top": false, "height": 150, "by_location": {"InGame": {"fill": false}, "TopBannerTest": {"top": true}}},
   "offerwall": {"fill": false, "duration": 5, "audio": false, "gems": 0, "by_location": {}},
   "locations": {"interstitial": ["TestAd"], "rewarded": [], "banner": ["InGame", "TopBannerTest", "BottomBannerTest"],
                 "offerwall": ["ingame"]},
@@ -349,6 +351,18 @@ void AdSimulation::Send(std::vector<Outgoing> messages)
 
 void AdSimulation::Advance(double now)
 {
+    for (auto it = m_Delayed.begin(); it != m_Delayed.end();)
+    {
+        if (now >= it->m_fDue)
+        {
+            Queue(it->m_sMember.c_str(), it->m_sArgument);
+            it = m_Delayed.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
     if (m_Showing && now >= m_Showing->m_fEndTime)
     {
         const Showing finished = *m_Showing;
@@ -357,9 +371,49 @@ void AdSimulation::Advance(double now)
     }
 }
 
+std::string AdSimulation::RewardText(const Showing& showing, const std::string& outcome) const
+{
+    const std::string& currency = showing.m_sCurrency;
+    nlohmann::ordered_json reward;
+    reward["error"] = 0;
+    if (outcome == "failed")
+    {
+        reward["error"] = AsInt(Setting("rewarded", showing.m_sLocation, "error"), 3);
+        reward[currency] = 0;
+    }
+    else if (outcome == "skipped" || outcome == "stale")
+    {
+        reward[currency] = 0;
+    }
+    else if (outcome == "malformed")
+    {
+        // Cut off in the middle, as a broken bridge would deliver it.
+        return "{\"error\":0,\"" + currency + "\":1";
+    }
+    else if (outcome == "other_currency")
+    {
+        reward["error"] = 0;
+        reward[currency + "Other"] = 1;
+    }
+    else if (outcome == "duplicate_keys")
+    {
+        const nlohmann::json key = currency;
+        return "{\"error\":0," + key.dump() + ":1," + key.dump() + ":1}";
+    }
+    else
+    {
+        // Any JSON number the configuration gives: negative and fractional amounts included.
+        const nlohmann::json amount = Setting("rewarded", showing.m_sLocation, "amount");
+        reward[currency] = amount.is_number() ? amount : nlohmann::json(1);
+    }
+    return reward.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void AdSimulation::Finish(const Showing& showing, double now)
 {
-    if (showing.m_bAudio)
+    const nlohmann::json outcomeValue = Setting("rewarded", showing.m_sLocation, "outcome");
+    const bool audioStuck = showing.m_Kind == eKind::REWARDED && outcomeValue == "audio_stuck";
+    if (showing.m_bAudio && !audioStuck)
     {
         Queue("AdvertHasAudio", "0");
     }
@@ -380,28 +434,32 @@ void AdSimulation::Finish(const Showing& showing, double now)
         const double block = AsNumber(Member(blocks, "videos_block_interstitials"), 0);
         m_fInterstitialBlockUntil = std::max(m_fInterstitialBlockUntil, now + block);
         const nlohmann::json outcomeValue = Setting("rewarded", showing.m_sLocation, "outcome");
-        const std::string outcome = outcomeValue.is_string() ? outcomeValue.get<std::string>() : "watched";
-        nlohmann::ordered_json reward;
-        if (outcome == "failed")
+        const std::string outcome = showing.m_bClosedEarly     ? std::string("skipped")
+                                    : outcomeValue.is_string() ? outcomeValue.get<std::string>()
+                                                               : std::string("watched");
+        const std::string text = RewardText(showing, outcome);
+        const double lateBy = std::max(0.0, AsNumber(Setting("rewarded", showing.m_sLocation, "late_by"), 2));
+        if (outcome == "watched" || outcome == "audio_stuck" || outcome == "late")
         {
-            reward["error"] = AsInt(Setting("rewarded", showing.m_sLocation, "error"), 3);
-            reward[showing.m_sCurrency] = 0;
-        }
-        else if (outcome == "skipped")
-        {
-            reward["error"] = 0;
-            reward[showing.m_sCurrency] = 0;
-        }
-        else
-        {
-            reward["error"] = 0;
-            reward[showing.m_sCurrency] = AsInt(Setting("rewarded", showing.m_sLocation, "amount"), 1);
             Queue("RewardQueued",
                   nlohmann::json({{"location", showing.m_sLocation}, {"currency", showing.m_sCurrency}})
                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
-        const std::string text = reward.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        m_bRewardAwaitingDrain = Queue("RewardGiven", text);
+        if (outcome == "late")
+        {
+            // The advert is gone before its reward is sent: the game has moved on when it comes.
+            m_Delayed.push_back(Delayed{now + lateBy, "RewardGiven", text});
+        }
+        else
+        {
+            m_bRewardAwaitingDrain = Queue("RewardGiven", text);
+        }
+        if (outcome == "stale")
+        {
+            // A second, paying message long after the attempt that was closed early.
+            nlohmann::ordered_json paying = {{"error", 0}, {showing.m_sCurrency, 1}};
+            m_Delayed.push_back(Delayed{now + lateBy, "RewardGiven", paying.dump()});
+        }
         Journal("rewarded video finished", {{"location", showing.m_sLocation}, {"outcome", outcome}}, text);
         break;
     }
@@ -477,6 +535,7 @@ void AdSimulation::Reset()
     m_bRewardAwaitingDrain = false;
     m_fHoldActiveUntilAfter.reset();
     m_Queue.clear();
+    m_Delayed.clear();
     m_Outgoing.clear();
     m_bDrainRequested = false;
     m_bBannerShowing = false;
@@ -496,6 +555,23 @@ std::string AdSimulation::JournalText()
 {
     std::lock_guard lock(m_Mutex);
     return m_Journal.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void AdSimulation::CloseAdvert()
+{
+    Run(
+        [&]
+        {
+            const double now = Now();
+            Journal("SimCloseAdvert", nlohmann::json::object(), m_Showing ? "closed" : "none showing");
+            if (m_Showing)
+            {
+                Showing closed = *m_Showing;
+                closed.m_bClosedEarly = true;
+                m_Showing.reset();
+                Finish(closed, now);
+            }
+        });
 }
 
 void AdSimulation::ClearJournal()
@@ -619,6 +695,7 @@ void AdSimulation::Kill()
             m_bRewardAwaitingDrain = false;
             m_fHoldActiveUntilAfter.reset();
             m_Queue.clear();
+            m_Delayed.clear();
             m_bDrainRequested = false;
             m_bBannerShowing = false;
         });

@@ -6,7 +6,11 @@
 //
 // What it simulates, per advert kind (interstitial, rewarded video, banner, offer wall): fill or no
 // fill, how long an advert covers the game, whether it has sound, the outcome of a rewarded video
-// ("watched", "skipped", "failed" during play, "fail_to_start"), the amount it pays, per-location
+// ("watched", "skipped" (closed early), "failed" during play, "fail_to_start", and the faults a game must
+// survive: "malformed" reward JSON, "other_currency", "duplicate_keys", "audio_stuck" (no report that
+// the sound stopped), "late" (the reward comes late_by seconds after the advert has gone) and "stale"
+// (closed early, then a paying message late_by seconds later)), the amount it pays (any JSON number,
+// negative and fractional ones included), per-location
 // limits, interstitial skip counts and block times, location lists, fallback offers and test answers.
 // Everything is set by a JSON configuration merged over the defaults (kDefaultConfig in the .cpp):
 // from the environment variable ADSIM_CONFIG when the library is first used, and from
@@ -54,6 +58,8 @@ public:
     // The journal as a JSON array text / the state as a JSON object text.
     std::string JournalText();
     void ClearJournal();
+    // The player closes the advert on screen now (a rewarded video then counts as closed early).
+    void CloseAdvert();
     std::string StateText();
 
     // Launch, data and shutdown.
@@ -127,6 +133,15 @@ private:
         std::string m_sCurrency;
         double m_fEndTime = 0.0;
         bool m_bAudio = false;
+        bool m_bClosedEarly = false; // the player closed it before its end
+    };
+
+    // A callback sent later than its advert: queued once the host's clock reaches m_fDue.
+    struct Delayed
+    {
+        double m_fDue = 0.0;
+        std::string m_sMember;
+        std::string m_sArgument;
     };
 
     struct Outgoing
@@ -145,6 +160,8 @@ private:
     double Now() const;
     void Advance(double now);
     void Finish(const Showing& showing, double now);
+    // The reward message a finished rewarded video sends for an outcome.
+    std::string RewardText(const Showing& showing, const std::string& outcome) const;
     // Queues a callback by record member; false when it has no receiver or the library is not started.
     bool Queue(const char* member, const std::string& argument);
     void Journal(const char* call, nlohmann::json args, nlohmann::json result = nullptr);
@@ -179,6 +196,7 @@ private:
     bool m_bRewardAwaitingDrain = false;
     std::optional<double> m_fHoldActiveUntilAfter;
     std::vector<Outgoing> m_Queue;
+    std::vector<Delayed> m_Delayed;
     std::vector<Outgoing> m_Outgoing; // sent when the current call ends
     bool m_bDrainRequested = false;
 

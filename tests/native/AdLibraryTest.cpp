@@ -287,3 +287,60 @@ TEST_F(AdLibraryTest, BadConfigurationIsRefusedAndOddSectionsDoNotBreakTheLibrar
     EXPECT_EQ(Parse(m_Library.GetRewardedVideoLocations())["locations"], nlohmann::json::array());
 }
 } // namespace
+
+// The messages of the faults a game must survive, as the library sends them at the end of a video.
+TEST_F(AdLibraryTest, FaultyOutcomesSendTheirMessages)
+{
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {R"({"rewarded": {"outcome": "malformed"}})", R"({"error":0,"Spinner":1)"},
+        {R"({"rewarded": {"outcome": "other_currency"}})", R"({"error":0,"SpinnerOther":1})"},
+        {R"({"rewarded": {"outcome": "duplicate_keys"}})", R"({"error":0,"Spinner":1,"Spinner":1})"},
+        {R"({"rewarded": {"outcome": "watched", "amount": -2.5}})", R"({"error":0,"Spinner":-2.5})"},
+    };
+    for (const auto& [config, message] : cases)
+    {
+        m_Library.SimReset();
+        World::Reset();
+        AdvertReceiver* receiver = Start();
+        ASSERT_TRUE(m_Library.SimConfigure(config));
+        ASSERT_TRUE(m_Library.SimConfigure(R"({"rewarded": {"duration": 1}})"));
+        ASSERT_TRUE(m_Library.ShowRewardedVideo("Spinner", "Spinner"));
+        for (int frame = 0; frame < 20 && m_Library.IsActive(); ++frame)
+        {
+            World::Get().Frame(0.25f);
+        }
+        EXPECT_EQ(receiver->Received("RewardGivenCallback"), (std::vector<std::string>{message})) << config;
+    }
+}
+
+// A late reward comes after the library has stopped reporting its advert; a closed video ends at once.
+TEST_F(AdLibraryTest, LateRewardsComeAfterTheAdvertAndTheCloseButtonEndsAVideo)
+{
+    AdvertReceiver* receiver = Start();
+    ASSERT_TRUE(m_Library.SimConfigure(R"({"rewarded": {"outcome": "late", "duration": 1, "late_by": 2}})"));
+    ASSERT_TRUE(m_Library.ShowRewardedVideo("Spinner", "Spinner"));
+    int frames = 0;
+    while (m_Library.IsActive() && frames++ < 20)
+    {
+        World::Get().Frame(0.25f);
+    }
+    EXPECT_FALSE(m_Library.IsActive());
+    EXPECT_TRUE(receiver->Received("RewardGivenCallback").empty());
+    for (int frame = 0; frame < 16; ++frame)
+    {
+        World::Get().Frame(0.25f);
+        m_Library.IsActive(); // the game asks every frame
+    }
+    EXPECT_EQ(receiver->Received("RewardGivenCallback"),
+              (std::vector<std::string>{R"({"error":0,"Spinner":1})"}));
+
+    ASSERT_TRUE(m_Library.SimConfigure(R"({"rewarded": {"outcome": "watched", "duration": 30}})"));
+    ASSERT_TRUE(m_Library.ShowRewardedVideo("Spinner", "Spinner"));
+    m_Library.SimCloseAdvert();
+    for (int frame = 0; frame < 8 && m_Library.IsActive(); ++frame)
+    {
+        World::Get().Frame(0.25f);
+    }
+    EXPECT_FALSE(m_Library.IsActive());
+    EXPECT_EQ(receiver->Received("RewardGivenCallback").back(), R"({"error":0,"Spinner":0})");
+}
