@@ -338,6 +338,7 @@ void RegisterFloorCommands();
 void RegisterPlayCommands();
 void RegisterBoardCommands();
 void RegisterLocateCommand();
+void RegisterPlatformCommands();
 
 void RegisterBuiltInCommands()
 {
@@ -350,6 +351,7 @@ void RegisterBuiltInCommands()
     RegisterPlayCommands();
     RegisterBoardCommands();
     RegisterLocateCommand();
+    RegisterPlatformCommands();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);
     ScriptRunner::RegisterCommand("clock", ClockCommand);

@@ -22,5 +22,7 @@ void RegisterGameSections()
     RegisterBoardSection();
     RegisterRequestSection();
     RegisterHudSection();
+    RegisterConsentSection();
+    RegisterAlertsSection();
 }
 } // namespace HeadlessDump

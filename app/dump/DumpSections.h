@@ -34,4 +34,8 @@ void RegisterBoardSection();
 void RegisterRequestSection();
 // hud (the texts the main view and the top bar show: balances, income, multiplier, XP, buttons).
 void RegisterHudSection();
+// consent (status, decided, zone, the privacy page, the services it holds back).
+void RegisterConsentSection();
+// alerts (showing, last kind, every alert shown with its answer, in order).
+void RegisterAlertsSection();
 } // namespace HeadlessDump

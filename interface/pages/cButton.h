@@ -130,7 +130,8 @@ public:
         STORE_ENTER_LIKES = 107,
         QB_DISABLED = 108,
         UPDATE_CLOSE = 109,
-        COUNT = 111,
+        DECLINE_PRIVACY = 111,
+        COUNT = 112,
     };
 
     // The enumerator name of an id ("STORE_ENTER"); a reserved or unknown value gives its number.

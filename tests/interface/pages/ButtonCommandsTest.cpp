@@ -330,7 +330,7 @@ protected:
 TEST_F(ButtonCommandsTest, TheTableHoldsEveryIdOnceInOrder)
 {
     const auto& table = cButtonCommands::Table();
-    ASSERT_EQ(table.size(), 111u);
+    ASSERT_EQ(table.size(), 112u);
     std::set<std::string> names;
     for (std::size_t i = 0; i < table.size(); ++i)
     {
