@@ -1,10 +1,12 @@
 // The platform utilities: store addresses, the safe area's two sources, the effective density, reads
 // that must stay inside the read-only data folder, and display changes that reach the game on the
-// main thread only.
+// main thread only; the platform and game-service switches of interface objects.
 
 #include "platform/runtime/PlatformUtils.h"
 
 #include "engine/Files.h"
+#include "platform/runtime/cDisableOnDevice.h"
+#include "services/social/GameServices.h"
 #include "tests/platform/runtime/PlatformTestSupport.h"
 
 #include <filesystem>
@@ -123,5 +125,53 @@ TEST_F(Utils, ADisplayChangeFromAnotherThreadReachesTheGameOnTheMainThread)
     ASSERT_EQ(threads.size(), 1u);
     EXPECT_EQ(threads[0], std::this_thread::get_id());
     EXPECT_EQ(PlatformUtils::SafeArea().Top, 100.0f);
+}
+} // namespace
+
+namespace
+{
+class NamedAgent : public GameServicesAgent
+{
+public:
+    explicit NamedAgent(std::string name) : m_sName(std::move(name)) {}
+    std::string SocialName() const override { return m_sName; }
+    void SubmitAchievement(const std::string&, double, bool) override {}
+    void SubmitAchievements(const AchievementProgress&, bool) override {}
+    std::string m_sName;
+};
+
+TEST(DisableByPlatform, SwitchesDecideByBuildAndGameService)
+{
+    cDisableOnDevice device;
+    EXPECT_FALSE(device.DisablesHere());
+    device.m_DisableOniOS = true;
+    device.m_DisableInEditor = true;
+    EXPECT_FALSE(device.DisablesHere()); // no effect in this build
+    device.m_DisableOnStoreBuild = true;
+    EXPECT_TRUE(device.DisablesHere());
+
+    struct Case
+    {
+        const char* m_sAgent; // nullptr: no agent
+        bool m_bAny, m_bGameCenter, m_bGooglePlay;
+        bool m_bDisabled;
+    };
+    const Case cases[] = {
+        {nullptr, false, false, false, false},     {nullptr, true, false, false, true},
+        {"GooglePlay", true, false, false, false}, {"GooglePlay", false, false, true, false},
+        {"GooglePlay", false, true, false, true},  {nullptr, false, false, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sAgent != nullptr ? c.m_sAgent : "no agent");
+        NamedAgent agent(c.m_sAgent != nullptr ? c.m_sAgent : "");
+        GameServices::SetAgent(c.m_sAgent != nullptr ? &agent : nullptr);
+        cDisableWithoutNativeSocial social;
+        social.m_DisableWithoutAny = c.m_bAny;
+        social.m_DisableWithoutGameCenter = c.m_bGameCenter;
+        social.m_DisableWithoutGooglePlay = c.m_bGooglePlay;
+        EXPECT_EQ(social.DisablesHere(), c.m_bDisabled);
+        GameServices::SetAgent(nullptr);
+    }
 }
 } // namespace
