@@ -87,7 +87,8 @@ void PrivacyHelper::Awake()
     {
         if (Prefs::HasKey(PrefsConsentKey))
         {
-            const int stored = Prefs::GetInt(PrefsConsentKey, 1);
+            // A value of another kind (a damaged store) reads as 0: a refusal, never an agreement.
+            const int stored = Prefs::GetInt(PrefsConsentKey, 0);
             Log::Info("Privacy consent stored as {}", stored);
             UpdateConsent(Decide(stored, {}));
         }

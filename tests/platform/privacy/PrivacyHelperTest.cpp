@@ -147,6 +147,14 @@ TEST_F(Gate, TheTrackingRequestHoldsTheDecisionOneFrameAndTheLastAnswerWins)
     EXPECT_EQ(early.m_Calls.back(), "given");
 }
 
+TEST_F(Gate, AStoredAnswerOfAnotherKindCountsAsARefusal)
+{
+    Clock::SetTimeZone("America/New_York");
+    Prefs::SetString(PrivacyHelper::PrefsConsentKey, "yes");
+    StartGate();
+    EXPECT_EQ(PrivacyHelper::CurrentState(), State::Denied);
+}
+
 // A listener that registers another from inside its call: the newcomer is told once, by its
 // registration.
 class Chaining : public IPrivacyListener
