@@ -71,6 +71,7 @@ bool GameSession::Start()
 
     NativeServices::Options native;
     native.m_bHeadless = m_Options.m_bHeadless;
+    native.m_bWindowAlerts = !m_Options.m_bHeadless && m_Options.m_sScript.empty();
     NativeServices::Start(native);
 
     RegisterExecutionOrder(World::Get());

@@ -18,9 +18,14 @@
 #include "interface/presentation/cGetUIReferenceRes.h"
 #include "interface/presentation/cQualityManager.h"
 #include "interface/presentation/cSafeRegionHelper.h"
+#include "platform/app/ZovApp_AndroidJava.h"
 #include "platform/app/cDeepLinkManager.h"
 #include "platform/app/cUIBackButtonManager.h"
+#include "platform/privacy/PrivacyHelper.h"
+#include "platform/runtime/PlatformUtils.h"
 #include "platform/runtime/PlintharManager.h"
+#include "platform/sdk/FBInit.h"
+#include "platform/sdk/FirebaseInit.h"
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
 #include "services/adverts/AdFrameworkManager.h"
@@ -51,6 +56,11 @@ void ResetGameStatics()
     cRemoteDataManager::VersionUpdateIndicated.Clear();
     cRemoteAssetData::OnAssetDataDownloaded.Clear();
     Plinthar::Base::Runtime::PlintharManager::ResetForTests();
+    PrivacyHelper::ResetForTests();
+    PlatformUtils::ResetForTests();
+    ZovApp_AndroidJava::ResetForTests();
+    FBInit::ResetForTests();
+    FirebaseInit::ResetForTests();
     cUIBackButtonManager::ResetEvents();
     cDeepLinkManager::ResetEvents();
     cMergeItemRequest::OnRequestWithdrawn.Clear();

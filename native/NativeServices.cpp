@@ -26,6 +26,7 @@ struct Running
     std::unique_ptr<DesktopBridge> m_Bridge;
     std::unique_ptr<CrashRecorder> m_Crashes;
     std::unique_ptr<AnalyticsRecorder> m_Analytics;
+    std::unique_ptr<SocialRecorder> m_Social;
     std::unique_ptr<LocalNotifications> m_Notifications;
     std::unique_ptr<GameServicesPlugin> m_GameServices;
     std::unique_ptr<AdLibrary> m_Adverts;
@@ -55,9 +56,15 @@ void NativeServices::Start(const Options& options)
         running->m_Bridge->SetAlertDelay(std::chrono::milliseconds(0));
         running->m_Bridge->SetHoldAnswers(true);
     }
+    else if (!Settings::Has("device.open_urls"))
+    {
+        running->m_Bridge->SetOpenUrlsWithDesktop(true);
+    }
+    running->m_Bridge->SetWindowPresenter(options.m_bWindowAlerts && !options.m_bHeadless);
     running->m_Crashes = std::make_unique<CrashRecorder>(Paths::Join(folder, CrashRecorder::FILE_NAME));
     running->m_Analytics =
         std::make_unique<AnalyticsRecorder>(Paths::Join(folder, AnalyticsRecorder::FILE_NAME));
+    running->m_Social = std::make_unique<SocialRecorder>(Paths::Join(folder, SocialRecorder::FILE_NAME));
     running->m_Notifications =
         std::make_unique<LocalNotifications>(Paths::Join(folder, LocalNotifications::FILE_NAME));
     running->m_GameServices =
@@ -122,6 +129,7 @@ void NativeServices::Stop()
     running->m_Adverts.reset();
     running->m_GameServices.reset();
     running->m_Notifications.reset();
+    running->m_Social.reset();
     running->m_Analytics.reset();
     running->m_Crashes.reset();
     running->m_Bridge.reset(); // joins the UI thread
@@ -194,6 +202,17 @@ CrashRecorder& NativeServices::CrashRecords()
 {
     EnsureRunning();
     return *State()->m_Crashes;
+}
+
+SocialSdk& NativeServices::Social()
+{
+    return SocialRecords();
+}
+
+SocialRecorder& NativeServices::SocialRecords()
+{
+    EnsureRunning();
+    return *State()->m_Social;
 }
 
 GameServicesPlugin& NativeServices::GameServices()

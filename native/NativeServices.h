@@ -5,7 +5,7 @@
 // and the small interfaces they return; only the app's start-up and the headless driver touch the
 // desktop controls.
 //
-// Start order: device (bridge), crash SDK, analytics SDK, local notifications, game-services
+// Start order: device (bridge), crash SDK, analytics SDK, social SDK, local notifications, game-services
 // plug-in, advert library (loaded by name; the game runs without adverts when it is missing).
 // Stop goes the other way. Everything a stand-in writes lands in Paths::Persistent(), so Start comes
 // after the data folder is known.
@@ -25,6 +25,7 @@
 #include "native/GameServicesPlugin.h"
 #include "native/JavaBridge.h"
 #include "native/LocalNotifications.h"
+#include "native/SocialRecorder.h"
 #include "native/desktop/DesktopBridge.h"
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,8 @@ public:
     {
         // Answer dialogs at once and wait for the UI thread at each frame start (see above).
         bool m_bHeadless = false;
+        // Put unscripted alerts to the person at the window (an SDL message box).
+        bool m_bWindowAlerts = false;
         // The advert library's file name; empty: start without one.
         std::string m_sAdLibrary = AdLibrary::DEFAULT_FILE_NAME;
     };
@@ -57,11 +60,13 @@ public:
     static CrashSdk& Crashes();
     static GameServicesPlugin& GameServices();
     static LocalNotifications& Notifications();
+    static SocialSdk& Social();
 
     // The concrete stand-ins, for the driver, the developer overlays and tests.
     static DesktopBridge& Device();
     static AnalyticsRecorder& AnalyticsRecords();
     static CrashRecorder& CrashRecords();
+    static SocialRecorder& SocialRecords();
 
     // The headless driver's `alert-answer 0|1`.
     static void SetNextAlertAnswer(int answer);

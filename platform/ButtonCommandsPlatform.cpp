@@ -119,6 +119,13 @@ void AcceptPrivacy(cButton&)
     HidePage(ePage::PRIVACY_SCREEN);
 }
 
+// The page offers a refusal beside the agreement: consent that cannot be refused is no consent.
+void DeclinePrivacy(cButton&)
+{
+    PrivacyHelper::SetConsentGiven(false);
+    HidePage(ePage::PRIVACY_SCREEN);
+}
+
 void ShowPrivacyPolicy(cButton&)
 {
     // The site is an installation setting; only an https address is ever opened.
@@ -147,6 +154,7 @@ constexpr std::array ROWS = {
     Row(B::SHOW_PRIVACY_POLICY, "SHOW_PRIVACY_POLICY", ShowPrivacyPolicy),
     Row(B::RATE_ME_PROMPT_YES, "RATE_ME_PROMPT_YES", RateMePromptYes),
     Row(B::RATE_ME_PROMPT_NO, "RATE_ME_PROMPT_NO", RateMePromptNo),
+    Row(B::DECLINE_PRIVACY, "DECLINE_PRIVACY", DeclinePrivacy),
 };
 } // namespace
 

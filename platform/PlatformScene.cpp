@@ -2,10 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "platform/app/LaunchAppLink.h"
 #include "platform/app/cDeepLinkManager.h"
 #include "platform/app/cUIBackButtonManager.h"
+#include "platform/privacy/PrivacyHelper.h"
 #include "platform/runtime/PlintharManager.h"
+#include "platform/sdk/FBInit.h"
+#include "platform/sdk/FirebaseInit.h"
 
 void AddPlatformServices(Scene& scene)
 {
@@ -18,5 +20,12 @@ void AddPlatformServices(Scene& scene)
     scene.CreateObject("BackButtonManager")->AddComponent<cUIBackButtonManager>();
     scene.CreateObject("DeepLinkManager")->AddComponent<cDeepLinkManager>();
 
-    LaunchAppLink::ConnectLater();
+    // The consent gate and the services it holds back, added in the manager's first frame; the
+    // gate first, so that it has decided before anything asks it.
+    if (PlintharManager::PendingStartComponents())
+    {
+        PrivacyHelper::AddToPlintharManager();
+        FBInit::AddToPlintharManager();
+        FirebaseInit::AddToPlintharManager();
+    }
 }

@@ -340,6 +340,7 @@ void RegisterBoardCommands();
 void RegisterLocateCommand();
 void RegisterMissionCommands();
 void RegisterAdvertCommands();
+void RegisterPlatformCommands();
 
 void RegisterBuiltInCommands()
 {
@@ -354,6 +355,7 @@ void RegisterBuiltInCommands()
     RegisterLocateCommand();
     RegisterMissionCommands();
     RegisterAdvertCommands();
+    RegisterPlatformCommands();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);
     ScriptRunner::RegisterCommand("clock", ClockCommand);

@@ -26,5 +26,7 @@ void RegisterGameSections()
     RegisterPromptsSection();
     RegisterMissionsSection();
     RegisterAdvertsSection();
+    RegisterConsentSection();
+    RegisterAlertsSection();
 }
 } // namespace HeadlessDump

@@ -43,4 +43,8 @@ void RegisterPromptsSection();
 void RegisterMissionsSection();
 // adverts (active, attempt and location, fallback, lastReward, pending per currency, banner, audioPaused).
 void RegisterAdvertsSection();
+// consent (status, decided, zone, the privacy page, the services it holds back).
+void RegisterConsentSection();
+// alerts (showing, last kind, every alert shown with its answer, in order).
+void RegisterAlertsSection();
 } // namespace HeadlessDump

@@ -137,7 +137,8 @@ public:
         MISSION_REWARD_PANEL_COLLECT = 113,
         MISSION_TAB_STANDARD = 114,
         MISSION_TAB_DAILY = 115,
-        COUNT = 116,
+        DECLINE_PRIVACY = 116,
+        COUNT = 117,
     };
 
     // The enumerator name of an id ("STORE_ENTER"); a reserved or unknown value gives its number.

@@ -6,7 +6,11 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 
+#include <SDL.h>
 #include <openssl/evp.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +18,8 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <sstream>
+
+extern char** environ;
 
 namespace
 {
@@ -148,6 +154,34 @@ std::optional<Bytes> DecodeBase64(const std::string& text)
     return out;
 }
 
+// An http or https address of printable characters without spaces: the only kind the desktop's
+// opener is given.
+bool IsWebAddress(const std::string& url)
+{
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
+    {
+        return false;
+    }
+    return std::all_of(url.begin(), url.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7f; });
+}
+
+// Starts the desktop's opener on the address, without a shell, and does not wait for it.
+void OpenWithDesktop(const std::string& url)
+{
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
+    {
+        Log::Warning("Device: the desktop's opener could not be started for {}", url);
+        return;
+    }
+    // Reaped on a thread of its own, so that the opener never lingers as a zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
 nlohmann::json DialogToJson(const AlertDialog& dialog)
 {
     nlohmann::json buttons = nlohmann::json::array();
@@ -173,6 +207,7 @@ DesktopBridge::DesktopBridge()
     m_bNotificationsEnabled = ReadBool("device.notifications_enabled", true);
     m_bHasVibrator = ReadBool("device.has_vibrator", false); // most test devices have none
     m_sAppIcon = Settings::Get("device.app_icon", "cakeshop:mipmap/app_icon");
+    m_bOpenUrls = ReadBool("device.open_urls", false);
     for (const std::string& package : SplitList(Settings::Get("device.installed_apps")))
     {
         m_InstalledApps.insert(package);
@@ -333,6 +368,10 @@ void DesktopBridge::OpenUrl(const std::string& url)
 {
     Enter("OpenUrl", {{"url", url}});
     Log::Info("Device: opening {}", url);
+    if (m_bOpenUrls && IsWebAddress(url))
+    {
+        OpenWithDesktop(url);
+    }
 }
 
 void DesktopBridge::RunOnUiThread(std::function<void()> step)
@@ -404,6 +443,24 @@ void DesktopBridge::ShowAlertDialog(const AlertDialog& dialog)
     std::unique_lock lock(m_Mutex);
     const std::size_t index = m_Alerts.size();
     m_Alerts.push_back(ShownAlert{dialog, std::nullopt, true});
+    if (m_bWindowPresenter && m_NextAnswers.empty())
+    {
+        lock.unlock();
+        std::string shownPressed;
+        const std::optional<std::string> given = PresentInWindow(dialog, shownPressed);
+        lock.lock();
+        if (given)
+        {
+            m_Alerts[index].m_bOpen = false;
+            m_Alerts[index].m_sAnswer = *given;
+            lock.unlock();
+            m_Journal.RecordAt(m_sStepTime, "AlertAnswered",
+                               {{"title", dialog.m_sTitle}, {"pressed", shownPressed}, {"answer", *given}});
+            Log::Info("Native alert answered in the window: \"{}\" pressed", shownPressed);
+            World::Get().SendMessage(dialog.m_sAnswerObject, dialog.m_sAnswerMethod, *given);
+            return;
+        }
+    }
     // The dialog stays on screen for the delay (unless the device stops meanwhile).
     if (m_Wake.wait_for(lock, m_Delay, [this] { return m_bStopping; }))
     {
@@ -436,6 +493,43 @@ void DesktopBridge::ShowAlertDialog(const AlertDialog& dialog)
     World::Get().SendMessage(dialog.m_sAnswerObject, dialog.m_sAnswerMethod, answer);
 }
 
+std::optional<std::string> DesktopBridge::PresentInWindow(const AlertDialog& dialog, std::string& pressed)
+{
+    if (dialog.m_Buttons.empty())
+    {
+        return std::nullopt;
+    }
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (std::size_t i = 0; i < dialog.m_Buttons.size(); ++i)
+    {
+        SDL_MessageBoxButtonData button{};
+        button.buttonid = static_cast<int>(i);
+        button.text = dialog.m_Buttons[i].m_sText.c_str();
+        if (dialog.m_Buttons[i].m_iWhich == AlertButton::BUTTON_POSITIVE)
+        {
+            button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        }
+        buttons.push_back(button);
+    }
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.title = dialog.m_sTitle.c_str();
+    box.message = dialog.m_sMessage.c_str();
+    box.numbuttons = static_cast<int>(buttons.size());
+    box.buttons = buttons.data();
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0 ||
+        static_cast<std::size_t>(chosen) >= dialog.m_Buttons.size())
+    {
+        Log::Warning("Device: the alert \"{}\" could not be put to the window ({}); it is answered for you",
+                     dialog.m_sTitle, SDL_GetError());
+        return std::nullopt;
+    }
+    const AlertButton& button = dialog.m_Buttons[static_cast<std::size_t>(chosen)];
+    pressed = button.m_sText;
+    return button.m_sAnswer;
+}
+
 void DesktopBridge::SetHoldAnswers(bool hold)
 {
     std::lock_guard lock(m_Mutex);
@@ -458,8 +552,12 @@ void DesktopBridge::ReleaseAnswers()
 // Called with m_Mutex held: takes the scripted answer (once) and picks the button it presses.
 std::string DesktopBridge::ChooseAnswer(const AlertDialog& dialog, std::string& pressed)
 {
-    const int wanted = m_iNextAnswer.value_or(m_iDefaultAnswer);
-    m_iNextAnswer.reset();
+    int wanted = m_iDefaultAnswer;
+    if (!m_NextAnswers.empty())
+    {
+        wanted = m_NextAnswers.front();
+        m_NextAnswers.pop_front();
+    }
     const std::string wantedText = std::to_string(wanted);
     const AlertButton* chosen = nullptr;
     for (const AlertButton& b : dialog.m_Buttons)
@@ -622,7 +720,7 @@ void DesktopBridge::SetCutoutSafeInsets(const SafeInsets& insets)
 void DesktopBridge::SetNextAlertAnswer(int answer)
 {
     std::lock_guard lock(m_Mutex);
-    m_iNextAnswer = answer;
+    m_NextAnswers.push_back(answer);
 }
 
 void DesktopBridge::SetDefaultAlertAnswer(int answer)

@@ -15,13 +15,20 @@
 //   "device.alert_delay_ms"         "250"       how long a dialog stays up before it is answered
 //   "device.java_fail"              ""          comma list of operation names that throw JavaException
 //
+// Addresses (OpenUrl) are journalled; with the setting "device.open_urls" at "1" (the window's
+// default) an http or https address is also handed to the desktop's opener (xdg-open, started
+// without a shell); any other address, and every address in a headless run, is only recorded.
+//
 // Alerts: RunOnUiThread steps run in order on one worker thread standing for Android's UI thread. A
 // dialog shown there is logged, stays "on screen" for the delay, then one of its buttons is pressed:
 // the button whose answer text is the scripted answer (SetNextAlertAnswer, the headless driver's
-// `alert-answer 0|1`; it applies to the next dialog answered, then the default returns), else the
+// `alert-answer 0|1`; each scripted answer applies to one dialog, in the order given, so two alerts
+// queued back to back take two answers; then the default returns), else the
 // positive button, else the first. The default answer is 0: the dismissing button that every alert
 // has, so an unscripted run never wanders into the store or the OS settings. A one-button alert
 // answers with its only button whatever is scripted, as a person can press nothing else.
+// In the window without a script the person at the desktop answers: the dialog shows as an SDL
+// message box (SetWindowPresenter), unless an answer was scripted for it.
 // The answer goes out with World::SendMessage from the UI thread; the engine delivers it on the main
 // thread at the start of a later frame.
 //
@@ -33,6 +40,7 @@
 #include "native/JavaBridge.h"
 #include "native/Journal.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -84,10 +92,14 @@ public:
 
     // Desktop controls (main thread unless noted).
 
-    // The answer of the next dialog to be answered (one dialog only).
+    // The answer of the next dialog to be answered that has none scripted yet (one dialog each).
     void SetNextAlertAnswer(int answer);
     void SetDefaultAlertAnswer(int answer);
     void SetAlertDelay(std::chrono::milliseconds delay);
+    // Whether http and https addresses go to the desktop's opener (see above).
+    void SetOpenUrlsWithDesktop(bool open) { m_bOpenUrls = open; }
+    // Whether unscripted dialogs are put to the person at the desktop as SDL message boxes.
+    void SetWindowPresenter(bool present) { m_bWindowPresenter = present; }
     // Waits until no UI-thread step is queued or running; false when the limit passed first.
     bool WaitUntilIdle(std::chrono::milliseconds limit);
     // Headless runs hold the answers the UI thread gives and send them when the main thread releases
@@ -119,6 +131,9 @@ private:
     void Enter(const char* operation, nlohmann::json args = nlohmann::json::object());
     void UiThreadLoop();
     std::string ChooseAnswer(const AlertDialog& dialog, std::string& pressed);
+    // Puts the dialog to the person at the desktop; the pressed button's answer, none when the box
+    // could not be shown.
+    static std::optional<std::string> PresentInWindow(const AlertDialog& dialog, std::string& pressed);
 
     Journal m_Journal{"bridge"};
 
@@ -131,6 +146,8 @@ private:
     std::set<std::string> m_InstalledApps;
     bool m_bNotificationsEnabled = true;
     bool m_bHasVibrator = true;
+    bool m_bOpenUrls = false;
+    std::atomic<bool> m_bWindowPresenter = false;
     std::string m_sAppIcon;
     std::set<std::string> m_FailingCalls;
     std::function<void(int)> m_DisplayListener;
@@ -150,7 +167,7 @@ private:
     std::deque<Step> m_Steps;
     bool m_bBusy = false;
     bool m_bStopping = false;
-    std::optional<int> m_iNextAnswer;
+    std::deque<int> m_NextAnswers;
     int m_iDefaultAnswer = 0;
     std::chrono::milliseconds m_Delay{250};
     std::vector<ShownAlert> m_Alerts;

@@ -1,9 +1,8 @@
 #include "platform/app/LaunchAppLink.h"
 
 #include "core/remotedata/PlintharMain.h"
-#include "engine/Settings.h"
+#include "native/NativeServices.h"
 #include "platform/runtime/IAppLinkConsumer.h"
-#include "platform/runtime/PlintharManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,8 +22,12 @@ bool IsBlank(const std::string& text)
 void HandOver()
 {
     IAppLinkConsumer* consumer = PlintharMain::AppLinkOutlet.Consumer();
-    const std::string link = Settings::Get(SETTING);
-    if (consumer != nullptr && !IsBlank(link))
+    if (consumer == nullptr)
+    {
+        return;
+    }
+    const std::string link = NativeServices::Social().GetAppLinkUrl();
+    if (!IsBlank(link))
     {
         consumer->Refresh(link);
     }
@@ -37,10 +40,5 @@ void Connect()
     {
         HandOver();
     }
-}
-
-void ConnectLater()
-{
-    Plinthar::Base::Runtime::PlintharManager::DoLater(Connect);
 }
 } // namespace LaunchAppLink

@@ -3,10 +3,8 @@
 // start-up has finished it connects to PlintharMain::AppLinkOutlet, and as soon as the outlet has a
 // consumer it asks for the launch link and passes it on when it is not blank.
 //
-// The desktop has no social SDK; the launch link is the setting "app.link" (the command line's
-// `--app-link LINK`), and ConnectLater stands for the start-up finishing: it connects one frame
-// after the base manager wakes (PlintharManager::DoLater), after every first frame of the game
-// scene, as on a phone the SDK is up only after the consent gate has answered.
+// FBInit connects once the SDK has started, which waits for the consent gate. On the desktop the
+// SDK's stand-in answers the launch link from the setting "app.link" (`--app-link LINK`).
 
 #include <string_view>
 
@@ -17,6 +15,4 @@ inline constexpr std::string_view SETTING = "app.link";
 // Connects to the app-link outlet now: hands the link over at once when the outlet has a consumer,
 // else when one arrives.
 void Connect();
-// Connects in a later frame (see above).
-void ConnectLater();
 } // namespace LaunchAppLink

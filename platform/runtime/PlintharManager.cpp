@@ -4,7 +4,9 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "native/JavaBridge.h"
 #include "platform/runtime/AppActivity.h"
+#include "platform/runtime/PlatformUtils.h"
 
 #include <fmt/format.h>
 
@@ -159,6 +161,7 @@ void PlintharManager::ResetForTests()
 void PlintharManager::Awake()
 {
     Publish();
+    HandleCutout();
     AppActivity::Awake();
     _behaviourToPerformWaitingActions = this;
     if (!_actionsToPerformLater.empty())
@@ -221,6 +224,44 @@ void PlintharManager::Publish()
     _published = std::move(published);
     Log::Info("Build {} ({}) of {}", _published.m_sBuildVersion, _published.m_iP4Version,
               _published.m_sAppIdentifier);
+}
+
+void PlintharManager::HandleCutout()
+{
+    RegisterMessage(PlatformUtils::DISPLAY_CHANGED_MESSAGE,
+                    [](const std::string&)
+                    {
+                        try
+                        {
+                            PlatformUtils::RefreshSafeArea();
+                        }
+                        catch (const JavaException& e)
+                        {
+                            Log::Error("The safe area could not be read after a display change: {}",
+                                       e.what());
+                        }
+                    });
+    try
+    {
+        if (!PlatformUtils::DisplayHasCutout())
+        {
+            return;
+        }
+        // Upside-down portrait would put the cut-out at the bottom; the game stays upright.
+        Log::Info("Display cut-out: upside-down portrait is off; the safe area follows the display");
+        PlatformUtils::SafeAreaDisplayListener::Register();
+        PlatformUtils::RefreshSafeArea();
+    }
+    catch (const JavaException& e)
+    {
+        // Without the insets the whole screen is used; the game itself goes on.
+        Log::Error("The display cut-out could not be read: {}", e.what());
+    }
+}
+
+void PlintharManager::OnApplicationQuit()
+{
+    PlatformUtils::SafeAreaDisplayListener::Unregister();
 }
 
 // ---- first frame ----

@@ -6,6 +6,8 @@
 //   loading, in its first frame (registration closes then);
 // - runs deferred actions one frame after they were asked for;
 // - polls the device's internet reachability every 3 seconds and reports changes;
+// - on a device with a display cut-out, reads the safe area and tracks it through display changes
+//   (PlatformUtils; the changes reach it as the message "onSafeAreaDisplayChanged", on the main thread);
 // - tells the app's Android activity that the game has woken.
 //
 // Where the values come from: the editor values below, read from the data file "config/build.json"
@@ -135,6 +137,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
 
 private:
     struct AdditionalComponent
@@ -156,6 +159,8 @@ private:
     };
 
     void Publish();
+    // On a device with a cut-out: the safe area is read, and tracked through display changes.
+    void HandleCutout();
     void AddStartComponents();
     void PollReachability();
     void StartDeferredRoutine();

@@ -2,9 +2,13 @@
 
 #include "core/Main.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "floor/board/IReceiveInput.h"
 #include "floor/board/cInputManager.h"
+#include "native/NativeServices.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/StaticState.h"
 
 #include <fmt/format.h>
@@ -63,6 +67,9 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
+        // A screen at the density the swipe lengths are given at, so they stand as given.
+        Settings::Set("device.dpi", "212");
+        StartHeadlessStandIns();
         Canvas* canvas = MakeCanvas();
         m_Events = MakeEventSystem();
         // A button with a child label: a touch on the label is a touch on the button.
@@ -77,6 +84,8 @@ protected:
     }
     void TearDown() override
     {
+        World::Reset();
+        NativeServices::Stop();
         StaticState::Reset();
         UiTest::TearDown();
     }

@@ -337,7 +337,7 @@ protected:
 TEST_F(ButtonCommandsTest, TheTableHoldsEveryIdOnceInOrder)
 {
     const auto& table = cButtonCommands::Table();
-    ASSERT_EQ(table.size(), 116u);
+    ASSERT_EQ(table.size(), 117u);
     std::set<std::string> names;
     for (std::size_t i = 0; i < table.size(); ++i)
     {

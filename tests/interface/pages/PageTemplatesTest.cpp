@@ -8,6 +8,7 @@
 #include "floor/pickups/PickupScene.h"
 #include "interface/pages/cPageTemplates.h"
 #include "interface/pages/cUILayout.h"
+#include "platform/privacy/PrivacyHelper.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -38,6 +39,13 @@ bool Holds(const std::vector<B>& ids, B id)
 
 class GamePagesTest : public PageSceneTest
 {
+protected:
+    void SetUp() override
+    {
+        PageSceneTest::SetUp();
+        // The player answered the privacy question in an earlier run: the title screen shows alone.
+        PrivacyHelper::SetConsentGiven(true);
+    }
 };
 
 TEST_F(GamePagesTest, TheGamesPageFilesPassTheDataCheck)

@@ -15,6 +15,9 @@
 #include "floor/requests/cMergeItemRequest.h"
 #include "floor/tables/cPlate.h"
 #include "interface/pages/cPopupManager.h"
+#include "native/NativeServices.h"
+#include "platform/runtime/PlatformUtils.h"
+#include "tests/support/GameFixture.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -66,6 +69,7 @@ protected:
         Time::Reset();
         Main::Reset();
         cEventManager::Reset();
+        StartHeadlessStandIns(); // the device's screen density scales the swipe length
         m_Scene = World::Get().CreateScene("Main");
         GameObject* camera = m_Scene->CreateObject("Main Camera");
         camera->GetTransform().m_LocalPosition = {0.0f, 0.0f, -10.0f};
@@ -85,6 +89,7 @@ protected:
     void TearDown() override
     {
         World::Reset();
+        NativeServices::Stop();
         Main::Reset();
         cEventManager::Reset();
     }
@@ -258,7 +263,9 @@ TEST_F(TitleScreenInputTest, ABoardFailureIsLoggedAndTheHoldStillArms)
 TEST_F(TitleScreenInputTest, TheReceiverTakesTheRouterAndGivesItBack)
 {
     EXPECT_EQ(m_Router.m_InputReceiver, m_Input);
-    EXPECT_FLOAT_EQ(m_Router.m_fSwipeMinimumLength, cTitleScreenInputManager::MINIMUM_SWIPE_LENGTH);
+    EXPECT_FLOAT_EQ(m_Router.m_fSwipeMinimumLength, cTitleScreenInputManager::MINIMUM_SWIPE_LENGTH *
+                                                        PlatformUtils::EffectiveDPI() /
+                                                        cInputManager::REFERENCE_DPI);
     EXPECT_EQ(Main::TitleScreenInputManager, m_Input);
 
     // A second receiver takes over and, when switched off, hands the router back.
