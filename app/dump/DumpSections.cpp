@@ -22,5 +22,6 @@ void RegisterGameSections()
     RegisterBoardSection();
     RegisterRequestSection();
     RegisterHudSection();
+    RegisterAnalyticsSection();
 }
 } // namespace HeadlessDump

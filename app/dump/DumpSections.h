@@ -34,4 +34,6 @@ void RegisterBoardSection();
 void RegisterRequestSection();
 // hud (the texts the main view and the top bar show: balances, income, multiplier, XP, buttons).
 void RegisterHudSection();
+// analytics (consent, events sent and dropped, last event, play time).
+void RegisterAnalyticsSection();
 } // namespace HeadlessDump

@@ -23,6 +23,7 @@
 #include "platform/PlatformScene.h"
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
+#include "services/analytics/AnalyticsScene.h"
 
 namespace
 {
@@ -68,6 +69,7 @@ void RegisterGameScenes()
             AddStore(scene);
             AddInterfaceServices(scene); // after the save data: reads the player's switches
             AddRemoteData(scene);        // before the game manager: it reads the tweakables
+            AddAnalytics(scene);         // reads the player's play time and the asset sets on its first frame
             AddProgression(scene);       // tutorial switch and XP levels, before the board asks them
             AddCakeRequests(scene);      // request chooser and VIP, before the board restores its cakes
             AddCoreLoop(scene);

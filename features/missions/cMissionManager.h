@@ -9,4 +9,10 @@ class cMissionManager
 public:
     // The mission types; the value indexes the player's mission arrays.
     using eMissionType = ::eMissionType;
+
+    // ---- Called by the analytics manager ----
+
+    // Reports the mission levels and dailies reached since the last check to analytics (no mission
+    // runs, so there is nothing to report).
+    void CheckMissionCompleteAnalytics() {}
 };
