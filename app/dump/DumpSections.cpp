@@ -28,5 +28,6 @@ void RegisterGameSections()
     RegisterAdvertsSection();
     RegisterConsentSection();
     RegisterAlertsSection();
+    RegisterAnalyticsSection();
 }
 } // namespace HeadlessDump

@@ -47,4 +47,6 @@ void RegisterAdvertsSection();
 void RegisterConsentSection();
 // alerts (showing, last kind, every alert shown with its answer, in order).
 void RegisterAlertsSection();
+// analytics (consent, events sent and dropped, last event, play time).
+void RegisterAnalyticsSection();
 } // namespace HeadlessDump

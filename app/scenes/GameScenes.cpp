@@ -27,6 +27,7 @@
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
 #include "services/adverts/AdvertScene.h"
+#include "services/analytics/AnalyticsScene.h"
 
 namespace
 {
@@ -74,6 +75,7 @@ void RegisterGameScenes()
             AddInterfaceServices(scene); // after the save data: reads the player's switches
             AddRemoteData(scene);        // before the game manager: it reads the tweakables
             AddAdverts(scene);           // after the build settings: the advert library starts with them
+            AddAnalytics(scene);         // reads the player's play time and the asset sets on its first frame
             AddProgression(scene);       // tutorial switch and XP levels, before the board asks them
             AddMissions(scene);          // missions and delayed rewards, before the pages build their cards
             AddCakeRequests(scene);      // request chooser and VIP, before the board restores its cakes

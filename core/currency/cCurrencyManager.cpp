@@ -506,9 +506,11 @@ void cCurrencyManager::CountOfflineEarning(const cCurrencyTier& credit, float mu
     {
         return;
     }
-    // A source of coins with the item type REWARD; the sender gains the flow, currency and amount
-    // fields with analytics.
-    analytics->CustomResourceEvent("Reward", WelcomeBackItemId(multiplier, fromAd), 1);
+    // A source of coins with the item type REWARD, carrying the coins credited.
+    analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SOURCE,
+                                   cAnalyticsManager::eCustomResourceItemType::REWARD,
+                                   WelcomeBackItemId(multiplier, fromAd), 1,
+                                   cAnalyticsManager::eCustomResourceCurrency::COINS, 0, credit);
     Log::Info("cCurrencyManager: offline earning of {} collected", credit.GenerateText(false));
 }
 

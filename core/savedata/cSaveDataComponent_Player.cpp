@@ -3,6 +3,7 @@
 #include "core/Main.h"
 #include "core/currency/cCurrencyManager.h"
 #include "engine/Settings.h"
+#include "services/analytics/cAnalyticsManager.h"
 
 cSaveDataPlayer* Main::SaveDataPlayer()
 {
@@ -21,8 +22,13 @@ void cSaveDataComponent_Player::BeforeSave()
     {
         Main::CurrencyManager->WriteToSaveData(m_SaveData);
     }
-    // The play time is not copied in (there is no analytics): the record keeps what was set through
-    // its own accessors.
+    // The in-game play time, from the analytics manager that counts it (once it has read the saved
+    // one, so a save before its first frame keeps the record's).
+    const cAnalyticsManager* analytics = cAnalyticsManager::Current();
+    if (analytics != nullptr && analytics->HasLoadedTotalTimePlayed())
+    {
+        m_SaveData.SetTotalTimePlayed(analytics->TotalTimePlayedSeconds());
+    }
 }
 
 void cSaveDataComponent_Player::AfterLoad()

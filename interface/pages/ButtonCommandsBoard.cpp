@@ -46,7 +46,9 @@ void BalloonPurchase(cButton&)
     }
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("BALLOON", "BalloonCost", cost);
+        analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SINK,
+                                       cAnalyticsManager::eCustomResourceItemType::BALLOON, "BalloonCost",
+                                       cost, cAnalyticsManager::eCustomResourceCurrency::GEMS);
     }
 }
 

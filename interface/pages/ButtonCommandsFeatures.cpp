@@ -201,7 +201,9 @@ void BonusIncomePurchase(cButton&)
     }
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("BOOST", "IncomeDouble", config.m_iBonusIncomeGemCost);
+        analytics->CustomResourceEvent(
+            cAnalyticsManager::eFlowType::SINK, cAnalyticsManager::eCustomResourceItemType::BOOST,
+            "IncomeDouble", config.m_iBonusIncomeGemCost, cAnalyticsManager::eCustomResourceCurrency::GEMS);
     }
 }
 

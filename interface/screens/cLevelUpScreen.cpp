@@ -20,6 +20,7 @@
 #include "services/analytics/cAnalyticsManager.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -173,8 +174,17 @@ void cLevelUpScreen::OnEnable()
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
         analytics->LevelUpEvent();
-        // A source of coins: the reward of the level reached.
-        analytics->CustomResourceEvent("Reward", "LevelUp", 1);
+        // A source of coins: the reward of the saved level (held into the XP table).
+        std::optional<cCurrencyTier> reward;
+        if (const cXPManager* xp = Main::XPManager; xp != nullptr && !xp->m_XPData.m_Levels.empty())
+        {
+            const auto& levels = xp->m_XPData.m_Levels;
+            const int last = static_cast<int>(levels.size()) - 1;
+            reward = levels[static_cast<std::size_t>(std::clamp(level, 0, last))].m_Reward;
+        }
+        analytics->CustomResourceEvent(
+            cAnalyticsManager::eFlowType::SOURCE, cAnalyticsManager::eCustomResourceItemType::REWARD,
+            "LevelUp", 1, cAnalyticsManager::eCustomResourceCurrency::COINS, std::nullopt, reward);
     }
 }
 

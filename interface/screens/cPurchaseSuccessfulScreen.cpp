@@ -79,7 +79,10 @@ void cPurchaseSuccessfulScreen::ConnectGemStore()
     {
         if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
         {
-            analytics->CustomResourceEvent("SOCIAL_MEDIA", "FacebookLike", gems);
+            analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SOURCE,
+                                           cAnalyticsManager::eCustomResourceItemType::SOCIAL_MEDIA,
+                                           "FacebookLike", gems,
+                                           cAnalyticsManager::eCustomResourceCurrency::GEMS);
         }
         if (Main::PurchaseSuccessfulScreen != nullptr)
         {
