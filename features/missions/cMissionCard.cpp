@@ -190,7 +190,10 @@ void cMissionCard::OnCollectPressed(bool awardGems)
               cMissionManager::MissionTypeName(m_MissionType), amount);
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("REWARD", cMissionManager::MissionTypeName(m_MissionType), amount);
+        analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SOURCE,
+                                       cAnalyticsManager::eCustomResourceItemType::REWARD,
+                                       cMissionManager::MissionTypeName(m_MissionType), amount,
+                                       cAnalyticsManager::eCustomResourceCurrency::GEMS);
     }
     UpdateDetails();
     if (Main::MissionScreen != nullptr)

@@ -496,7 +496,9 @@ void cMissionScreen::OnRewardPanelCollectPressed()
     UpdateRewardPanel();
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("REWARD", "AllDailyMissionsComplete", 1);
+        analytics->CustomResourceEvent(
+            cAnalyticsManager::eFlowType::SOURCE, cAnalyticsManager::eCustomResourceItemType::REWARD,
+            "AllDailyMissionsComplete", 1, cAnalyticsManager::eCustomResourceCurrency::MYSTERY_BOXES);
     }
     if (Main::PurchaseSuccessfulScreen != nullptr)
     {

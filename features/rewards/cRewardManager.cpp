@@ -192,7 +192,9 @@ void cRewardManager::GiveReward(eRewards reward)
         }
         if (analytics != nullptr)
         {
-            analytics->CustomResourceEvent("REWARD", "Share", 1);
+            analytics->CustomResourceEvent(
+                cAnalyticsManager::eFlowType::SOURCE, cAnalyticsManager::eCustomResourceItemType::REWARD,
+                "Share", 1, cAnalyticsManager::eCustomResourceCurrency::COINS, std::nullopt, coins);
         }
         Log::Info("cRewardManager: share reward paid, {} coins", coins.GenerateText(true));
     }
@@ -209,7 +211,9 @@ void cRewardManager::GiveReward(eRewards reward)
         }
         if (analytics != nullptr)
         {
-            analytics->CustomResourceEvent("REWARD", "RateMeReward", boxes);
+            analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SOURCE,
+                                           cAnalyticsManager::eCustomResourceItemType::REWARD, "RateMeReward",
+                                           boxes, cAnalyticsManager::eCustomResourceCurrency::MYSTERY_BOXES);
         }
         Log::Info("cRewardManager: rate-me reward paid, {} mystery boxes", boxes);
     }

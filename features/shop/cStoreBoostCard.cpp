@@ -123,7 +123,10 @@ void cStoreBoostCard::OnButtonPress()
     }
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("BOOST", m_BoostData->GetTitle("English"), m_BoostData->m_Price);
+        analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SINK,
+                                       cAnalyticsManager::eCustomResourceItemType::BOOST,
+                                       m_BoostData->GetTitle("English"), m_BoostData->m_Price,
+                                       cAnalyticsManager::eCustomResourceCurrency::GEMS);
     }
     Refresh();
 }

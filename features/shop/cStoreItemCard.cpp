@@ -460,7 +460,9 @@ void cStoreItemCard::OnButtonPress()
         }
         if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
         {
-            analytics->CustomResourceEvent("PURCHASE", m_Data->GetTitle("English"), m_GemPrice);
+            analytics->CustomResourceEvent(
+                cAnalyticsManager::eFlowType::SINK, cAnalyticsManager::eCustomResourceItemType::PURCHASE,
+                m_Data->GetTitle("English"), m_GemPrice, cAnalyticsManager::eCustomResourceCurrency::GEMS);
         }
         break;
     }
@@ -479,7 +481,10 @@ void cStoreItemCard::OnButtonPress()
         }
         if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
         {
-            analytics->CustomResourceEvent("PURCHASE", m_Data->GetTitle("English"), 1);
+            analytics->CustomResourceEvent(
+                cAnalyticsManager::eFlowType::SINK, cAnalyticsManager::eCustomResourceItemType::PURCHASE,
+                m_Data->GetTitle("English"), 1, cAnalyticsManager::eCustomResourceCurrency::COINS,
+                std::nullopt, m_CoinPrice);
         }
         break;
     }

@@ -177,7 +177,9 @@ void cStoreManager::OnRewardedVideoSuccess()
     }
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("PURCHASE", given->GetTitle("English"), 1);
+        analytics->CustomResourceEvent(
+            cAnalyticsManager::eFlowType::SOURCE, cAnalyticsManager::eCustomResourceItemType::PURCHASE,
+            given->GetTitle("English"), 1, cAnalyticsManager::eCustomResourceCurrency::ADS);
     }
 }
 
