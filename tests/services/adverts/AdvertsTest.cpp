@@ -228,4 +228,28 @@ TEST_F(AdvertsSessionTest, TheSoundPauseEndsWithTheAdvertWithoutTheLibrarysRepor
     EXPECT_EQ(raised, (std::vector<bool>{true, false}));
     AdFrameworkManager::AdvertsHaveAudio.RemoveAll(this);
 }
+TEST_F(AdvertsSessionTest, EveryBannerMessageRaisesTheBannerEvent)
+{
+    std::vector<std::tuple<bool, bool, int>> raised;
+    AdFrameworkManager::BannerAdvertOpened.Add(
+        this, 1, [&](bool showing, bool top, int height) { raised.emplace_back(showing, top, height); });
+    m_Adverts->BannerAdvertOpenedCallback(R"({"banners":{"showing":1,"top":0,"height":150}})");
+    m_Adverts->BannerAdvertOpenedCallback("{}");
+    m_Adverts->BannerAdvertOpenedCallback(R"({"banners":{"showing":1,"top":1,"height":-40}})");
+    m_Adverts->BannerAdvertOpenedCallback("not json");
+    AdFrameworkManager::BannerAdvertOpened.RemoveAll(this);
+    const std::vector<std::tuple<bool, bool, int>> expected = {
+        {true, false, 150}, {false, false, 0}, {true, true, 0}, {false, false, 0}};
+    EXPECT_EQ(raised, expected);
+}
+
+TEST_F(AdvertsSessionTest, AVideoThatRemovesAdvertsBlocksThemForItsAmountInMinutes)
+{
+    Configure(R"({"rewarded":{"amount":3,"duration":1}})");
+    m_Videos->AttemptToWatchVideo(eAdType::DISABLE_ADS, cGameManager::eState::NONE, cPage::ePage::NOT_SET);
+    ASSERT_TRUE(m_Videos->IsViewAttempted());
+    ASSERT_TRUE(RunUntil([&] { return !m_Videos->IsBusy(); }, 5.0f));
+    EXPECT_EQ(AdFrameworkInterface::GetInterstitialBlockTime(), 180);
+    EXPECT_EQ(AdFrameworkInterface::GetBannerBlockTime(), 180);
+}
 } // namespace
