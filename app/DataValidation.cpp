@@ -5,6 +5,7 @@
 #include "core/remotedata/cRemoteDataConfig.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "features/spinner/SpinnerScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/board/cMergeItemDataTable.h"
 #include "floor/pickups/cPickupSettings.h"
@@ -111,6 +112,7 @@ void RegisterGameChecks()
     Register("screens", ScreenData::Validate);
     Register("pickups", cPickupSettings::ValidateDataFile);
     Register("shop", ValidateShopFloorData);
+    Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }

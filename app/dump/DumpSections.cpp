@@ -22,5 +22,8 @@ void RegisterGameSections()
     RegisterBoardSection();
     RegisterRequestSection();
     RegisterHudSection();
+    RegisterWheelSection();
+    RegisterBalloonSection();
+    RegisterBadgesSection();
 }
 } // namespace HeadlessDump

@@ -34,4 +34,10 @@ void RegisterBoardSection();
 void RegisterRequestSection();
 // hud (the texts the main view and the top bar show: balances, income, multiplier, XP, buttons).
 void RegisterHudSection();
+// wheel (spinsLeft, spinsUsed, nextFreeSpin, lastPrize, state).
+void RegisterWheelSection();
+// balloon (state, waitLeft, loopsLeft).
+void RegisterBalloonSection();
+// badges (each registered badge: type, shown, free), badgeCheckPending.
+void RegisterBadgesSection();
 } // namespace HeadlessDump

@@ -1,5 +1,6 @@
 #include "app/play/AutoPlayer.h"
 
+#include "app/play/PlayWheel.h"
 #include "app/play/ScreenPoints.h"
 #include "app/play/Touches.h"
 
@@ -256,7 +257,10 @@ bool AutoPlayer::MergePair()
 
 bool AutoPlayer::PlayOneMove()
 {
-    return ClosePopup() || ContinueBanner() || OpenBox() || ServeCustomer() || MergePair();
+    const PlayWheel::TapFn tap = [this](const Vec2& point) { Tap(point); };
+    return ClosePopup() || ContinueBanner() || PlayWheel::PopBalloon(tap, m_Counts.m_iBalloonsPopped) ||
+           PlayWheel::SpinFreeWheel(tap, m_Counts.m_iWheelSpins) || OpenBox() || ServeCustomer() ||
+           MergePair();
 }
 
 void AutoPlayer::Play(double seconds)

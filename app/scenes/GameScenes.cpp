@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "features/spinner/SpinnerScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/pickups/PickupScene.h"
 #include "floor/requests/RequestScene.h"
@@ -69,6 +70,7 @@ void RegisterGameScenes()
             AddInterfaceServices(scene); // after the save data: reads the player's switches
             AddRemoteData(scene);        // before the game manager: it reads the tweakables
             AddProgression(scene);       // tutorial switch and XP levels, before the board asks them
+            AddBadges(scene);            // the attention badges, before the pages that carry them
             AddCakeRequests(scene);      // request chooser and VIP, before the board restores its cakes
             AddCoreLoop(scene);
             AddFloorPickups(scene); // waypoints and coin popups

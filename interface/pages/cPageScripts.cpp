@@ -1,7 +1,11 @@
 #include "interface/pages/cPageScripts.h"
 
 #include "engine/GameObject.h"
+#include "features/badges/cCTAItem.h"
 #include "features/shop/cGemStoreScreen.h"
+#include "features/spinner/cBalloonController.h"
+#include "features/spinner/cBalloonScreen.h"
+#include "features/spinner/cSpinnerScreen.h"
 #include "floor/pickups/PickupScene.h"
 #include "interface/screens/ScreenPageScripts.h"
 #include "interface/screens/cTitleScreen.h"
@@ -9,16 +13,24 @@
 
 void AddPageScripts(cPage::ePage page, GameObject& pageObject)
 {
+    cCTAItem::AddToPage(pageObject); // the attention badges the page carries
     switch (page)
     {
     case cPage::ePage::GEM_STORE_SCREEN:
         pageObject.AddComponent<cGemStoreScreen>();
+        break;
+    case cPage::ePage::SPINNER_SCREEN:
+        pageObject.AddComponent<cSpinnerScreen>();
         break;
     case cPage::ePage::PICKUP_OVERLAY_SCREEN:
         AddPickupOverlayScripts(pageObject); // the flying pickups' layer
         break;
     case cPage::ePage::TITLE_SCREEN:
         cTitleScreen::AddPageScripts(pageObject);
+        cBalloonController::AddToPage(pageObject); // the balloon floats over the main view
+        break;
+    case cPage::ePage::BALLOON_SCREEN:
+        pageObject.AddComponent<cBalloonScreen>();
         break;
     case cPage::ePage::TOP_BAR_SCREEN:
         cTopBarScreen::AddPageScripts(pageObject);

@@ -41,4 +41,8 @@ public:
     static void ShowNetworkStatus() { Log::Info("AdFrameworkInterface.ShowNetworkStatus: nothing to do"); }
     // True while the library shows an advert (never).
     static bool IsActive() { return false; }
+
+    // ---- Rewarded videos (asked by the prize wheel and the balloon pages) ----
+    // True when a rewarded video is loaded and ready to show (never: the library is not reached).
+    static bool HasRewardedVideoCache() { return false; }
 };

@@ -154,7 +154,7 @@ TEST_F(CoreLoopTest, AScreenWithoutItsPageIsNeverEntered)
     Log::Capture log;
     for (cGameManager::eState state :
          {cGameManager::eState::STORE_SCREEN, cGameManager::eState::MISSION_SCREEN,
-          cGameManager::eState::BONUS_INCOME, cGameManager::eState::SPINNER_SCREEN})
+          cGameManager::eState::BONUS_INCOME})
     {
         ASSERT_EQ(Main::UIManager->TryGetPage(cGameManager::PageOf(state)), nullptr)
             << cGameManager::StateName(state);

@@ -11,9 +11,10 @@ mouse would. Where the canvas sits in the window is worked out here from the win
 
 It opens a box, merges two equal cakes, serves a seated customer the cake it asked for and sees the
 coins rise, opens and closes the settings page with its buttons, closes it again with the back key,
-and presses each HUD button whose screen the game does not hold, after which a merge must still work.
-With --resize the window is resized while running, between the merge and the serve; with --unlock it
-levels up first, so that all four HUD buttons without a screen show and are pressed.
+presses each HUD button whose screen the game does not hold, opens and closes the prize wheel with
+its buttons, after which a merge must still work. With --resize the window is resized while running,
+between the merge and the serve; with --unlock it levels up first, so that the three HUD buttons
+without a screen and the wheel's button show and are pressed.
 """
 
 import json
@@ -387,7 +388,7 @@ def unlock_the_hud(game):
 
 def buttons_without_pages(game, every):
     pressed = []
-    for name in ("STORE_ENTER", "MISSION_SCREEN_ENTER", "BONUS_INCOME_ENTER", "SPINNER_ENTER"):
+    for name in ("STORE_ENTER", "MISSION_SCREEN_ENTER", "BONUS_INCOME_ENTER"):
         point = game.locate(f"button {name}")
         if point is None:
             continue
@@ -396,9 +397,21 @@ def buttons_without_pages(game, every):
         if state["state"] != "TITLE_SCREEN":
             raise Failure(f"pressing {name} left the game in {state['state']}")
         pressed.append(name)
-    if every and len(pressed) != 4:
-        raise Failure(f"only {pressed} of the four HUD buttons without a page showed")
+    if every and len(pressed) != 3:
+        raise Failure(f"only {pressed} of the three HUD buttons without a page showed")
     print(f"  pressed {', '.join(pressed) or 'no button'} without a page: still on the title screen")
+
+
+def wheel_and_back(game):
+    # The HUD's wheel button opens the prize wheel; its close button leads back to the title.
+    if game.locate("button SPINNER_ENTER") is None:
+        return
+    press_button(game, "SPINNER_ENTER")
+    wait_for(game, "the prize wheel", lambda s: page_state(s, "SPINNER_SCREEN") == "SHOWN", 5)
+    press_button(game, "SPINNER_LEAVE", page="SPINNER_SCREEN")
+    wait_for(game, "the wheel closing", lambda s: page_state(s, "SPINNER_SCREEN") is None
+             and s["state"] == "TITLE_SCREEN", 5)
+    print("  opened and closed the prize wheel with its buttons")
 
 
 def main():
@@ -430,6 +443,7 @@ def main():
         if unlock:
             unlock_the_hud(game)
         buttons_without_pages(game, unlock)
+        wheel_and_back(game)
         merge_a_pair(game)
         print(f"window {game.width}x{game.height}: every press landed")
         return 0
