@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "features/shop/ShopScene.h"
 #include "features/missions/MissionsScene.h"
+#include "features/spinner/SpinnerScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/board/cMergeItemDataTable.h"
 #include "floor/pickups/cPickupSettings.h"
@@ -118,6 +119,7 @@ void RegisterGameChecks()
     Register("prompts", cNotificationVariables::ValidateDataFile);
     Register("shop", ValidateShopFloorData);
     Register("store", ValidateShopData); // the in-game shop's boosts and offers
+    Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }

@@ -13,7 +13,10 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "features/badges/cCTAManager.h"
 #include "features/cVIPPassManager.h"
+#include "features/spinner/cBalloonScreen.h"
+#include "features/spinner/cSpinnerScreen.h"
 #include "features/tutorial/cFTUEManager.h"
 #include "interface/audio/cAudioManager.h"
 #include "interface/pages/cPopupManager.h"
@@ -156,7 +159,10 @@ void cGameManager::Start()
                                                cCurrencyTier(0, m_Configuration.m_StartingCoins, true));
         }
     }
-    // The attention badges refresh here once they exist.
+    if (Main::CTAManager != nullptr)
+    {
+        Main::CTAManager->RefreshItems();
+    }
     if (Main::AudioManager != nullptr)
     {
         Main::AudioManager->PlayMusic(cAudioManager::eMusic::MAIN_MENU,
@@ -443,9 +449,21 @@ void cGameManager::PageTransitionInEnded(cPage::ePage page)
             Main::NewTierScreen->OnTransitionedIn();
         }
         break;
+    case cPage::ePage::BALLOON_SCREEN:
+        if (Main::BalloonScreen != nullptr)
+        {
+            Main::BalloonScreen->OnTransitionedIn();
+        }
+        break;
+    case cPage::ePage::SPINNER_SCREEN:
+        if (Main::SpinnerScreen != nullptr)
+        {
+            Main::SpinnerScreen->OnTransitionedIn();
+        }
+        break;
     default:
-        // The other pages' work (new tier, balloon, wheel, the first playable frame's tutorial
-        // check and customer spawning, upgrades, the reward sting) joins with those features.
+        // The other pages' work (the first playable frame's tutorial check and customer
+        // spawning, upgrades, the reward sting) joins with those features.
         break;
     }
     OnPageTransitionInFinished.Raise(page);

@@ -39,10 +39,11 @@ std::string Play(ScriptRunner::Context& c, const std::vector<std::string>& a, bo
     constexpr bool DECIMAL = true;
     std::cerr << fmt::format(
         "play {} s: {} boxes opened, {} customers served, {} merges, {} cakes bought, {} popups closed, "
-        "{} missions collected; "
+        "{} missions collected, {} free wheel spins, {} balloons popped; "
         "coins {} from serving, {} from level rewards, {} other\n",
         a[0], counts.m_iBoxesOpened, counts.m_iServes, counts.m_iMerges, counts.m_iCakesBought,
-        counts.m_iPopupsClosed, counts.m_iMissionsCollected, counts.m_CoinsFromServing.GenerateText(DECIMAL),
+        counts.m_iPopupsClosed, counts.m_iMissionsCollected, counts.m_iWheelSpins, counts.m_iBalloonsPopped,
+        counts.m_CoinsFromServing.GenerateText(DECIMAL),
         counts.m_CoinsFromLevelRewards.GenerateText(DECIMAL), counts.m_CoinsFromOther.GenerateText(DECIMAL));
     return {};
 }

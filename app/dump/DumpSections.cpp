@@ -29,5 +29,8 @@ void RegisterGameSections()
     RegisterConsentSection();
     RegisterAlertsSection();
     RegisterAnalyticsSection();
+    RegisterWheelSection();
+    RegisterBalloonSection();
+    RegisterBadgesSection();
 }
 } // namespace HeadlessDump

@@ -49,4 +49,10 @@ void RegisterConsentSection();
 void RegisterAlertsSection();
 // analytics (consent, events sent and dropped, last event, play time).
 void RegisterAnalyticsSection();
+// wheel (spinsLeft, spinsUsed, nextFreeSpin, lastPrize, state).
+void RegisterWheelSection();
+// balloon (state, waitLeft, loopsLeft).
+void RegisterBalloonSection();
+// badges (each registered badge: type, shown, free), badgeCheckPending.
+void RegisterBadgesSection();
 } // namespace HeadlessDump

@@ -2,6 +2,7 @@
 
 #include "app/play/PlayMissions.h"
 #include "app/play/PlayShop.h"
+#include "app/play/PlayWheel.h"
 #include "app/play/ScreenPoints.h"
 #include "app/play/Touches.h"
 
@@ -258,10 +259,11 @@ bool AutoPlayer::MergePair()
 
 bool AutoPlayer::PlayOneMove()
 {
-    return ClosePopup() || ContinueBanner() ||
-           PlayMissions::CollectFinished([this](const Vec2& point) { Tap(point); },
-                                         m_Counts.m_iMissionsCollected) ||
-           BuyFromShop() || OpenBox() || ServeCustomer() || MergePair();
+    const PlayWheel::TapFn tap = [this](const Vec2& point) { Tap(point); };
+    return ClosePopup() || ContinueBanner() || PlayMissions::CollectFinished(tap, m_Counts.m_iMissionsCollected) ||
+           PlayWheel::PopBalloon(tap, m_Counts.m_iBalloonsPopped) ||
+           PlayWheel::SpinFreeWheel(tap, m_Counts.m_iWheelSpins) || BuyFromShop() || OpenBox() ||
+           ServeCustomer() || MergePair();
 }
 
 void AutoPlayer::Play(double seconds)

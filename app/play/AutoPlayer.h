@@ -33,6 +33,8 @@ public:
         int m_iMerges = 0;
         int m_iCakesBought = 0; // from the shop page
         int m_iMissionsCollected = 0;
+        int m_iWheelSpins = 0; // free wheel spins started
+        int m_iBalloonsPopped = 0;
         // Coins credited while playing, by source (see the header comment).
         cCurrencyTier m_CoinsFromServing;
         cCurrencyTier m_CoinsFromLevelRewards;

@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "features/shop/ShopScene.h"
 #include "features/missions/MissionsScene.h"
+#include "features/spinner/SpinnerScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/pickups/PickupScene.h"
 #include "floor/requests/RequestScene.h"
@@ -78,6 +79,7 @@ void RegisterGameScenes()
             AddAnalytics(scene);         // reads the player's play time and the asset sets on its first frame
             AddProgression(scene);       // tutorial switch and XP levels, before the board asks them
             AddMissions(scene);          // missions and delayed rewards, before the pages build their cards
+            AddBadges(scene);            // the attention badges, before the pages that carry them
             AddCakeRequests(scene);      // request chooser and VIP, before the board restores its cakes
             AddCoreLoop(scene);
             AddFloorPickups(scene); // waypoints and coin popups

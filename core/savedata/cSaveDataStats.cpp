@@ -5,6 +5,7 @@
 #include "core/savedata/cSaveDataComponent_Achievements.h"
 #include "engine/EnumNames.h"
 #include "engine/Log.h"
+#include "features/badges/cCTAManager.h"
 
 #include <cmath>
 
@@ -88,6 +89,10 @@ void cSaveDataStats::IncreaseStat(eStats stat, float amount, bool overwriteSaveD
     if (overwriteSaveData)
     {
         m_SaveStats[IndexOf(stat)] += amount;
+    }
+    if (Main::CTAManager != nullptr)
+    {
+        Main::CTAManager->ShouldCheckCTA(); // a badge may follow this statistic
     }
 }
 

@@ -1,12 +1,15 @@
-// The commands of the board: the balloon's mystery boxes bought with gems and the locked quick-buy
-// button. The balloon's rewarded video is with the advert offers (services).
+// The commands of the board: the balloon's pop, its mystery boxes bought with gems and the locked
+// quick-buy button. The balloon's rewarded video is with the advert offers (services).
 
 #include "core/Main.h"
 #include "core/savedata/cSaveDataStats.h"
+#include "engine/GameObject.h"
 #include "features/shop/cStoreScreen.h"
+#include "features/spinner/cBalloonController.h"
 #include "floor/board/cMergeItemsManager.h"
 #include "interface/pages/ButtonCalls.h"
 #include "interface/pages/ButtonCommandGroups.h"
+#include "interface/screens/cTitleScreen.h"
 #include "services/analytics/cAnalyticsManager.h"
 
 #include <array>
@@ -18,6 +21,19 @@ namespace
 using namespace ButtonCalls;
 using B = cButton::eButton;
 using eState = cGameManager::eState;
+
+// The balloon over the main view: a tap pops it (when the title screen is in front).
+void BalloonScreenEnter(cButton&)
+{
+    if (Main::TitleScreen == nullptr)
+    {
+        return;
+    }
+    if (auto* balloon = Main::TitleScreen->GetGameObject()->GetComponent<cBalloonController>())
+    {
+        balloon->PopBalloon();
+    }
+}
 
 void BalloonScreenExit(cButton&)
 {
@@ -73,7 +89,7 @@ void QbDisabled(cButton&)
 }
 
 constexpr std::array ROWS = {
-    FeedbackOnly(B::BALLOON_SCREEN_ENTER, "BALLOON_SCREEN_ENTER"),
+    Row(B::BALLOON_SCREEN_ENTER, "BALLOON_SCREEN_ENTER", BalloonScreenEnter),
     Row(B::BALLOON_SCREEN_EXIT, "BALLOON_SCREEN_EXIT", BalloonScreenExit),
     Row(B::BALLOON_PURCHASE, "BALLOON_PURCHASE", BalloonPurchase),
     Row(B::QB_DISABLED, "QB_DISABLED", QbDisabled),

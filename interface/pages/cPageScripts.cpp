@@ -6,6 +6,11 @@
 #include "features/shop/cGemStoreScreen.h"
 #include "features/shop/cStoreItemCard.h"
 #include "features/shop/cStoreScreen.h"
+#include "features/badges/cCTAItem.h"
+#include "features/shop/cGemStoreScreen.h"
+#include "features/spinner/cBalloonController.h"
+#include "features/spinner/cBalloonScreen.h"
+#include "features/spinner/cSpinnerScreen.h"
 #include "floor/pickups/PickupScene.h"
 #include "interface/screens/ScreenPageScripts.h"
 #include "interface/screens/cTitleScreen.h"
@@ -14,6 +19,7 @@
 
 void AddPageScripts(cPage::ePage page, GameObject& pageObject)
 {
+    cCTAItem::AddToPage(pageObject); // the attention badges the page carries
     switch (page)
     {
     case cPage::ePage::GEM_STORE_SCREEN:
@@ -22,18 +28,25 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
     case cPage::ePage::MISSION_SCREEN:
         pageObject.AddComponent<cMissionScreen>();
         break;
+    case cPage::ePage::SPINNER_SCREEN:
+        pageObject.AddComponent<cSpinnerScreen>();
+        break;
     case cPage::ePage::PICKUP_OVERLAY_SCREEN:
         AddPickupOverlayScripts(pageObject); // the flying pickups' layer
         break;
     case cPage::ePage::TITLE_SCREEN:
         cTitleScreen::AddPageScripts(pageObject);
         cStoreItemCard::AddQuickBuyCard(pageObject); // the quick-buy button is a shop card
+        cBalloonController::AddToPage(pageObject);   // the balloon floats over the main view
         break;
     case cPage::ePage::STORE_SCREEN:
         pageObject.AddComponent<cStoreScreen>();
         break;
     case cPage::ePage::BONUS_INCOME_SCREEN:
         pageObject.AddComponent<cBonusIncomeScreen>();
+        break;
+    case cPage::ePage::BALLOON_SCREEN:
+        pageObject.AddComponent<cBalloonScreen>();
         break;
     case cPage::ePage::TOP_BAR_SCREEN:
         cTopBarScreen::AddPageScripts(pageObject);

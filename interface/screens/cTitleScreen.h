@@ -79,7 +79,7 @@ public:
     // (cStoreItemCard.CanAfford). Until the card exists this is its affordability; none: no card.
     std::function<bool()> m_QuickBuyStoreCard;
     // SEAM (the balloon): launches the balloon over the main view with that many loops
-    // (cBalloonController.StartBalloon). None until the balloon exists.
+    // (cBalloonController.StartBalloon); the balloon sets it when the page is created.
     std::function<void(int loops)> m_BalloonController;
 
     // Adds the HUD to the title page's page object (the page scripts table calls it).

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <vector>
 
 namespace
@@ -149,15 +151,20 @@ TEST_F(CoreLoopTest, TransitionWaitsForItsTimeOnUnscaledTime)
     EXPECT_FALSE(game.IsTransitioning());
 }
 
-// The scene holds no page for these screens: pressing their buttons must leave the game on the title
+// A screen whose page the scene lacks: pressing their buttons must leave the game on the title
 // screen with the board answering, not in a state with nothing to show and no way back.
 TEST_F(CoreLoopTest, AScreenWithoutItsPageIsNeverEntered)
 {
     cGameManager& game = *Main::GameManager;
     ASSERT_TRUE(RunUntil([] { return Main::GameManager->IsOnTitleScreen(); }));
     Log::Capture log;
-    // The screen whose page the scene does not hold (the shop, bonus income and missions have theirs).
-    for (cGameManager::eState state : {cGameManager::eState::SPINNER_SCREEN})
+    // Every screen of the HUD has its page in the game's scene: the manager is made to lose two.
+    const std::array missing{cGameManager::eState::SPINNER_SCREEN, cGameManager::eState::BONUS_INCOME};
+    for (cGameManager::eState state : missing)
+    {
+        Main::UIManager->m_Pages.erase(cGameManager::PageOf(state));
+    }
+    for (cGameManager::eState state : missing)
     {
         ASSERT_EQ(Main::UIManager->TryGetPage(cGameManager::PageOf(state)), nullptr)
             << cGameManager::StateName(state);

@@ -11,9 +11,10 @@ mouse would. Where the canvas sits in the window is worked out here from the win
 
 It opens a box, merges two equal cakes, serves a seated customer the cake it asked for and sees the
 coins rise, opens and closes the settings page with its buttons, closes it again with the back key,
-and presses each HUD button whose screen the game does not hold, after which a merge must still work.
-With --resize the window is resized while running, between the merge and the serve; with --unlock it
-levels up first, so that all four HUD buttons without a screen show and are pressed.
+presses each HUD button whose screen the game does not hold, opens and closes the prize wheel with
+its buttons, after which a merge must still work. With --resize the window is resized while running,
+between the merge and the serve; with --unlock it levels up first, so that the three HUD buttons
+without a screen and the wheel's button show and are pressed.
 """
 
 import json
@@ -403,35 +404,42 @@ def missions_and_back(game):
     print("  the missions page opened, switched tabs and closed by pointer")
 
 
-def buttons_without_pages(game, every):
+def shop_and_bonus_and_back(game, every):
+    """The shop and x2 bonus buttons open their pages, whose close buttons bring the title back."""
     pressed = []
-    for name in ("STORE_ENTER", "BONUS_INCOME_ENTER", "SPINNER_ENTER"):
+    for name in ("STORE_ENTER", "BONUS_INCOME_ENTER"):
         point = game.locate(f"button {name}")
         if point is None:
             continue
-        state = game.press(point)
-        state = game.frames(20)
-        if name in PAGE_OF_BUTTON:
-            # The shop and the bonus income page exist: the press opens them and their close
-            # button brings the game back.
-            screen, close = PAGE_OF_BUTTON[name]
-            wait_for(game, f"{name} opening {screen}", lambda s: s["state"] == screen, 10)
-            wait_for(game, f"{close} showing", lambda s: game.locate(f"button {close}") is not None, 10)
-            game.press(game.locate(f"button {close}"))
-            wait_for(game, f"{close} closing {screen}", lambda s: s["state"] == "TITLE_SCREEN", 10)
-        elif state["state"] != "TITLE_SCREEN":
-            raise Failure(f"pressing {name} left the game in {state['state']}")
+        game.press(point)
+        screen, close = PAGE_OF_BUTTON[name]
+        wait_for(game, f"{name} opening {screen}", lambda s: s["state"] == screen, 10)
+        wait_for(game, f"{close} showing", lambda s: game.locate(f"button {close}") is not None, 10)
+        game.press(game.locate(f"button {close}"))
+        wait_for(game, f"{close} closing {screen}", lambda s: s["state"] == "TITLE_SCREEN", 10)
         pressed.append(name)
-    if every and len(pressed) != 3:
-        raise Failure(f"only {pressed} of the three HUD buttons showed")
-    print(f"  pressed {', '.join(pressed) or 'no button'}: each page came and went, the others stayed on the title")
+    if every and len(pressed) != 2:
+        raise Failure(f"only {pressed} of the shop and bonus buttons showed")
+    print(f"  pressed {', '.join(pressed) or 'no button'}: each page came and went")
 
 
-# The HUD buttons whose screens the scene holds: the game state each enters and its close button.
+# The game state each of these HUD buttons enters and its close button.
 PAGE_OF_BUTTON = {
     "STORE_ENTER": ("STORE_SCREEN", "STORE_LEAVE"),
     "BONUS_INCOME_ENTER": ("BONUS_INCOME", "BONUS_INCOME_EXIT"),
 }
+
+
+def wheel_and_back(game):
+    # The HUD's wheel button opens the prize wheel; its close button leads back to the title.
+    if game.locate("button SPINNER_ENTER") is None:
+        return
+    press_button(game, "SPINNER_ENTER")
+    wait_for(game, "the prize wheel", lambda s: page_state(s, "SPINNER_SCREEN") == "SHOWN", 5)
+    press_button(game, "SPINNER_LEAVE", page="SPINNER_SCREEN")
+    wait_for(game, "the wheel closing", lambda s: page_state(s, "SPINNER_SCREEN") is None
+             and s["state"] == "TITLE_SCREEN", 5)
+    print("  opened and closed the prize wheel with its buttons")
 
 
 def main():
@@ -464,7 +472,8 @@ def main():
             unlock_the_hud(game)
         if unlock:
             missions_and_back(game)
-        buttons_without_pages(game, unlock)
+        shop_and_bonus_and_back(game, unlock)
+        wheel_and_back(game)
         merge_a_pair(game)
         print(f"window {game.width}x{game.height}: every press landed")
         return 0

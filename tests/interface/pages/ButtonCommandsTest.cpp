@@ -74,7 +74,7 @@ constexpr const char* SOUND = "-> BUTTON_PRESS. Check sounds list.";
 constexpr const char* IDLE_TIMER = "cFTUEManager.ResetIdleTimer";
 
 const std::set<int> RESERVED = {26, 27, 50, 67, 95, 105, 110};
-const std::set<int> FEEDBACK_ONLY = {3, 4, 5, 6, 20, 24, 25, 31, 47, 51, 54, 76, 85, 86, 87, 88, 89, 90, 91};
+const std::set<int> FEEDBACK_ONLY = {3, 4, 5, 6, 20, 24, 25, 47, 51, 54, 76, 85, 86, 87, 88, 89, 90, 91};
 
 // What each command reaches in this scene, in order (log lines and page hooks). The commands
 // missing here show nothing in this scene: their condition does not hold or their target is not
@@ -183,6 +183,7 @@ const std::map<int, cGameManager::eState> STATE_AFTER = {
 // Commands that reach nothing observable in this scene, each for its reason.
 const std::set<int> QUIET_HERE = {
     11,  // screen recording is not available on this shell
+    31,  // no balloon is out: the tap pops nothing
     59,  // no gems account: the balloon's price cannot be paid
     64,  // the game is not on the title screen: refused (its press sound is stopped)
     98,  // no gems account
