@@ -21,6 +21,7 @@
 #include "services/analytics/cAnalyticsManager.h"
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
 #include <fmt/format.h>
 #include <numbers>
@@ -145,7 +146,9 @@ void cSpinnerScreen::OnGemButtonPressed()
     }
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("SPINNER", "SpinnerCost", cost);
+        analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SINK,
+                                       cAnalyticsManager::eCustomResourceItemType::SPINNER, "SpinnerCost",
+                                       cost, cAnalyticsManager::eCustomResourceCurrency::GEMS);
     }
 }
 
@@ -169,7 +172,9 @@ void cSpinnerScreen::OnVideoAdWatchedSuccessfully()
     }
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("SPINNER", "SpinnerCost", 1);
+        analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SINK,
+                                       cAnalyticsManager::eCustomResourceItemType::SPINNER, "SpinnerCost", 1,
+                                       cAnalyticsManager::eCustomResourceCurrency::ADS);
     }
 }
 
@@ -341,7 +346,15 @@ void cSpinnerScreen::GiveWonPrize()
               prize.m_nDuration, m_bIsVideoSpin ? "video" : "gem");
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("SPINNER", type, prize.m_nPrizeValue);
+        const auto kind = std::string_view(currency) == "GEMS"
+                              ? cAnalyticsManager::eCustomResourceCurrency::GEMS
+                          : std::string_view(currency) == "MYSTERY_BOXES"
+                              ? cAnalyticsManager::eCustomResourceCurrency::MYSTERY_BOXES
+                              : cAnalyticsManager::eCustomResourceCurrency::BOOSTS;
+        analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SOURCE,
+                                       cAnalyticsManager::eCustomResourceItemType::SPINNER, type,
+                                       prize.m_nPrizeValue, kind);
+        analytics->SpinnerReward(m_bIsVideoSpin, type); // a free spin is a video spin
     }
     PlaySound(eSound::SPINNER_WIN);
     if (Main::PurchaseSuccessfulScreen != nullptr)

@@ -190,6 +190,6 @@ TEST_F(UserNotifications, AllowingWhileTheSwitchIsOffOffersTheSettingsOnce)
     const auto alerts = NativeServices::Device().ShownAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].m_Dialog.m_sTitle, "Notifications");
-    EXPECT_EQ(Main::ZovApp->m_LastMessageType, ZovApp::eNativeMessageType::NATIVE_MESSAGE_GO_TO_SETTINGS);
+    EXPECT_EQ(Main::ZovApp->m_LastNativeMessageType, ZovApp::eNativeMessageType::NATIVE_MESSAGE_GO_TO_SETTINGS);
 }
 } // namespace
