@@ -5,6 +5,7 @@
 #include "core/remotedata/cRemoteDataConfig.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "features/upgrades/UpgradesScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/board/cMergeItemDataTable.h"
 #include "floor/pickups/cPickupSettings.h"
@@ -111,6 +112,7 @@ void RegisterGameChecks()
     Register("screens", ScreenData::Validate);
     Register("pickups", cPickupSettings::ValidateDataFile);
     Register("shop", ValidateShopFloorData);
+    Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }

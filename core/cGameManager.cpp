@@ -14,7 +14,9 @@
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "features/cVIPPassManager.h"
+#include "features/shop/cUpgradeUnlockScreen.h"
 #include "features/tutorial/cFTUEManager.h"
+#include "features/upgrades/cUpgradeManager.h"
 #include "interface/audio/cAudioManager.h"
 #include "interface/pages/cPopupManager.h"
 #include "interface/pages/cUIManager.h"
@@ -169,7 +171,10 @@ void cGameManager::Start()
 
 void cGameManager::Update()
 {
-    // No decor upgrade can be offered: there is no upgrade check here.
+    if (m_State == eState::TITLE_SCREEN || m_State == eState::STORE_SCREEN)
+    {
+        CheckUpgradeReached();
+    }
     if (m_State != eState::TRANSITION)
     {
         return;
@@ -192,6 +197,29 @@ void cGameManager::Update()
         }
         StartState(m_TransitionToState);
     }
+}
+
+void cGameManager::CheckUpgradeReached()
+{
+    // Offers a decor upgrade that has become affordable, while nothing covers the shop floor (the
+    // advert library shows no advert over the game, so none is on screen here).
+    if (Main::UpgradeManager == nullptr ||
+        (Main::PopupManager != nullptr && Main::PopupManager->IsAnyPopupShown()))
+    {
+        return;
+    }
+    if (Main::UIManager != nullptr && Main::UIManager->TryGetPage(cPage::ePage::CHEF_SCREEN) != nullptr &&
+        Main::UIManager->IsPageActive(cPage::ePage::CHEF_SCREEN))
+    {
+        return;
+    }
+    const cFTUEManager* tutorial = Main::FTUEManager;
+    if (tutorial != nullptr && tutorial->IsAnyTutorialActive() &&
+        !tutorial->IsTutorialActive(cFTUEManager::eType::UPGRADES))
+    {
+        return;
+    }
+    Main::UpgradeManager->CheckUpgradeReached();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -423,6 +451,17 @@ void cGameManager::PageTransitionInEnded(cPage::ePage page)
             {
                 store->SetButtonsInteractable(true);
             }
+        }
+        break;
+    case cPage::ePage::UPGRADE_UNLOCKED_POPUP_SCREEN:
+        if (Main::FTUEManager != nullptr &&
+            Main::FTUEManager->IsTutorialActive(cFTUEManager::eType::UPGRADES))
+        {
+            Main::FTUEManager->ProgressTutorial(cFTUEManager::eContinueType::ON_UPGRADE_SHOWN);
+        }
+        if (Main::UpgradeUnlockScreen != nullptr)
+        {
+            Main::UpgradeUnlockScreen->OnTransitionedIn();
         }
         break;
     case cPage::ePage::NEW_TIER_POPUP_SCREEN:

@@ -34,4 +34,7 @@ void RegisterBoardSection();
 void RegisterRequestSection();
 // hud (the texts the main view and the top bar show: balances, income, multiplier, XP, buttons).
 void RegisterHudSection();
+// upgrades (levels: id, type, level, state, timeLeft; decor per type: owned level, object shown;
+// effects per category; progress; reachedIndex; swap).
+void RegisterUpgradesSection();
 } // namespace HeadlessDump

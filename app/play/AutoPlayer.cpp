@@ -254,9 +254,17 @@ bool AutoPlayer::MergePair()
     return false;
 }
 
+bool AutoPlayer::BuyUpgrade()
+{
+    const bool moved = m_Upgrades.BuyUpgrade([this](const Vec2& point) { Tap(point); },
+                                             static_cast<double>(m_iFramesRun) * m_fFrameSeconds);
+    m_Counts.m_iUpgradesBought = m_Upgrades.GetBought();
+    return moved;
+}
+
 bool AutoPlayer::PlayOneMove()
 {
-    return ClosePopup() || ContinueBanner() || OpenBox() || ServeCustomer() || MergePair();
+    return ClosePopup() || ContinueBanner() || BuyUpgrade() || OpenBox() || ServeCustomer() || MergePair();
 }
 
 void AutoPlayer::Play(double seconds)

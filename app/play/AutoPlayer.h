@@ -12,6 +12,7 @@
 // onto a table (a served cake pays on the drop) and as other coins otherwise (new-tier rewards,
 // floor coins).
 
+#include "app/play/PlayUpgrades.h"
 #include "core/currency/cCurrencyTier.h"
 #include "engine/Math.h"
 
@@ -28,6 +29,7 @@ public:
         int m_iBoxesOpened = 0;
         int m_iServes = 0;
         int m_iMerges = 0;
+        int m_iUpgradesBought = 0; // presses of an upgrade card's buy button
         // Coins credited while playing, by source (see the header comment).
         cCurrencyTier m_CoinsFromServing;
         cCurrencyTier m_CoinsFromLevelRewards;
@@ -61,6 +63,7 @@ private:
     bool OpenBox();
     bool ServeCustomer();
     bool MergePair();
+    bool BuyUpgrade();
 
     float m_fFrameSeconds;
     std::function<void()> m_RunFrame;
@@ -68,4 +71,5 @@ private:
     long long m_iFramesRun = 0;
     // A serving drag is under way: its frames' coins (other than level rewards) are the serving's.
     bool m_bServing = false;
+    PlayUpgrades m_Upgrades;
 };

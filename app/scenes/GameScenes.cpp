@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "features/upgrades/UpgradesScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/pickups/PickupScene.h"
 #include "floor/requests/RequestScene.h"
@@ -73,6 +74,8 @@ void RegisterGameScenes()
             AddCoreLoop(scene);
             AddFloorPickups(scene); // waypoints and coin popups
             AddShopFloor(scene);    // tables, customers, the waiter, the income multiplier
+            // The decor upgrade table and the decor it draws on the shop floor.
+            AddDecorUpgrades(scene);
             AddPageSystem(scene);
             AddTitleScreenInput(scene); // after the page system: it registers with the router
             AddShopCamera(scene);       // after the page system: the safe area goes beside the UI manager

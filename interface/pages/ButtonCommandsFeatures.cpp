@@ -4,9 +4,12 @@
 #include "core/Main.h"
 #include "core/currency/cCurrencyManager.h"
 #include "core/savedata/cSaveDataStats.h"
+#include "engine/GameObject.h"
 #include "features/shop/cGemStoreScreen.h"
 #include "features/shop/cStoreScreen.h"
+#include "features/shop/cStoreUpgradeCard.h"
 #include "features/shop/cUpgradeChancePopupScreen.h"
+#include "features/shop/cUpgradeUnlockScreen.h"
 #include "features/spinner/cSpinnerScreen.h"
 #include "features/tutorial/cFTUEScreen.h"
 #include "interface/audio/cAudioManager.h"
@@ -246,6 +249,39 @@ void UpgradeUnlockedPopupExit(cButton&)
     }
 }
 
+void UpgradeUnlockedPopupSkip(cButton&)
+{
+    if (Main::UpgradeUnlockScreen != nullptr)
+    {
+        Main::UpgradeUnlockScreen->Buy();
+    }
+}
+
+void UpgradeUnlockedPopupWatchAd(cButton&)
+{
+    if (Main::UpgradeUnlockScreen != nullptr)
+    {
+        Main::UpgradeUnlockScreen->WatchVideo();
+    }
+}
+
+// The buttons of a shop upgrade card reach the card they sit on.
+void StoreUpgradeBuy(cButton& button)
+{
+    if (auto* card = button.GetGameObject()->GetComponentInParent<cStoreUpgradeCard>())
+    {
+        card->OnButtonPress();
+    }
+}
+
+void StoreUpgradeWatchAd(cButton& button)
+{
+    if (auto* card = button.GetGameObject()->GetComponentInParent<cStoreUpgradeCard>())
+    {
+        card->OnVideoButtonPress();
+    }
+}
+
 void SpinnerEnter(cButton&)
 {
     BottomBar(eState::SPINNER_SCREEN);
@@ -295,6 +331,10 @@ constexpr std::array ROWS = {
     Row(B::FACEBOOK_LIKE, "FACEBOOK_LIKE", FacebookLike),
     Row(B::UPGRADE_UNLOCKED_POPUP_EXIT, "UPGRADE_UNLOCKED_POPUP_EXIT", UpgradeUnlockedPopupExit),
     Row(B::STORE_ENTER_LIKES, "STORE_ENTER_LIKES", StoreEnterLikes),
+    Row(B::UPGRADE_UNLOCKED_POPUP_SKIP, "UPGRADE_UNLOCKED_POPUP_SKIP", UpgradeUnlockedPopupSkip),
+    Row(B::UPGRADE_UNLOCKED_POPUP_WATCH_AD, "UPGRADE_UNLOCKED_POPUP_WATCH_AD", UpgradeUnlockedPopupWatchAd),
+    Row(B::STORE_UPGRADE_BUY, "STORE_UPGRADE_BUY", StoreUpgradeBuy),
+    Row(B::STORE_UPGRADE_WATCH_AD, "STORE_UPGRADE_WATCH_AD", StoreUpgradeWatchAd),
 };
 } // namespace
 

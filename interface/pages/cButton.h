@@ -130,7 +130,11 @@ public:
         STORE_ENTER_LIKES = 107,
         QB_DISABLED = 108,
         UPDATE_CLOSE = 109,
-        COUNT = 111,
+        UPGRADE_UNLOCKED_POPUP_SKIP = 111,
+        UPGRADE_UNLOCKED_POPUP_WATCH_AD = 112,
+        STORE_UPGRADE_BUY = 113,
+        STORE_UPGRADE_WATCH_AD = 114,
+        COUNT = 115,
     };
 
     // The enumerator name of an id ("STORE_ENTER"); a reserved or unknown value gives its number.

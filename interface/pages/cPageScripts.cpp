@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "features/shop/cGemStoreScreen.h"
+#include "features/shop/cUpgradeChancePopupScreen.h"
+#include "features/shop/cUpgradeUnlockScreen.h"
 #include "floor/pickups/PickupScene.h"
 #include "interface/screens/ScreenPageScripts.h"
 #include "interface/screens/cTitleScreen.h"
@@ -13,6 +15,12 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
     {
     case cPage::ePage::GEM_STORE_SCREEN:
         pageObject.AddComponent<cGemStoreScreen>();
+        break;
+    case cPage::ePage::UPGRADE_CHANCE_POPUP_SCREEN:
+        pageObject.AddComponent<cUpgradeChancePopupScreen>();
+        break;
+    case cPage::ePage::UPGRADE_UNLOCKED_POPUP_SCREEN:
+        pageObject.AddComponent<cUpgradeUnlockScreen>();
         break;
     case cPage::ePage::PICKUP_OVERLAY_SCREEN:
         AddPickupOverlayScripts(pageObject); // the flying pickups' layer

@@ -1,4 +1,4 @@
-// The single table of interface commands: every one of the 111 ids, the common steps of a press in
+// The single table of interface commands: every id, the common steps of a press in
 // their order, what each command reaches, and the back key.
 
 #include "PageSceneTest.h"
@@ -187,6 +187,10 @@ const std::set<int> QUIET_HERE = {
     64,  // the game is not on the title screen: refused (its press sound is stopped)
     98,  // no gems account
     108, // not on the title screen; the press is counted in the player record
+    111, // no upgrade-unlock popup: no level to skip
+    112, // no upgrade-unlock popup: no level to shorten
+    113, // the button sits on no upgrade card
+    114, // the button sits on no upgrade card
 };
 
 class ButtonCommandsTest : public PageSceneTest
@@ -330,7 +334,7 @@ protected:
 TEST_F(ButtonCommandsTest, TheTableHoldsEveryIdOnceInOrder)
 {
     const auto& table = cButtonCommands::Table();
-    ASSERT_EQ(table.size(), 111u);
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(B::COUNT));
     std::set<std::string> names;
     for (std::size_t i = 0; i < table.size(); ++i)
     {
@@ -362,7 +366,7 @@ TEST_F(ButtonCommandsTest, TheTableHoldsEveryIdOnceInOrder)
 // command of their own give the common steps and nothing else.
 TEST_F(ButtonCommandsTest, EveryIdRunsTheCommonStepsInOrderThenItsCommand)
 {
-    for (int id = 0; id <= 110; ++id)
+    for (int id = 0; id < static_cast<int>(B::COUNT); ++id)
     {
         SCOPED_TRACE("id " + std::to_string(id) + " " + cButton::ButtonName(static_cast<B>(id)));
         World::Reset();
