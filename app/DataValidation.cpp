@@ -8,6 +8,7 @@
 #include "features/shop/ShopScene.h"
 #include "features/missions/MissionsScene.h"
 #include "features/spinner/SpinnerScene.h"
+#include "features/upgrades/UpgradesScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/board/cMergeItemDataTable.h"
 #include "floor/pickups/cPickupSettings.h"
@@ -120,6 +121,7 @@ void RegisterGameChecks()
     Register("shop", ValidateShopFloorData);
     Register("store", ValidateShopData); // the in-game shop's boosts and offers
     Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
+    Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }

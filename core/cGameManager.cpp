@@ -17,7 +17,9 @@
 #include "features/cVIPPassManager.h"
 #include "features/spinner/cBalloonScreen.h"
 #include "features/spinner/cSpinnerScreen.h"
+#include "features/shop/cUpgradeUnlockScreen.h"
 #include "features/tutorial/cFTUEManager.h"
+#include "features/upgrades/cUpgradeManager.h"
 #include "interface/audio/cAudioManager.h"
 #include "interface/pages/cPopupManager.h"
 #include "interface/pages/cUIManager.h"
@@ -186,7 +188,10 @@ void cGameManager::ShowInGameBanner()
 
 void cGameManager::Update()
 {
-    // No decor upgrade can be offered: there is no upgrade check here.
+    if (m_State == eState::TITLE_SCREEN || m_State == eState::STORE_SCREEN)
+    {
+        CheckUpgradeReached();
+    }
     if (m_State != eState::TRANSITION)
     {
         return;
@@ -209,6 +214,29 @@ void cGameManager::Update()
         }
         StartState(m_TransitionToState);
     }
+}
+
+void cGameManager::CheckUpgradeReached()
+{
+    // Offers a decor upgrade that has become affordable, while nothing covers the shop floor (the
+    // advert library shows no advert over the game, so none is on screen here).
+    if (Main::UpgradeManager == nullptr ||
+        (Main::PopupManager != nullptr && Main::PopupManager->IsAnyPopupShown()))
+    {
+        return;
+    }
+    if (Main::UIManager != nullptr && Main::UIManager->TryGetPage(cPage::ePage::CHEF_SCREEN) != nullptr &&
+        Main::UIManager->IsPageActive(cPage::ePage::CHEF_SCREEN))
+    {
+        return;
+    }
+    const cFTUEManager* tutorial = Main::FTUEManager;
+    if (tutorial != nullptr && tutorial->IsAnyTutorialActive() &&
+        !tutorial->IsTutorialActive(cFTUEManager::eType::UPGRADES))
+    {
+        return;
+    }
+    Main::UpgradeManager->CheckUpgradeReached();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -441,6 +469,17 @@ void cGameManager::PageTransitionInEnded(cPage::ePage page)
             {
                 store->SetButtonsInteractable(true);
             }
+        }
+        break;
+    case cPage::ePage::UPGRADE_UNLOCKED_POPUP_SCREEN:
+        if (Main::FTUEManager != nullptr &&
+            Main::FTUEManager->IsTutorialActive(cFTUEManager::eType::UPGRADES))
+        {
+            Main::FTUEManager->ProgressTutorial(cFTUEManager::eContinueType::ON_UPGRADE_SHOWN);
+        }
+        if (Main::UpgradeUnlockScreen != nullptr)
+        {
+            Main::UpgradeUnlockScreen->OnTransitionedIn();
         }
         break;
     case cPage::ePage::NEW_TIER_POPUP_SCREEN:

@@ -88,6 +88,8 @@ public:
 
     // Enters a state: hides the last bottom-bar page, then shows the new state's page.
     void StartState(eState newState, bool bAfterAds = false);
+    // The per-frame decor upgrade check of the shop floor and the shop (cUpgradeManager.CheckUpgradeReached).
+    void CheckUpgradeReached();
     // Covers the screen with the transition page for m_TransitionTime, then starts nextState.
     void TransitionToState(eState nextState);
     // Starts the asynchronous clean-up the transition waits for.

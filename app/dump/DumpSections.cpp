@@ -16,6 +16,7 @@ void RegisterGameSections()
     RegisterRemoteSection();
     RegisterPickupSection();
     RegisterXPSection();
+    RegisterUpgradesSection();
     RegisterPopupsSection();
     RegisterCameraSection();
     RegisterFloorSection();

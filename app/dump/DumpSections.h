@@ -55,4 +55,7 @@ void RegisterWheelSection();
 void RegisterBalloonSection();
 // badges (each registered badge: type, shown, free), badgeCheckPending.
 void RegisterBadgesSection();
+// upgrades (levels: id, type, level, state, timeLeft; decor per type: owned level, object shown;
+// effects per category; progress; reachedIndex; swap).
+void RegisterUpgradesSection();
 } // namespace HeadlessDump

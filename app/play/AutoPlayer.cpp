@@ -257,12 +257,20 @@ bool AutoPlayer::MergePair()
     return false;
 }
 
+bool AutoPlayer::BuyUpgrade()
+{
+    const bool moved = m_Upgrades.BuyUpgrade([this](const Vec2& point) { Tap(point); },
+                                             static_cast<double>(m_iFramesRun) * m_fFrameSeconds);
+    m_Counts.m_iUpgradesBought = m_Upgrades.GetBought();
+    return moved;
+}
+
 bool AutoPlayer::PlayOneMove()
 {
     const PlayWheel::TapFn tap = [this](const Vec2& point) { Tap(point); };
     return ClosePopup() || ContinueBanner() || PlayMissions::CollectFinished(tap, m_Counts.m_iMissionsCollected) ||
            PlayWheel::PopBalloon(tap, m_Counts.m_iBalloonsPopped) ||
-           PlayWheel::SpinFreeWheel(tap, m_Counts.m_iWheelSpins) || BuyFromShop() || OpenBox() ||
+           PlayWheel::SpinFreeWheel(tap, m_Counts.m_iWheelSpins) || BuyUpgrade() || BuyFromShop() || OpenBox() ||
            ServeCustomer() || MergePair();
 }
 

@@ -12,6 +12,7 @@
 // onto a table (a served cake pays on the drop) and as other coins otherwise (new-tier rewards,
 // floor coins).
 
+#include "app/play/PlayUpgrades.h"
 #include "core/currency/cCurrencyTier.h"
 #include "engine/Math.h"
 
@@ -35,6 +36,7 @@ public:
         int m_iMissionsCollected = 0;
         int m_iWheelSpins = 0; // free wheel spins started
         int m_iBalloonsPopped = 0;
+        int m_iUpgradesBought = 0; // presses of an upgrade card's buy button
         // Coins credited while playing, by source (see the header comment).
         cCurrencyTier m_CoinsFromServing;
         cCurrencyTier m_CoinsFromLevelRewards;
@@ -69,6 +71,7 @@ private:
     bool ServeCustomer();
     bool MergePair();
     bool BuyFromShop();
+    bool BuyUpgrade();
 
     float m_fFrameSeconds;
     std::function<void()> m_RunFrame;
@@ -77,4 +80,5 @@ private:
     std::shared_ptr<PlayShop> m_Shop;
     // A serving drag is under way: its frames' coins (other than level rewards) are the serving's.
     bool m_bServing = false;
+    PlayUpgrades m_Upgrades;
 };

@@ -14,6 +14,7 @@
 #include "features/shop/ShopScene.h"
 #include "features/missions/MissionsScene.h"
 #include "features/spinner/SpinnerScene.h"
+#include "features/upgrades/UpgradesScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/pickups/PickupScene.h"
 #include "floor/requests/RequestScene.h"
@@ -85,6 +86,8 @@ void RegisterGameScenes()
             AddFloorPickups(scene); // waypoints and coin popups
             AddShopFloor(scene);    // tables, customers, the waiter, the income multiplier
             AddShop(scene);         // the shop's offers and boosts, before the pages are made
+            // The decor upgrade table and the decor it draws on the shop floor.
+            AddDecorUpgrades(scene);
             AddPageSystem(scene);
             AddTitleScreenInput(scene); // after the page system: it registers with the router
             AddShopCamera(scene);       // after the page system: the safe area goes beside the UI manager

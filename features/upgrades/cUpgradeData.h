@@ -1,11 +1,49 @@
 #pragma once
-// The decor-upgrade data asset: what the interface's likes bar reads. It holds no upgrade levels.
+// The decor upgrade table (editor data, data/config/upgrades.json; remote data may replace its
+// values). The list order is the order of the shop's upgrade cards and of every search below.
+//
+// Rules a table must keep (`--validate-data` rejects one that breaks them):
+// - per type the levels 1, 2, 3 ... without gaps, each (type, level) pair once;
+// - ids distinct and within 0..31 (the player record keeps 32 upgrade items);
+// - prices above 0 and not falling along the list, effects within 0..1, times not negative;
+// - every name and description term has an English text.
+
+#include "core/currency/cCurrencyTier.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cUpgradeLevelData;
 
 class cUpgradeData
 {
 public:
-    // Progress of the likes balance toward the next decor upgrade (the bar clamps it to 0..1).
-    float GetNextUpgradeProgress() const { return m_fNextUpgradeProgress; }
+    cUpgradeData();
+    ~cUpgradeData();
+    cUpgradeData(const cUpgradeData&);
+    cUpgradeData& operator=(const cUpgradeData&);
 
-    float m_fNextUpgradeProgress = 0.0f;
+    std::vector<cUpgradeLevelData> m_LevelDatas;
+
+    template <class V> void Visit(V& v) { v("m_LevelDatas", m_LevelDatas); }
+
+    // The entry at the index, none outside the list.
+    cUpgradeLevelData* GetLevelData(int index);
+    const cUpgradeLevelData* GetLevelData(int index) const;
+    // The first entry of that type and level, none when the table has none.
+    const cUpgradeLevelData* GetLevelData(std::int32_t type, int level) const;
+    cUpgradeLevelData* GetLevelData(std::int32_t type, int level);
+    // The largest level of the type, 0 when it has none.
+    int GetHighestLevel(std::int32_t type) const;
+    // The index of the first entry the likes can buy now, -1 when none.
+    int GetUpgradeReachedIndex() const;
+    // The likes balance's progress from the price before the first LOCKED entry to its price (1
+    // when nothing is LOCKED; two equal prices in a row count as full progress).
+    double GetNextUpgradeProgress() const;
+    // Runs every entry's finish test in list order.
+    void FinishTests();
+
+    // The broken rules, each naming its entry and field.
+    std::vector<std::string> CheckValues() const;
 };

@@ -9,7 +9,9 @@
 #include "features/missions/cMissionScreen.h"
 #include "features/shop/cGemStoreScreen.h"
 #include "features/shop/cStoreScreen.h"
+#include "features/shop/cStoreUpgradeCard.h"
 #include "features/shop/cUpgradeChancePopupScreen.h"
+#include "features/shop/cUpgradeUnlockScreen.h"
 #include "features/spinner/cSpinnerScreen.h"
 #include "features/tutorial/cFTUEScreen.h"
 #include "interface/audio/cAudioManager.h"
@@ -292,6 +294,39 @@ void UpgradeUnlockedPopupExit(cButton&)
     }
 }
 
+void UpgradeUnlockedPopupSkip(cButton&)
+{
+    if (Main::UpgradeUnlockScreen != nullptr)
+    {
+        Main::UpgradeUnlockScreen->Buy();
+    }
+}
+
+void UpgradeUnlockedPopupWatchAd(cButton&)
+{
+    if (Main::UpgradeUnlockScreen != nullptr)
+    {
+        Main::UpgradeUnlockScreen->WatchVideo();
+    }
+}
+
+// The buttons of a shop upgrade card reach the card they sit on.
+void StoreUpgradeBuy(cButton& button)
+{
+    if (auto* card = button.GetGameObject()->GetComponentInParent<cStoreUpgradeCard>())
+    {
+        card->OnButtonPress();
+    }
+}
+
+void StoreUpgradeWatchAd(cButton& button)
+{
+    if (auto* card = button.GetGameObject()->GetComponentInParent<cStoreUpgradeCard>())
+    {
+        card->OnVideoButtonPress();
+    }
+}
+
 void SpinnerEnter(cButton&)
 {
     BottomBar(eState::SPINNER_SCREEN);
@@ -346,6 +381,10 @@ constexpr std::array ROWS = {
     Row(B::MISSION_REWARD_PANEL_COLLECT, "MISSION_REWARD_PANEL_COLLECT", MissionRewardPanelCollect),
     Row(B::MISSION_TAB_STANDARD, "MISSION_TAB_STANDARD", MissionTabStandard),
     Row(B::MISSION_TAB_DAILY, "MISSION_TAB_DAILY", MissionTabDaily),
+    Row(B::UPGRADE_UNLOCKED_POPUP_SKIP, "UPGRADE_UNLOCKED_POPUP_SKIP", UpgradeUnlockedPopupSkip),
+    Row(B::UPGRADE_UNLOCKED_POPUP_WATCH_AD, "UPGRADE_UNLOCKED_POPUP_WATCH_AD", UpgradeUnlockedPopupWatchAd),
+    Row(B::STORE_UPGRADE_BUY, "STORE_UPGRADE_BUY", StoreUpgradeBuy),
+    Row(B::STORE_UPGRADE_WATCH_AD, "STORE_UPGRADE_WATCH_AD", StoreUpgradeWatchAd),
 };
 } // namespace
 

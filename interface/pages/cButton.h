@@ -138,7 +138,12 @@ public:
         MISSION_TAB_STANDARD = 114,
         MISSION_TAB_DAILY = 115,
         DECLINE_PRIVACY = 116,
-        COUNT = 117,
+        // The upgrade-unlock popup's skip and video buttons, an upgrade card's buy and video buttons.
+        UPGRADE_UNLOCKED_POPUP_SKIP = 117,
+        UPGRADE_UNLOCKED_POPUP_WATCH_AD = 118,
+        STORE_UPGRADE_BUY = 119,
+        STORE_UPGRADE_WATCH_AD = 120,
+        COUNT = 121,
     };
 
     // The enumerator name of an id ("STORE_ENTER"); a reserved or unknown value gives its number.

@@ -1,5 +1,5 @@
 #pragma once
-// The single table of interface commands: one row per cButton::eButton id, 0 to 110, in id order.
+// The single table of interface commands: one row per cButton::eButton id, 0 to COUNT - 1, in id order.
 // Each row names its id, says whether the common feedback applies to it (the haptics switch gives no
 // haptic tick of its own press, the sounds switch plays the press sound only after its toggle) and
 // holds its command; reserved ids and ids that only give feedback hold none. A row that only hides
@@ -48,7 +48,7 @@ public:
     static constexpr std::size_t COUNT = static_cast<std::size_t>(cButton::eButton::COUNT);
 
     static const std::array<sEntry, COUNT>& Table();
-    // The entry of an id; none outside 0 to 110.
+    // The entry of an id; none outside 0 to COUNT - 1.
     static const sEntry* Find(cButton::eButton button);
 
     // One press of the button: the common steps, then its command.

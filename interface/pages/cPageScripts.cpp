@@ -11,6 +11,9 @@
 #include "features/spinner/cBalloonController.h"
 #include "features/spinner/cBalloonScreen.h"
 #include "features/spinner/cSpinnerScreen.h"
+        break;
+#include "features/shop/cUpgradeChancePopupScreen.h"
+#include "features/shop/cUpgradeUnlockScreen.h"
 #include "floor/pickups/PickupScene.h"
 #include "interface/screens/ScreenPageScripts.h"
 #include "interface/screens/cTitleScreen.h"
@@ -30,6 +33,12 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
         break;
     case cPage::ePage::SPINNER_SCREEN:
         pageObject.AddComponent<cSpinnerScreen>();
+        break;
+    case cPage::ePage::UPGRADE_CHANCE_POPUP_SCREEN:
+        pageObject.AddComponent<cUpgradeChancePopupScreen>();
+        break;
+    case cPage::ePage::UPGRADE_UNLOCKED_POPUP_SCREEN:
+        pageObject.AddComponent<cUpgradeUnlockScreen>();
         break;
     case cPage::ePage::PICKUP_OVERLAY_SCREEN:
         AddPickupOverlayScripts(pageObject); // the flying pickups' layer

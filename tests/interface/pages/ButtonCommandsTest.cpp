@@ -1,4 +1,4 @@
-// The single table of interface commands: every one of the 116 ids, the common steps of a press in
+// The single table of interface commands: every id, the common steps of a press in
 // their order, what each command reaches, and the back key.
 
 #include "PageSceneTest.h"
@@ -195,6 +195,10 @@ const std::set<int> QUIET_HERE = {
     113,
     114,
     115,
+    117, // no upgrade-unlock popup: no level to skip
+    118, // no upgrade-unlock popup: no level to shorten
+    119, // the button sits on no upgrade card
+    120, // the button sits on no upgrade card
 };
 
 class ButtonCommandsTest : public PageSceneTest
@@ -338,7 +342,7 @@ protected:
 TEST_F(ButtonCommandsTest, TheTableHoldsEveryIdOnceInOrder)
 {
     const auto& table = cButtonCommands::Table();
-    ASSERT_EQ(table.size(), 117u);
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(B::COUNT));
     std::set<std::string> names;
     for (std::size_t i = 0; i < table.size(); ++i)
     {

@@ -19,6 +19,7 @@
 #include "engine/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "features/upgrades/cUpgradeLevelData.h"
 #include "features/upgrades/cUpgradeManager.h"
 #include "features/xp/cXPManager.h"
 #include "interface/presentation/cQualityManager.h"
@@ -173,9 +174,17 @@ TEST_F(SmallComponentsTest, TheXPBarStartsAtItsMinimumFill)
 
 TEST_F(SmallComponentsTest, TheLikesBarShowsTheUpgradeProgressClamped)
 {
-    auto* upgrades = m_Scene->CreateObject("UpgradeManager")->AddComponent<cUpgradeManager>();
-    Main::UpgradeManager = upgrades;
-    upgrades->m_UpgradeData.m_fNextUpgradeProgress = 1.7f;
+    GameObject* services = m_Scene->CreateObject("Services", false);
+    services->AddComponent<cSaveDataComponent_Player>();
+    auto* currencies = services->AddComponent<cCurrencyManager>();
+    auto* upgrades = services->AddComponent<cUpgradeManager>();
+    cUpgradeLevelData level;
+    level.m_ID = 0;
+    level.m_Price = cCurrencyTier(0, 100.0, true);
+    upgrades->m_UpgradeData.m_LevelDatas.push_back(level);
+    services->SetActive(true);
+    Frame();
+    currencies->AddCurrency(cCurrencyManager::eCurrencies::LIKES, cCurrencyTier(0, 170.0, true));
     GameObject* object = m_Scene->CreateObject("LikesBar", false);
     auto* slider = object->AddComponent<Slider>();
     auto* bar = object->AddComponent<cProgressBar>();
@@ -183,9 +192,8 @@ TEST_F(SmallComponentsTest, TheLikesBarShowsTheUpgradeProgressClamped)
     bar->m_Slider = slider;
     object->SetActive(true);
     EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
-    upgrades->m_UpgradeData.m_fNextUpgradeProgress = 0.25f;
-    cEventManager::OnCurrencyTypeChanged[static_cast<std::size_t>(cCurrencyManager::eCurrencies::LIKES)]
-        .Raise();
+    ASSERT_TRUE(
+        currencies->RemoveCurrency(cCurrencyManager::eCurrencies::LIKES, cCurrencyTier(0, 145.0, true)));
     EXPECT_FLOAT_EQ(slider->Value(), 0.25f);
     cEventManager::OnCurrencyTypeChanged[static_cast<std::size_t>(cCurrencyManager::eCurrencies::COINS)]
         .Raise();

@@ -14,6 +14,8 @@
 #include "engine/Json.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "features/upgrades/cUpgrade.h"
+#include "features/upgrades/cUpgradeLevelData.h"
 #include "features/upgrades/cUpgradeManager.h"
 #include "interface/screens/ScreenData.h"
 #include "interface/screens/cChangeLanguageButton.h"
@@ -247,7 +249,26 @@ protected:
 TEST_F(PlayerProfileScreenTest, ShowsTheLevelTheEffectsInWholePercentAndTheLifetimeTotals)
 {
     Main::SaveDataPlayer()->m_Level = 2;
-    m_Upgrades->m_CategoryEffects = {0.156f, 0.05f, 0.15f}; // earnings, discount, tapping
+    // One owned level per category: earnings, discount, tapping (the page recalculates them).
+    using eCategory = cUpgradeManager::eUpgradeCategory;
+    const auto owned = [this](int id, cUpgradeManager::eUpgradeTypes type, eCategory category, float effect)
+    {
+        cUpgradeLevelData level;
+        level.m_ID = id;
+        level.m_Type = type;
+        level.m_Category = category;
+        level.m_Effect = effect;
+        m_Upgrades->m_UpgradeData.m_LevelDatas.push_back(level);
+        cUpgrade upgrade;
+        upgrade.m_Type = type;
+        upgrade.m_Manager = m_Upgrades;
+        m_Upgrades->m_Upgrades.push_back(upgrade);
+        Main::SaveDataPlayer()->SetUpgradeItemState(
+            id, static_cast<std::int32_t>(cUpgradeManager::eState::UNLOCKED));
+    };
+    owned(0, cUpgradeManager::eUpgradeTypes::WINDOW, eCategory::EARNINGS, 0.156f);
+    owned(1, cUpgradeManager::eUpgradeTypes::CLUTTER, eCategory::COST_REDUCTION, 0.05f);
+    owned(2, cUpgradeManager::eUpgradeTypes::CLOCK, eCategory::TAPPING, 0.15f);
     Main::SaveDataStats()->IncreaseStat(cSaveDataStats::eStats::MERGED_ITEM, 42, true);
     m_Currencies->AddCurrency(cCurrencyManager::eCurrencies::COINS, cCurrencyTier(0, 120.0, true));
     m_UI->ShowPage(ePage::PLAYER_PROFILE_SCREEN);

@@ -1,0 +1,187 @@
+#include "features/upgrades/cUpgradeData.h"
+
+#include "core/Main.h"
+#include "core/currency/cCurrencyManager.h"
+#include "core/savedata/cSaveDataPlayer.h"
+#include "core/utils/cLocalization.h"
+#include "features/upgrades/cUpgradeLevelData.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace
+{
+using eState = cUpgradeManager::eState;
+} // namespace
+
+cUpgradeData::cUpgradeData() = default;
+cUpgradeData::~cUpgradeData() = default;
+cUpgradeData::cUpgradeData(const cUpgradeData&) = default;
+cUpgradeData& cUpgradeData::operator=(const cUpgradeData&) = default;
+
+cUpgradeLevelData* cUpgradeData::GetLevelData(int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < m_LevelDatas.size()
+               ? &m_LevelDatas[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+const cUpgradeLevelData* cUpgradeData::GetLevelData(int index) const
+{
+    return const_cast<cUpgradeData*>(this)->GetLevelData(index);
+}
+
+cUpgradeLevelData* cUpgradeData::GetLevelData(std::int32_t type, int level)
+{
+    for (cUpgradeLevelData& entry : m_LevelDatas)
+    {
+        if (static_cast<std::int32_t>(entry.m_Type) == type && entry.m_Level == level)
+        {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+const cUpgradeLevelData* cUpgradeData::GetLevelData(std::int32_t type, int level) const
+{
+    return const_cast<cUpgradeData*>(this)->GetLevelData(type, level);
+}
+
+int cUpgradeData::GetHighestLevel(std::int32_t type) const
+{
+    int highest = 0;
+    for (const cUpgradeLevelData& entry : m_LevelDatas)
+    {
+        if (static_cast<std::int32_t>(entry.m_Type) == type && entry.m_Level > highest)
+        {
+            highest = entry.m_Level;
+        }
+    }
+    return highest;
+}
+
+int cUpgradeData::GetUpgradeReachedIndex() const
+{
+    for (std::size_t i = 0; i < m_LevelDatas.size(); ++i)
+    {
+        if (m_LevelDatas[i].CanUnlock())
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+double cUpgradeData::GetNextUpgradeProgress() const
+{
+    for (std::size_t i = 0; i < m_LevelDatas.size(); ++i)
+    {
+        if (m_LevelDatas[i].GetState() != eState::LOCKED)
+        {
+            continue;
+        }
+        const cCurrencyTier previous = i > 0 ? m_LevelDatas[i - 1].m_Price : cCurrencyTier();
+        const cCurrencyTier& price = m_LevelDatas[i].m_Price;
+        // Two equal prices in a row (or a free first level) leave nothing to progress through: the
+        // step is complete rather than a division by zero.
+        if (price <= previous)
+        {
+            return 1.0;
+        }
+        const cCurrencyTier likes =
+            Main::CurrencyManager != nullptr
+                ? Main::CurrencyManager->GetCurrency(cCurrencyManager::eCurrencies::LIKES)
+                : cCurrencyTier();
+        if (likes <= previous)
+        {
+            return 0.0;
+        }
+        const double ratio = ((likes - previous) / (price - previous)).m_Currency;
+        return std::isfinite(ratio) ? ratio : 1.0;
+    }
+    return 1.0;
+}
+
+void cUpgradeData::FinishTests()
+{
+    for (cUpgradeLevelData& entry : m_LevelDatas)
+    {
+        entry.FinishTest();
+    }
+}
+
+std::vector<std::string> cUpgradeData::CheckValues() const
+{
+    std::vector<std::string> problems;
+    std::set<int> ids;
+    std::map<std::int32_t, std::set<int>> levels;
+    for (std::size_t i = 0; i < m_LevelDatas.size(); ++i)
+    {
+        const cUpgradeLevelData& entry = m_LevelDatas[i];
+        const std::string at = "m_LevelDatas[" + std::to_string(i) + "].";
+        const auto type = static_cast<std::int32_t>(entry.m_Type);
+        if (entry.m_ID < 0 || static_cast<std::size_t>(entry.m_ID) >= cSaveDataPlayer::m_NumUpgradeTypes)
+        {
+            problems.push_back(at + "m_ID: must lie in 0..31 (the record keeps 32 upgrade items)");
+        }
+        else if (!ids.insert(entry.m_ID).second)
+        {
+            problems.push_back(at + "m_ID: " + std::to_string(entry.m_ID) + " is used twice");
+        }
+        if (type < 0 || type >= static_cast<std::int32_t>(cUpgradeManager::eUpgradeTypes::COUNT))
+        {
+            problems.push_back(at + "m_Type: must be a decor type 0..9");
+        }
+        if (entry.m_Level < 1 || !levels[type].insert(entry.m_Level).second)
+        {
+            problems.push_back(at + "m_Level: must be 1 or more and appear once per type");
+        }
+        const auto category = static_cast<std::int32_t>(entry.m_Category);
+        if (category < 0 || category >= static_cast<std::int32_t>(cUpgradeManager::eUpgradeCategory::COUNT))
+        {
+            problems.push_back(at + "m_Category: must be 0 (earnings), 1 (cost reduction) or 2 (tapping)");
+        }
+        if (!(entry.m_Effect >= 0.0f && entry.m_Effect <= 1.0f))
+        {
+            problems.push_back(at + "m_Effect: must lie in 0..1 (a fraction)");
+        }
+        if (entry.m_Price.m_Tier < 0 || !std::isfinite(entry.m_Price.m_Currency) ||
+            entry.m_Price.m_Currency <= 0.0)
+        {
+            problems.push_back(at + "m_Price: must be a finite amount of likes above 0");
+        }
+        else if (i > 0 && entry.m_Price < m_LevelDatas[i - 1].m_Price)
+        {
+            problems.push_back(at + "m_Price: cheaper than the card before (the cards open in list order)");
+        }
+        if (entry.m_SkipCost < 0 || entry.m_UnlockTime < 0 || entry.m_VideoTimeReduction < 0)
+        {
+            problems.push_back(at + "m_SkipCost, m_UnlockTime, m_VideoTimeReduction: must not be negative");
+        }
+        for (const std::string* term : {&entry.m_Name, &entry.m_Description})
+        {
+            if (term->empty() || !cLocalization::HasTranslation(*term))
+            {
+                problems.push_back(at + "'" + *term + "': the term has no English text");
+            }
+        }
+    }
+    for (const auto& [type, set] : levels)
+    {
+        int expected = 1;
+        for (int level : set)
+        {
+            if (level != expected)
+            {
+                problems.push_back("type " + std::to_string(type) +
+                                   ": levels must run 1, 2, 3 ... without gaps");
+                break;
+            }
+            ++expected;
+        }
+    }
+    return problems;
+}
