@@ -5,8 +5,8 @@
 #include "core/remotedata/cRemoteDataConfig.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
-#include "features/shop/ShopScene.h"
 #include "features/missions/MissionsScene.h"
+#include "features/shop/ShopScene.h"
 #include "features/spinner/SpinnerScene.h"
 #include "features/upgrades/UpgradesScene.h"
 #include "features/xp/ProgressionScene.h"
@@ -119,8 +119,8 @@ void RegisterGameChecks()
     Register("notifications", cUserNotificationManager::ValidateDataFile);
     Register("prompts", cNotificationVariables::ValidateDataFile);
     Register("shop", ValidateShopFloorData);
-    Register("store", ValidateShopData); // the in-game shop's boosts and offers
-    Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
+    Register("store", ValidateShopData);       // the in-game shop's boosts and offers
+    Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
     Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts

@@ -43,8 +43,8 @@ std::string Play(ScriptRunner::Context& c, const std::vector<std::string>& a, bo
         "coins {} from serving, {} from level rewards, {} other\n",
         a[0], counts.m_iBoxesOpened, counts.m_iServes, counts.m_iMerges, counts.m_iCakesBought,
         counts.m_iPopupsClosed, counts.m_iMissionsCollected, counts.m_iWheelSpins, counts.m_iBalloonsPopped,
-        counts.m_CoinsFromServing.GenerateText(DECIMAL),
-        counts.m_CoinsFromLevelRewards.GenerateText(DECIMAL), counts.m_CoinsFromOther.GenerateText(DECIMAL));
+        counts.m_CoinsFromServing.GenerateText(DECIMAL), counts.m_CoinsFromLevelRewards.GenerateText(DECIMAL),
+        counts.m_CoinsFromOther.GenerateText(DECIMAL));
     std::cerr << fmt::format("play {} s: {} upgrade purchases, {} upgrades owned: {}\n", a[0],
                              counts.m_iUpgradesBought, PlayUpgrades::OwnedUpgrades(),
                              PlayUpgrades::OwnedUpgradeNames());

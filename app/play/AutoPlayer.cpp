@@ -268,10 +268,11 @@ bool AutoPlayer::BuyUpgrade()
 bool AutoPlayer::PlayOneMove()
 {
     const PlayWheel::TapFn tap = [this](const Vec2& point) { Tap(point); };
-    return ClosePopup() || ContinueBanner() || PlayMissions::CollectFinished(tap, m_Counts.m_iMissionsCollected) ||
+    return ClosePopup() || ContinueBanner() ||
+           PlayMissions::CollectFinished(tap, m_Counts.m_iMissionsCollected) ||
            PlayWheel::PopBalloon(tap, m_Counts.m_iBalloonsPopped) ||
-           PlayWheel::SpinFreeWheel(tap, m_Counts.m_iWheelSpins) || BuyUpgrade() || BuyFromShop() || OpenBox() ||
-           ServeCustomer() || MergePair();
+           PlayWheel::SpinFreeWheel(tap, m_Counts.m_iWheelSpins) || BuyUpgrade() || BuyFromShop() ||
+           OpenBox() || ServeCustomer() || MergePair();
 }
 
 void AutoPlayer::Play(double seconds)

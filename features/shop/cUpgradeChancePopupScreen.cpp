@@ -103,9 +103,12 @@ void cUpgradeChancePopupScreen::GiveReward(bool potential)
     }
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent(
-            "CAKE_UPGRADE", std::to_string(given + 1) + " OriginalTier " + std::to_string(bought + 1),
-            m_bWatchedAd ? 1 : m_iGemCost);
+        analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SINK,
+                                       cAnalyticsManager::eCustomResourceItemType::CAKE_UPGRADE,
+                                       std::to_string(given + 1), m_bWatchedAd ? 1 : m_iGemCost,
+                                       m_bWatchedAd ? cAnalyticsManager::eCustomResourceCurrency::ADS
+                                                    : cAnalyticsManager::eCustomResourceCurrency::GEMS,
+                                       bought + 1);
     }
 }
 

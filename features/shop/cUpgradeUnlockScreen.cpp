@@ -53,6 +53,11 @@ void cUpgradeUnlockScreen::Show(cUpgradeLevelData& upgrade, cUpgradeLevelData* n
 void cUpgradeUnlockScreen::OnTransitionedIn()
 {
     ScreenParts::SetActive(m_CloseButton, true);
+    cAnalyticsManager* analytics = cAnalyticsManager::Current();
+    if (analytics != nullptr && m_Upgrade != nullptr)
+    {
+        analytics->BakeryUpgrade(*m_Upgrade);
+    }
 }
 
 void cUpgradeUnlockScreen::Buy()
@@ -67,8 +72,10 @@ void cUpgradeUnlockScreen::Buy()
     }
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("BAKERY_UPGRADE", m_Upgrade->GetLocalizedName("English"),
-                                       m_Upgrade->m_SkipCost);
+        analytics->CustomResourceEvent(cAnalyticsManager::eFlowType::SINK,
+                                       cAnalyticsManager::eCustomResourceItemType::BAKERY_UPGRADE,
+                                       m_Upgrade->GetLocalizedName("English"), m_Upgrade->m_SkipCost,
+                                       cAnalyticsManager::eCustomResourceCurrency::GEMS);
     }
     m_Upgrade->Purchased();
     RefreshTimer();
@@ -91,7 +98,9 @@ void cUpgradeUnlockScreen::OnVideoAdWatchedSuccessfully()
     }
     if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
     {
-        analytics->CustomResourceEvent("BAKERY_UPGRADE", m_Upgrade->GetLocalizedName("English"), 1);
+        analytics->CustomResourceEvent(
+            cAnalyticsManager::eFlowType::SINK, cAnalyticsManager::eCustomResourceItemType::BAKERY_UPGRADE,
+            m_Upgrade->GetLocalizedName("English"), 1, cAnalyticsManager::eCustomResourceCurrency::ADS);
     }
     m_Upgrade->VideoWatched();
 }
