@@ -314,6 +314,12 @@ void cStoreScreen::SelectTab(int tab, bool /*instant*/)
     }
     if (tab == UPGRADES_TAB)
     {
+        if (m_UpgradeCardsHolder != nullptr)
+        {
+            StackCards(*m_UpgradeCardsHolder);
+            SetScrollInteractive(m_UpgradeScrollView,
+                                 static_cast<int>(m_UpgradeCardsHolder->Children().size()));
+        }
         // The first level still on sale, else the last card (none without cards).
         m_UpgradeScrollToItem = nullptr;
         if (m_UpgradeCardsHolder != nullptr && !m_UpgradeCardsHolder->Children().empty())
@@ -336,6 +342,16 @@ void cStoreScreen::SelectTab(int tab, bool /*instant*/)
         }
     }
     m_ScrollFinishedTick = 0;
+}
+
+void cStoreScreen::StackCards(GameObject& holder)
+{
+    int index = 0;
+    for (const auto& card : holder.Children())
+    {
+        PlaceCard(*card, index++);
+    }
+    SizeContent(&holder, index);
 }
 
 void cStoreScreen::ScrollTo(ScrollRect* list, const GameObject* card)

@@ -396,11 +396,11 @@ def buttons_without_pages(game, every):
         if name in PAGE_OF_BUTTON:
             # The shop and the bonus income page exist: the press opens them and their close
             # button brings the game back.
-            screen, close = PAGE_OF_BUTTON[name]
-            wait_for(game, f"{name} opening {screen}", lambda s: s["state"] == screen, 10)
-            wait_for(game, f"{close} showing", lambda s: game.locate(f"button {close}") is not None, 10)
+            screen, page, close = PAGE_OF_BUTTON[name]
+            wait_for(game, f"{name} opening {screen}", lambda s: page_state(s, page) == "SHOWN", 10)
             game.press(game.locate(f"button {close}"))
-            wait_for(game, f"{close} closing {screen}", lambda s: s["state"] == "TITLE_SCREEN", 10)
+            wait_for(game, f"{close} closing {screen}", lambda s: s["state"] == "TITLE_SCREEN"
+                     and page_state(s, page) is None, 10)
         elif state["state"] != "TITLE_SCREEN":
             raise Failure(f"pressing {name} left the game in {state['state']}")
         pressed.append(name)
@@ -409,10 +409,11 @@ def buttons_without_pages(game, every):
     print(f"  pressed {', '.join(pressed) or 'no button'}: each page came and went, the others stayed on the title")
 
 
-# The HUD buttons whose screens the scene holds: the game state each enters and its close button.
+# The HUD buttons whose screens the scene holds: the game state each enters, its page and its close
+# button.
 PAGE_OF_BUTTON = {
-    "STORE_ENTER": ("STORE_SCREEN", "STORE_LEAVE"),
-    "BONUS_INCOME_ENTER": ("BONUS_INCOME", "BONUS_INCOME_EXIT"),
+    "STORE_ENTER": ("STORE_SCREEN", "STORE_SCREEN", "STORE_LEAVE"),
+    "BONUS_INCOME_ENTER": ("BONUS_INCOME", "BONUS_INCOME_SCREEN", "BONUS_INCOME_EXIT"),
 }
 
 
