@@ -179,8 +179,9 @@ void cBonusIncomeScreen::UpdateBars()
     const float total = static_cast<float>(Configuration().GetTotalBonusTime());
     const cSaveDataPlayer* player = Main::SaveDataPlayer();
     const std::int32_t next = NextTimeBonus();
-    float progress = 0.0f;
-    float potential = total > 0.0f ? static_cast<float>(next) / total : 0.0f;
+    // Without any time step there is nothing to buy: both bars show full, as when every step is used.
+    float progress = total > 0.0f ? 0.0f : 1.0f;
+    float potential = total > 0.0f ? static_cast<float>(next) / total : 1.0f;
     if (player != nullptr && player->HasBonusIncome() && total > 0.0f)
     {
         const float left = static_cast<float>(player->GetBonusIncomeTimeStamp().SecondsSince(Clock::Now()));

@@ -130,11 +130,11 @@ void SizeContent(GameObject* content, int count)
     rect->m_AnchoredPosition = {0.0f, 0.0f};
 }
 
-void SetScrollInteractive(ScrollRect* list, int count)
+void SetScrollInteractive(cStoreTab* tab, int count)
 {
-    if (list != nullptr)
+    if (tab != nullptr)
     {
-        list->m_bVertical = count > 2;
+        tab->SetScrollInteractive(count);
     }
 }
 } // namespace
@@ -223,7 +223,7 @@ void cStoreScreen::BuildCards()
         }
     }
     SizeContent(m_CakeCardsHolder, static_cast<int>(m_StoreItemCards.size()));
-    SetScrollInteractive(m_StoreScrollView, static_cast<int>(m_StoreItemCards.size()));
+    SetScrollInteractive(m_Tabs[CAKES_TAB], static_cast<int>(m_StoreItemCards.size()));
 
     const std::vector<cBoostData>* boosts =
         Main::BoostsManager != nullptr ? &Main::BoostsManager->m_BoostData : nullptr;
@@ -245,7 +245,7 @@ void cStoreScreen::BuildCards()
         }
     }
     SizeContent(m_BoostCardsHolder, static_cast<int>(m_StoreBoostCards.size()));
-    SetScrollInteractive(m_BoostScrollView, static_cast<int>(m_StoreBoostCards.size()));
+    SetScrollInteractive(m_Tabs[BOOSTS_TAB], static_cast<int>(m_StoreBoostCards.size()));
     for (const std::string& problem : problems)
     {
         Log::Warning("{}", problem);
@@ -314,6 +314,12 @@ void cStoreScreen::SelectTab(int tab, bool /*instant*/)
     }
     if (tab == UPGRADES_TAB)
     {
+        if (m_UpgradeCardsHolder != nullptr)
+        {
+            StackCards(*m_UpgradeCardsHolder);
+            SetScrollInteractive(m_Tabs[UPGRADES_TAB],
+                                 static_cast<int>(m_UpgradeCardsHolder->Children().size()));
+        }
         // The first level still on sale, else the last card (none without cards).
         m_UpgradeScrollToItem = nullptr;
         if (m_UpgradeCardsHolder != nullptr && !m_UpgradeCardsHolder->Children().empty())
@@ -336,6 +342,16 @@ void cStoreScreen::SelectTab(int tab, bool /*instant*/)
         }
     }
     m_ScrollFinishedTick = 0;
+}
+
+void cStoreScreen::StackCards(GameObject& holder)
+{
+    int index = 0;
+    for (const auto& card : holder.Children())
+    {
+        PlaceCard(*card, index++);
+    }
+    SizeContent(&holder, index);
 }
 
 void cStoreScreen::ScrollTo(ScrollRect* list, const GameObject* card)

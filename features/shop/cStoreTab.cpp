@@ -1,6 +1,9 @@
 #include "features/shop/cStoreTab.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/ScrollRect.h"
+
+#include <vector>
 
 namespace
 {
@@ -20,4 +23,24 @@ void cStoreTab::SetSelectedState(eTabState state)
     Show(m_UnselectedHolder, state == eTabState::UNSELECTED);
     Show(m_DisabledHolder, state == eTabState::DISABLED);
     Show(m_Scrollview, state == eTabState::SELECTED);
+}
+
+void cStoreTab::FindScrollRect()
+{
+    if (m_ScrollRect != nullptr || m_Scrollview == nullptr)
+    {
+        return;
+    }
+    std::vector<ScrollRect*> lists;
+    m_Scrollview->GetComponentsInChildren<ScrollRect>(lists, true);
+    m_ScrollRect = lists.empty() ? nullptr : lists.front();
+}
+
+void cStoreTab::SetScrollInteractive(int count)
+{
+    FindScrollRect();
+    if (m_ScrollRect != nullptr)
+    {
+        m_ScrollRect->m_bVertical = count > 2;
+    }
 }

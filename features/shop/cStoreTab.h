@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class ScrollRect;
+
 class cStoreTab : public Component
 {
 public:
@@ -22,10 +24,16 @@ public:
     GameObject* m_DisabledHolder = nullptr;
     GameObject* m_Scrollview = nullptr; // the tab's content
 
+    ScrollRect* m_ScrollRect = nullptr; // the list below the content (found when missing)
+
     // Stores the state and shows the matching look (and the content only when selected).
     void SetSelectedState(eTabState state);
     eTabState GetState() const { return m_State; }
+    // The list scrolls vertically only when it holds more than two cards.
+    void SetScrollInteractive(int count);
 
 private:
+    void FindScrollRect();
+
     eTabState m_State = eTabState::UNSELECTED;
 };

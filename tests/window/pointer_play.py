@@ -412,21 +412,21 @@ def shop_and_bonus_and_back(game, every):
         if point is None:
             continue
         game.press(point)
-        screen, close = PAGE_OF_BUTTON[name]
-        wait_for(game, f"{name} opening {screen}", lambda s: s["state"] == screen, 10)
-        wait_for(game, f"{close} showing", lambda s: game.locate(f"button {close}") is not None, 10)
+        screen, page, close = PAGE_OF_BUTTON[name]
+        wait_for(game, f"{name} opening {screen}", lambda s: page_state(s, page) == "SHOWN", 10)
         game.press(game.locate(f"button {close}"))
-        wait_for(game, f"{close} closing {screen}", lambda s: s["state"] == "TITLE_SCREEN", 10)
+        wait_for(game, f"{close} closing {screen}", lambda s: s["state"] == "TITLE_SCREEN"
+                 and page_state(s, page) is None, 10)
         pressed.append(name)
     if every and len(pressed) != 2:
         raise Failure(f"only {pressed} of the shop and bonus buttons showed")
     print(f"  pressed {', '.join(pressed) or 'no button'}: each page came and went")
 
 
-# The game state each of these HUD buttons enters and its close button.
+# The game state each of these HUD buttons enters, its page and its close button.
 PAGE_OF_BUTTON = {
-    "STORE_ENTER": ("STORE_SCREEN", "STORE_LEAVE"),
-    "BONUS_INCOME_ENTER": ("BONUS_INCOME", "BONUS_INCOME_EXIT"),
+    "STORE_ENTER": ("STORE_SCREEN", "STORE_SCREEN", "STORE_LEAVE"),
+    "BONUS_INCOME_ENTER": ("BONUS_INCOME", "BONUS_INCOME_SCREEN", "BONUS_INCOME_EXIT"),
 }
 
 

@@ -11,6 +11,7 @@
 #include "core/savedata/cSaveDataPlayer.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "features/boosts/cBonusIncomeScreen.h"
 #include "features/boosts/cBonusManager.h"
 #include "features/boosts/cBoostsManager.h"
 #include "features/shop/cStoreBoostCard.h"
@@ -318,4 +319,27 @@ TEST_F(StoreGameTest, BonusIncomePaysWhileClosedOnlyWhileItRuns)
     const double afterEnd = away(3600.0);
     EXPECT_FALSE(Main::SaveDataPlayer()->HasBonusIncome());
     EXPECT_LE(afterEnd, plain * 6.0 * 1.02);
+}
+
+// The bonus income page's texts: the time a step adds, the next step as a clock, the multiplier.
+TEST_F(StoreGameTest, TheBonusIncomePageTexts)
+{
+    struct Case
+    {
+        std::int32_t m_Seconds;
+        const char* m_Expected;
+    };
+    const Case cases[] = {
+        {3600, "1 hour"}, {3605, "1 hour 5 sec"}, {7200, "2 hours"},       {1800, "30 min"},
+        {60, "1 min"},    {61, "1 min 1 sec"},    {5400, "1 hour 30 min"}, {1, "1 sec"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(cBonusIncomeScreen::DescribeTime(c.m_Seconds), c.m_Expected) << c.m_Seconds;
+    }
+    EXPECT_EQ(cBonusIncomeScreen::FormatMultiplier(2.0f), "2");
+    EXPECT_EQ(cBonusIncomeScreen::FormatMultiplier(1.5f), "1.5");
+    EXPECT_EQ(cBonusIncomeScreen::FormatMultiplier(0.5f), ".5");
+    // A new save's next step is the first of the table (30 minutes).
+    EXPECT_EQ(cBonusIncomeScreen::GetTimeReward(), "30:00");
 }
