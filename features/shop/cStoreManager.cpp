@@ -1,5 +1,7 @@
 #include "features/shop/cStoreManager.h"
 
+#include "features/shop/RewardedVideos.h"
+
 #include "core/Main.h"
 #include "core/cGameManager.h"
 #include "core/cGameplayConfiguration.h"
@@ -9,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "features/shop/RewardedVideos.h"
 #include "features/shop/cStoreScreen.h"
 #include "features/tutorial/cFTUEManager.h"
 #include "floor/board/cMergeItemsManager.h"
@@ -45,9 +48,9 @@ const cGameplayConfiguration& cStoreManager::Configuration() const
     return cGameManager::ActiveConfiguration(m_Configuration);
 }
 
-bool cStoreManager::CanShowVideo(std::int32_t /*adType*/)
+bool cStoreManager::CanShowVideo(std::int32_t adType)
 {
-    return false;
+    return CanShowRewardedVideo(static_cast<cVideoAdsManager::eAdType>(adType));
 }
 
 void cStoreManager::Awake()

@@ -16,6 +16,7 @@
 #include "features/shop/cStoreBoostCard.h"
 #include "features/shop/cStoreItemCard.h"
 #include "features/shop/cStoreManager.h"
+#include "features/shop/cStoreUpgradeCard.h"
 #include "features/tutorial/cFTUEManager.h"
 #include "floor/board/cMergeItemsManager.h"
 #include "interface/pages/cPage.h"
@@ -246,6 +247,13 @@ void cStoreScreen::BuildCards()
     }
     SizeContent(m_BoostCardsHolder, static_cast<int>(m_StoreBoostCards.size()));
     SetScrollInteractive(m_Tabs[BOOSTS_TAB], static_cast<int>(m_StoreBoostCards.size()));
+
+    // The decor upgrade cards place themselves in their list, one per level of the upgrade table.
+    if (m_UpgradeCardsHolder != nullptr)
+    {
+        m_StoreUpgradeCards = cStoreUpgradeCard::FillUpgradeCards(*m_UpgradeCardsHolder);
+        SetScrollInteractive(m_Tabs[UPGRADES_TAB], static_cast<int>(m_StoreUpgradeCards.size()));
+    }
     for (const std::string& problem : problems)
     {
         Log::Warning("{}", problem);
@@ -314,18 +322,21 @@ void cStoreScreen::SelectTab(int tab, bool /*instant*/)
     }
     if (tab == UPGRADES_TAB)
     {
-        if (m_UpgradeCardsHolder != nullptr)
-        {
-            StackCards(*m_UpgradeCardsHolder);
-            SetScrollInteractive(m_Tabs[UPGRADES_TAB],
-                                 static_cast<int>(m_UpgradeCardsHolder->Children().size()));
-        }
         // The first level still on sale, else the last card (none without cards).
         m_UpgradeScrollToItem = nullptr;
-        if (m_UpgradeCardsHolder != nullptr && !m_UpgradeCardsHolder->Children().empty())
+        for (const cStoreUpgradeCard* card : m_StoreUpgradeCards)
         {
-            m_UpgradeScrollToItem = m_UpgradeCardsHolder->Children().back().get();
+            if (card->GetIsPurchasable())
+            {
+                m_UpgradeScrollToItem = card->GetGameObject();
+                break;
+            }
         }
+        if (m_UpgradeScrollToItem == nullptr && !m_StoreUpgradeCards.empty())
+        {
+            m_UpgradeScrollToItem = m_StoreUpgradeCards.back()->GetGameObject();
+        }
+        ScrollTo(m_UpgradeScrollView, m_UpgradeScrollToItem);
     }
     else if (tab == CAKES_TAB)
     {
@@ -436,6 +447,10 @@ void cStoreScreen::SetButtonsInteractable(bool interactable)
         {
             page->SetButtonsInteractable(interactable);
         }
+    }
+    for (cStoreUpgradeCard* card : m_StoreUpgradeCards)
+    {
+        card->SetButtonsInteractable(interactable);
     }
 }
 

@@ -30,6 +30,7 @@ class ScrollRect;
 class Transform;
 class cStoreBoostCard;
 class cStoreItemCard;
+class cStoreUpgradeCard;
 class cUpgradeLevelData;
 
 class cStoreScreen : public Component, public IAwake
@@ -50,6 +51,7 @@ public:
     GameObject* m_UpgradeScrollToItem = nullptr;
     std::int32_t m_ScrollFinishedTick = 0;
     std::vector<cStoreBoostCard*> m_StoreBoostCards;
+    std::vector<cStoreUpgradeCard*> m_StoreUpgradeCards; // in the upgrade table's order
     cUpgradeLevelData* m_VideoUpgrade = nullptr;
     cStoreItemCard* m_CakeShopVideoItem = nullptr;
     std::int32_t m_nHighestCoinTier = 0;

@@ -69,14 +69,7 @@ void AdFrameworkInterface::RegisterWithConsentGate()
 {
     // The consent gate answers at once when it knows the player's answer; the player who still has to
     // answer is waited for, and the gate's later notice starts the library.
-    if (PrivacyHelper::ConsentRequired())
-    {
-        OnConsentWaiting();
-    }
-    else
-    {
-        OnConsentBypassed();
-    }
+    PrivacyHelper::RegisterListener(this);
 }
 
 void AdFrameworkInterface::OnConsentWaiting() {}
@@ -141,6 +134,7 @@ void AdFrameworkInterface::OnApplicationQuit()
 
 void AdFrameworkInterface::OnDestroy()
 {
+    PrivacyHelper::UnregisterListener(this);
     // The binding lasts as long as the manager's object: a new game scene binds its own manager.
     if (_callbackObjectName && GetGameObject() != nullptr && *_callbackObjectName == GetGameObject()->Name())
     {

@@ -16,11 +16,12 @@
 //   copied at once. Without a library every operation gives its neutral answer.
 
 #include "engine/Component.h"
+#include "platform/privacy/IPrivacyListener.h"
 
 #include <optional>
 #include <string>
 
-class AdFrameworkInterface : public Component
+class AdFrameworkInterface : public Component, public IPrivacyListener
 {
 public:
     // The advert manager's callback method names, in the order the library is given them.
@@ -49,9 +50,9 @@ public:
     static const CallbackMethodNames& CallbackNames() { return _callbackMethodNames; }
 
     // Consent notices (the consent gate's listener operations).
-    void OnConsentWaiting();
-    void OnConsentGiven(bool consented);
-    void OnConsentBypassed();
+    void OnConsentWaiting() override;
+    void OnConsentGiven(bool consented) override;
+    void OnConsentBypassed() override;
 
     bool IsInitialised() const { return m_InitialiseCalled; }
     bool IsDrainArmed() const { return m_MessageQueueNeedsDraining; }

@@ -1,12 +1,18 @@
 #include "services/adverts/cVideoAdsManager.h"
 
+#include "services/analytics/cAnalyticsManager.h"
+
 #include "core/Main.h"
 #include "core/currency/cCurrencyManager.h"
 #include "core/savedata/cSaveDataPlayer.h"
 #include "core/savedata/cSaveDataStats.h"
 #include "core/utils/cLocalization.h"
 #include "engine/Log.h"
+#include "features/shop/cStoreManager.h"
+#include "features/shop/cStoreScreen.h"
 #include "features/shop/cUpgradeChancePopupScreen.h"
+#include "features/shop/cUpgradeUnlockScreen.h"
+#include "features/spinner/cSpinnerScreen.h"
 #include "floor/board/cMergeItemsManager.h"
 #include "interface/pages/cPopupManager.h"
 #include "interface/pages/cUIManager.h"
@@ -14,6 +20,7 @@
 #include "services/adverts/AdFrameworkInterface.h"
 #include "services/adverts/AdFrameworkManager.h"
 #include "services/adverts/cNoAdScreen.h"
+#include "services/analytics/cAnalyticsManager.h"
 
 #include <algorithm>
 #include <array>
@@ -339,9 +346,28 @@ void cVideoAdsManager::GiveVideoReward(eAdType adType, std::int32_t nReward)
         }
         break;
     case eAdType::FREE_ITEM:
+        if (Main::StoreManager != nullptr)
+        {
+            Main::StoreManager->OnRewardedVideoSuccess();
+        }
+        break;
     case eAdType::SPINNER:
+        if (Main::SpinnerScreen != nullptr)
+        {
+            Main::SpinnerScreen->OnVideoAdWatchedSuccessfully();
+        }
+        break;
     case eAdType::UPGRADE_TIMER:
-        Log::Info("cVideoAdsManager: no screen of this scene pays {}", TypeName(adType));
+        // The unlock popup's video shortens its level; one watched from a shop card shortens the card's.
+        if (Main::UpgradeUnlockScreen != nullptr && Main::UIManager != nullptr &&
+            Main::UIManager->IsPageActive(cPage::ePage::UPGRADE_UNLOCKED_POPUP_SCREEN))
+        {
+            Main::UpgradeUnlockScreen->OnVideoAdWatchedSuccessfully();
+        }
+        else if (Main::StoreScreen != nullptr)
+        {
+            Main::StoreScreen->OnVideoAdWatchedSuccessfully();
+        }
         break;
     default:
         break;
@@ -353,4 +379,17 @@ void cVideoAdsManager::ReportVideoEvent(const std::string& step, const std::stri
 {
     // The design event of the video's step: "Video:<step>:<location>".
     Log::Info("Video:{}:{}", step, location);
+    cAnalyticsManager* analytics = cAnalyticsManager::Current();
+    if (analytics == nullptr)
+    {
+        return;
+    }
+    if (step == "Requested")
+        analytics->LogVideoRequested(location);
+    else if (step == "Watched")
+        analytics->LogVideoWatched(location);
+    else if (step == "NotComplete")
+        analytics->LogVideoNotComplete(location);
+    else if (step == "Unavailable")
+        analytics->LogVideoUnavailable(location, "", 0);
 }

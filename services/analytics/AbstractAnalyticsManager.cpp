@@ -107,19 +107,12 @@ void AbstractAnalyticsManager::ListenToConsentGate()
     // The gate says whether the player still has to be asked. When not, sending may start now;
     // while the question waits, nothing is sent until the gate reports the answer through
     // OnConsentGiven.
-    if (PrivacyHelper::ConsentRequired())
-    {
-        OnConsentWaiting();
-    }
-    else
-    {
-        OnConsentBypassed();
-    }
+    PrivacyHelper::RegisterListener(this);
 }
 
 void AbstractAnalyticsManager::StopListeningToConsentGate()
 {
-    // The gate holds no reference to this manager: there is nothing to undo.
+    PrivacyHelper::UnregisterListener(this);
 }
 
 void AbstractAnalyticsManager::OnConsentWaiting()

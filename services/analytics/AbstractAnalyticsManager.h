@@ -17,6 +17,7 @@
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "native/AnalyticsSdk.h"
+#include "platform/privacy/IPrivacyListener.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,7 @@
 
 namespace Plinthar::Analytics
 {
-class AbstractAnalyticsManager : public Component
+class AbstractAnalyticsManager : public Component, public IPrivacyListener
 {
 public:
     using eFlowType = AnalyticsSdk::eFlowType;
@@ -74,9 +75,9 @@ public:
 
     // ---- The consent gate's listener ----
 
-    virtual void OnConsentWaiting();
-    virtual void OnConsentGiven(bool bConsented);
-    virtual void OnConsentBypassed();
+    void OnConsentWaiting() override;
+    void OnConsentGiven(bool bConsented) override;
+    void OnConsentBypassed() override;
     // Switches sending on or off; the first switch on initialises the SDK.
     void SetConsented(bool bConsented);
     // The second service's collection was switched on: it may hear its events for the rest of the run.
