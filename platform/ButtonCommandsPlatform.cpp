@@ -32,6 +32,10 @@ constexpr const char* PRIVACY_POLICY_PATH = "/privacy-policy/";
 
 void RateMeScreenOk(cButton&)
 {
+    if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+    {
+        analytics->RateTheGame(true);
+    }
     if (Main::RateMeManager != nullptr)
     {
         Main::RateMeManager->PlayerResponse_DoRateMe();
@@ -52,6 +56,10 @@ void RateMeScreenLater(cButton&)
 
 void RateMeScreenDenied(cButton&)
 {
+    if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+    {
+        analytics->RateTheGame(false);
+    }
     if (Main::RateMeManager != nullptr)
     {
         Main::RateMeManager->PlayerResponse_DontRateMe();
@@ -72,6 +80,10 @@ void RateMePromptYes(cButton&)
 
 void RateMePromptNo(cButton&)
 {
+    if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+    {
+        analytics->LikeTheGame(false);
+    }
     TitlePageUnlocked();
     if (Main::RateMeManager != nullptr)
     {

@@ -21,6 +21,7 @@
 #include "interface/pages/cUIManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -159,7 +160,39 @@ bool AutoPlayer::ClosePopup()
     {
         return false;
     }
-    // As the popup's close button would.
+    // Popups whose close button pays or settles something are closed with that button, waiting for
+    // it to come in; the others as their close button would.
+    using ePopup = cPopupManager::ePopup;
+    using B = cButton::eButton;
+    constexpr std::array<std::pair<ePopup, B>, 4> CLOSE_BUTTONS{{
+        {ePopup::UPGRADE_UNLOCKED, B::UPGRADE_UNLOCKED_POPUP_EXIT},
+        {ePopup::UPGRADE_CHANCE, B::UPGRADE_CHANCE_POPUP_EXIT},
+        {ePopup::PURCHASE_SUCCESSFUL, B::PURCHASE_SUCCESSFUL_POPUP_EXIT},
+        {ePopup::WELCOME_BACK, B::WELCOME_BACK_EXIT},
+    }};
+    for (const auto& [popup, button] : CLOSE_BUTTONS)
+    {
+        if (popups->m_CurrentPopup != popup)
+        {
+            continue;
+        }
+        if (const std::optional<Vec2> point = ScreenPoints::VisibleButton(button))
+        {
+            m_iPopupWaitFrames = 0;
+            Tap(*point);
+            ++m_Counts.m_iPopupsClosed;
+            Frames(1);
+            return true;
+        }
+        // A button that never comes (a page without it) does not hold the player for ever.
+        if (++m_iPopupWaitFrames < FramesFor(POPUP_BUTTON_WAIT_SECONDS))
+        {
+            Frames(1);
+            return true;
+        }
+        break;
+    }
+    m_iPopupWaitFrames = 0;
     popups->HidePopup(popups->m_CurrentPopup);
     ++m_Counts.m_iPopupsClosed;
     Frames(1);
@@ -259,6 +292,11 @@ bool AutoPlayer::MergePair()
 
 bool AutoPlayer::BuyUpgrade()
 {
+    if (m_Upgrades.IsWaitingForShop(static_cast<double>(m_iFramesRun) * m_fFrameSeconds))
+    {
+        Frames(1);
+        return true;
+    }
     const bool moved = m_Upgrades.BuyUpgrade([this](const Vec2& point) { Tap(point); },
                                              static_cast<double>(m_iFramesRun) * m_fFrameSeconds);
     m_Counts.m_iUpgradesBought = m_Upgrades.GetBought();

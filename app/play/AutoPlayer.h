@@ -80,5 +80,8 @@ private:
     std::shared_ptr<PlayShop> m_Shop;
     // A serving drag is under way: its frames' coins (other than level rewards) are the serving's.
     bool m_bServing = false;
+    // Frames spent waiting for the current popup's close button to come in.
+    int m_iPopupWaitFrames = 0;
+    static constexpr double POPUP_BUTTON_WAIT_SECONDS = 5.0;
     PlayUpgrades m_Upgrades;
 };

@@ -18,6 +18,9 @@ public:
     // attempt that found no card to press, it waits a while before trying again.
     bool BuyUpgrade(const Tap& tap, double now);
 
+    // The shop it opened is still sliding in: its cards cannot be pressed yet, and no other move
+    // may close it meanwhile.
+    bool IsWaitingForShop(double now) const { return m_bOpenedShop && now < m_fRetryAt; }
     int GetBought() const { return m_iBought; }
 
     // The levels owned now (UNLOCKED in the player record).

@@ -1,4 +1,6 @@
 #include "features/badges/cCTAManager.h"
+#include "features/missions/cMissionScreen.h"
+#include "features/shop/cStoreManager.h"
 
 #include "core/Main.h"
 #include "core/cEventManager.h"
@@ -8,6 +10,8 @@
 #include "engine/EnumNames.h"
 #include "engine/Time.h"
 #include "features/badges/cCTAItem.h"
+#include "features/missions/cMissionScreen.h"
+#include "features/shop/cStoreManager.h"
 #include "features/spinner/cSpinnerScreen.h"
 #include "features/tutorial/cFTUEManager.h"
 
@@ -71,14 +75,14 @@ cCTAManager::cInputs cCTAManager::GatherInputs()
     cInputs in;
     const cGameplayConfiguration& configuration = cGameManager::ActiveConfiguration();
     in.m_iFreeVideoStoreTier = configuration.m_iFreeVideoStoreTier;
-    if (m_MissionsToCollect)
+    if (Main::MissionScreen != nullptr)
     {
-        in.m_bStandardToCollect = m_MissionsToCollect(false);
-        in.m_bDailyToCollect = m_MissionsToCollect(true);
+        in.m_bStandardToCollect = Main::MissionScreen->AnyMissionsNeedCollecting(false);
+        in.m_bDailyToCollect = Main::MissionScreen->AnyMissionsNeedCollecting(true);
     }
     in.m_bMissionsTutorial =
         Main::FTUEManager != nullptr && Main::FTUEManager->IsTutorialActive(cFTUEManager::eType::MISSIONS);
-    in.m_bFreeVideoCake = m_FreeVideoCakeOnOffer && m_FreeVideoCakeOnOffer();
+    in.m_bFreeVideoCake = Main::StoreManager != nullptr && Main::StoreManager->CanShowFreeItem();
     if (const cSaveDataPlayer* record = Main::SaveDataPlayer())
     {
         in.m_iShopCoinsTier = record->GetHighestMergeItemLevel() - configuration.m_ShopLevelBehindHighest;

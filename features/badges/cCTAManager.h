@@ -17,7 +17,6 @@
 #include "engine/Component.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class cCTAItem;
@@ -58,13 +57,6 @@ public:
 
     std::vector<cCTAItem*> m_Items;
     float m_fCheckDelay = 0.0f; // seconds until the asked-for refresh; 0 when none is pending
-
-    // SEAM (the missions page): whether a standard (false) or daily (true) mission is ready to
-    // collect (cMissionScreen.AnyMissionsNeedCollecting). None: nothing to collect.
-    std::function<bool(bool daily)> m_MissionsToCollect;
-    // SEAM (the shop): whether the free video cake is on offer (cStoreManager.m_bCanShowAd). None: it
-    // is not.
-    std::function<bool()> m_FreeVideoCakeOnOffer;
 
     // The badge of that type for those inputs.
     static cBadge Rule(eCTAType type, const cInputs& inputs);

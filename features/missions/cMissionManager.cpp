@@ -14,6 +14,7 @@
 #include "features/missions/cMissionScreen.h"
 #include "features/xp/cUnlockingManager.h"
 #include "floor/board/cMergeItemsManager.h"
+#include "services/analytics/cAnalyticsManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -356,6 +357,11 @@ void cMissionManager::CheckMissionCompleteAnalytics()
             {
                 Log::Info("Analytics MissionComplete:Standard:{} level {} \"{}\"",
                           MissionTypeName(mission.m_MissionType), j, mission.GetTitle(false, "English"));
+                if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+                {
+                    analytics->MissionComplete(MissionTypeName(mission.m_MissionType), false, j,
+                                               mission.GetTitle(false, "English"));
+                }
                 record->SetAnalMissionDoneSent(type, j);
             }
         }
@@ -370,6 +376,11 @@ void cMissionManager::CheckMissionCompleteAnalytics()
         {
             Log::Info("Analytics MissionComplete:Daily:{} level {} \"{}\"",
                       MissionTypeName(mission.m_MissionType), level, mission.GetTitle(true, "English"));
+            if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+            {
+                analytics->MissionComplete(MissionTypeName(mission.m_MissionType), true, level,
+                                           mission.GetTitle(true, "English"));
+            }
             record->SetAnalDailyMissionDoneSent(type);
             reportedDaily = true;
         }
@@ -377,6 +388,10 @@ void cMissionManager::CheckMissionCompleteAnalytics()
     if (reportedDaily && record->GetAmountOfCompletedDailyMissions() >= todaysNumber)
     {
         Log::Info("Analytics DailyMissionsComplete");
+        if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+        {
+            analytics->DailyMissionsComplete();
+        }
     }
 }
 
