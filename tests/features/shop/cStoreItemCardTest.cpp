@@ -330,8 +330,8 @@ TEST_F(StoreGameTest, TheBonusIncomePageTexts)
         const char* m_Expected;
     };
     const Case cases[] = {
-        {3600, "1 hour"}, {3605, "1 hour 5 sec"}, {7200, "2 hours"},       {1800, "30 min"},
-        {60, "1 min"},    {61, "1 min 1 sec"},    {5400, "1 hour 30 min"}, {1, "1 sec"},
+        {3600, "1 hour"}, {3605, "1 hour 5 seconds"}, {7200, "2 hours"},       {1800, "30 minutes"},
+        {60, "1 min"},    {61, "1 min 1 sec"},    {5400, "1 hour 30 minutes"}, {1, "1 sec"},
     };
     for (const Case& c : cases)
     {

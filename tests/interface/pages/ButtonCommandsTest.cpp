@@ -164,6 +164,7 @@ const std::map<int, std::vector<std::string>> REACHES = {
     {106, {"cVideoAdsManager.AttemptToWatchVideo 4 NONE NOT_SET"}},
     {107, {}},
     {109, {"hide popup UPDATE"}},
+    {116, {"PrivacyHelper.SetConsentGiven false", "hook OS:PRIVACY_SCREEN"}},
 };
 
 // The screen state the game is in after the command (it starts in LOADING): the bottom-bar

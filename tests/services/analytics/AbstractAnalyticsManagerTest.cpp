@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "native/AnalyticsRecorder.h"
+#include "platform/privacy/PrivacyHelper.h"
 #include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
 
@@ -112,6 +113,9 @@ TEST_F(AbstractAnalyticsManagerTest, TheSdkStartsOnceAndEachTurnOnIsAnnouncedOnc
 TEST_F(AbstractAnalyticsManagerTest, TheFirstFrameAsksTheGateWhichLetsSendingStart)
 {
     EXPECT_EQ(m_Manager->Consent(), AbstractAnalyticsManager::eConsent::UNDECIDED);
+    // The gate decides on its first frame: a device zone off its list needs no question.
+    Clock::SetTimeZone("America/New_York");
+    m_Manager->GetGameObject()->AddComponent<PrivacyHelper>();
     World::Get().Frame(0.016f);
     EXPECT_EQ(m_Manager->Consent(), AbstractAnalyticsManager::eConsent::BYPASSED);
     EXPECT_TRUE(m_Manager->GameAnalyticsEnabled());
