@@ -32,5 +32,6 @@ void RegisterGameSections()
     RegisterWheelSection();
     RegisterBalloonSection();
     RegisterBadgesSection();
+    RegisterGameServicesSection();
 }
 } // namespace HeadlessDump

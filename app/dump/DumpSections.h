@@ -55,4 +55,6 @@ void RegisterWheelSection();
 void RegisterBalloonSection();
 // badges (each registered badge: type, shown, free), badgeCheckPending.
 void RegisterBadgesSection();
+// gameServices (agent, signedIn, players, lastAchievementReport, leaderboardScore).
+void RegisterGameServicesSection();
 } // namespace HeadlessDump
