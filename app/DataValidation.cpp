@@ -15,6 +15,7 @@
 #include "floor/tables/ShopFloorScene.h"
 #include "interface/audio/cAudioTables.h"
 #include "interface/camera/cCameraManager.h"
+#include "interface/levelmap/cLevelMapData.h"
 #include "interface/pages/cPageTemplates.h"
 #include "interface/presentation/cSafeAreaLayout.h"
 #include "interface/screens/ScreenData.h"
@@ -120,6 +121,7 @@ void RegisterGameChecks()
     Register("shop", ValidateShopFloorData);
     Register("store", ValidateShopData); // the in-game shop's boosts and offers
     Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
+    Register("levelMap", cLevelMapData::ValidateDataFile);
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }
