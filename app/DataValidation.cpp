@@ -16,6 +16,7 @@
 #include "floor/tables/ShopFloorScene.h"
 #include "interface/audio/cAudioTables.h"
 #include "interface/camera/cCameraManager.h"
+#include "interface/levelmap/cLevelMapData.h"
 #include "interface/pages/cPageTemplates.h"
 #include "interface/presentation/cSafeAreaLayout.h"
 #include "interface/screens/ScreenData.h"
@@ -122,6 +123,9 @@ void RegisterGameChecks()
     Register("store", ValidateShopData);       // the in-game shop's boosts and offers
     Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
     Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
+    Register("store", ValidateShopData); // the in-game shop's boosts and offers
+    Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
+    Register("levelMap", cLevelMapData::ValidateDataFile);
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }

@@ -29,7 +29,9 @@
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
 #include "services/adverts/AdFrameworkManager.h"
+#include "services/social/AndroidGameServicesManager.h"
 #include "services/social/GameServices.h"
+#include "services/social/SocialPlay.h"
 
 // Every class with static events is listed here, so that a new one is reset in one place.
 void ResetGameStatics()
@@ -42,6 +44,8 @@ void ResetGameStatics()
     cZovStoreManager::ResetEvents();
     cZovStore::OnStoreInitialised.Clear();
     GameServices::SetAgent(nullptr);
+    AbstractGameServicesManager::ResetEvents();
+    SocialPlayer::ReceivedNewWeeklyHighscore = nullptr;
     cPopupManager::OnPopupShown.Clear();
     cRewardManager::OnRewardGiven.Clear();
     cQualityManager::OnQualityChanged.Clear();

@@ -341,6 +341,7 @@ void RegisterLocateCommand();
 void RegisterMissionCommands();
 void RegisterAdvertCommands();
 void RegisterPlatformCommands();
+void RegisterSocialCommands();
 
 void RegisterBuiltInCommands()
 {
@@ -356,6 +357,7 @@ void RegisterBuiltInCommands()
     RegisterMissionCommands();
     RegisterAdvertCommands();
     RegisterPlatformCommands();
+    RegisterSocialCommands();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);
     ScriptRunner::RegisterCommand("clock", ClockCommand);

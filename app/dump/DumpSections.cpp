@@ -33,5 +33,6 @@ void RegisterGameSections()
     RegisterWheelSection();
     RegisterBalloonSection();
     RegisterBadgesSection();
+    RegisterGameServicesSection();
 }
 } // namespace HeadlessDump

@@ -58,4 +58,6 @@ void RegisterBadgesSection();
 // upgrades (levels: id, type, level, state, timeLeft; decor per type: owned level, object shown;
 // effects per category; progress; reachedIndex; swap).
 void RegisterUpgradesSection();
+// gameServices (agent, signedIn, players, lastAchievementReport, leaderboardScore).
+void RegisterGameServicesSection();
 } // namespace HeadlessDump

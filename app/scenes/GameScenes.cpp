@@ -30,6 +30,7 @@
 #include "platform/store/cZovStoreManager.h"
 #include "services/adverts/AdvertScene.h"
 #include "services/analytics/AnalyticsScene.h"
+#include "services/social/SocialPlayScene.h"
 
 namespace
 {
@@ -78,6 +79,7 @@ void RegisterGameScenes()
             AddRemoteData(scene);        // before the game manager: it reads the tweakables
             AddAdverts(scene);           // after the build settings: the advert library starts with them
             AddAnalytics(scene);         // reads the player's play time and the asset sets on its first frame
+            AddSocialPlay(scene);        // the local player; the game-services agent joins on its first frame
             AddProgression(scene);       // tutorial switch and XP levels, before the board asks them
             AddMissions(scene);          // missions and delayed rewards, before the pages build their cards
             AddBadges(scene);            // the attention badges, before the pages that carry them

@@ -1,6 +1,7 @@
 #include "core/savedata/cSaveDataComponent_Stats.h"
 
 #include "core/Main.h"
+#include "services/social/SocialPlay.h"
 
 cSaveDataStats* Main::SaveDataStats()
 {
@@ -25,5 +26,12 @@ void cSaveDataComponent_Stats::BeforeDelete()
 
 void cSaveDataComponent_Stats::AfterDelete()
 {
-    // There is no social-play player, so nothing else is reset.
+    // The local player's social-play scores go with the statistics.
+    if (AbstractSocialPlayManager* social = SocialPlay::Manager())
+    {
+        if (SocialPlayer* me = social->Me())
+        {
+            me->ResetAllData();
+        }
+    }
 }

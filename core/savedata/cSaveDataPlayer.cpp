@@ -8,6 +8,7 @@
 #include "engine/EnumNames.h"
 #include "engine/Random.h"
 #include "features/tutorial/cFTUEManager.h" // the tutorial switch, read through the registry
+#include "services/social/SocialPlay.h"
 
 #include <algorithm>
 
@@ -634,6 +635,10 @@ bool cSaveDataPlayer::TrySetHighScore(std::int32_t score)
 {
     if (m_HighScore >= score)
         return false;
+    if (AbstractSocialPlayManager* social = SocialPlay::Manager())
+    {
+        social->UpdateMyScore(score, "Main", 0, 0);
+    }
     m_HighScore = score;
     return true;
 }

@@ -5,6 +5,11 @@
 
 #include "services/social/GameServicesAgent.h"
 
+#include <functional>
+#include <vector>
+
+class IService;
+
 class GameServices
 {
 public:
@@ -14,11 +19,17 @@ public:
 
     // The current agent (never null).
     static GameServicesAgent& Agent();
-    // Makes an agent current; null goes back to the do-nothing agent.
+    // Makes an agent current; null goes back to the do-nothing agent. A second platform agent while
+    // one is current is an error and the first one stays.
     static void SetAgent(GameServicesAgent* agent);
     // True when a platform agent is current.
     static bool AgentSet();
+    // Runs the action once an agent is set (at once when one is).
+    static void DoAfterAgentIsSet(std::function<void()> action);
+    // The current agent seen as a social-play service.
+    static IService& SocialPlayAdapter();
 
 private:
     static GameServicesAgent* s_Agent;
+    static std::vector<std::function<void()>> s_WaitingList;
 };
