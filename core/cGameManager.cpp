@@ -455,6 +455,12 @@ void cGameManager::PageTransitionInEnded(cPage::ePage page)
             Main::BalloonScreen->OnTransitionedIn();
         }
         break;
+    case cPage::ePage::TITLE_SCREEN:
+        if (Main::FTUEManager != nullptr)
+        {
+            Main::FTUEManager->CheckTutorialsOnAwake();
+        }
+        break;
     case cPage::ePage::SPINNER_SCREEN:
         if (Main::SpinnerScreen != nullptr)
         {
@@ -482,6 +488,10 @@ void cGameManager::PageTransitionOutEnded(cPage::ePage page)
     if (page == cPage::ePage::LEVEL_UP_POPUP_SCREEN && !interrupted)
     {
         cEventManager::OnXPLevelChanged.Raise(); // the game saves, slots and tables open
+    }
+    if (page == cPage::ePage::NEW_TIER_POPUP_SCREEN && !interrupted && Main::FTUEManager != nullptr)
+    {
+        Main::FTUEManager->OnNewTierDismissed();
     }
     // After the welcome-back and new-tier popups, on the title screen: the rate-me or the
     // notification prompt.

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "features/chef/cChefManager.h"
 #include "features/tutorial/cFTUEScreen.h"
+#include "floor/board/cSlotManager.h"
 #include "services/analytics/cAnalyticsManager.h"
 
 namespace
@@ -178,6 +179,41 @@ void cFTUEManager::ActivateStage(bool onActivation)
         if (!advanceNow)
             return;
     }
+}
+
+void cFTUEManager::CheckTutorialsOnAwake()
+{
+    if (!m_bCheckOnAwake || m_DisableTutorial)
+        return;
+    // A type without stages never runs, so the check passes over it as if it were completed.
+    const auto open = [this](eType type) { return HasTutorialData(type) && !IsCompleted(type); };
+    const auto start = [this](eType type)
+    {
+        ActivateTutorial(type);
+        return IsTutorialActive(type);
+    };
+    cSaveDataPlayer* player = Main::SaveDataPlayer();
+    if (open(eType::FIRST_BOOT))
+    {
+        if (player != nullptr && player->m_Level >= 2)
+            player->SetTutorialCompleted(static_cast<std::int32_t>(eType::FIRST_BOOT));
+        else if (start(eType::FIRST_BOOT))
+            return;
+    }
+    if (open(eType::FEED_CUSTOMER) && start(eType::FEED_CUSTOMER))
+        return;
+    if (open(eType::NEW_LIKES) && start(eType::NEW_LIKES))
+        return;
+    if (open(eType::MERGING))
+    {
+        if (Main::SlotManager != nullptr && Main::SlotManager->NumberOfFreeSlots() > 1)
+            start(eType::MERGING);
+        else if (player != nullptr)
+            player->SetTutorialCompleted(static_cast<std::int32_t>(eType::MERGING));
+    }
+    if (open(eType::NEW_TAPPING))
+        start(eType::NEW_TAPPING);
+    m_bCheckOnAwake = false;
 }
 
 void cFTUEManager::FinishTutorial()

@@ -142,6 +142,14 @@ public:
     // Starts a tutorial, or the first open one of its follow-on chain when it is completed. Refused
     // (with a log line) while the switch is on, another tutorial runs, or the type is outside the list.
     void ActivateTutorial(eType type);
+    // The wake-up check, made each time the title page has finished showing until it has passed:
+    // below level 2 FIRST_BOOT starts (from level 2 it is marked completed), then FEED_CUSTOMER,
+    // then NEW_LIKES; MERGING starts when the board has more than one free slot (else it is marked
+    // completed), then NEW_TAPPING. A check that started FIRST_BOOT, FEED_CUSTOMER or NEW_LIKES is
+    // made again the next time. Types without stages are passed over.
+    void CheckTutorialsOnAwake();
+    // The wake-up check is still to be made.
+    bool m_bCheckOnAwake = true;
     // Ends the running tutorial: marks it completed and makes its follow-on pending.
     void FinishTutorial();
     // Restarts the idle-hint timer.

@@ -243,3 +243,54 @@ TEST_F(FTUEStagesTest, EventsEndTheirStages)
     Frames(8, 0.1f);
     EXPECT_TRUE(Completed(eType::FEED_CUSTOMER));
 }
+
+// The wake-up check's steps, from a new record: which tutorial starts, which types are marked
+// completed without running, and whether the check is made again.
+TEST_F(FTUEStagesTest, TheWakeUpCheck)
+{
+    struct Case
+    {
+        const char* m_Name;
+        std::int32_t m_Level;
+        std::vector<eType> m_Completed;
+        eType m_Started;
+        std::vector<eType> m_MarkedCompleted;
+        bool m_CheckAgain;
+    };
+    const std::vector<Case> cases = {
+        {"new player", 0, {}, eType::FIRST_BOOT, {}, true},
+        {"level 2 skips the welcome", 2, {}, eType::FEED_CUSTOMER, {eType::FIRST_BOOT}, true},
+        {"after feeding", 0, {eType::FIRST_BOOT, eType::FEED_CUSTOMER}, eType::NEW_LIKES, {}, true},
+        // No board in this scene: no free slots, so MERGING is marked completed and the check ends.
+        {"no free slots",
+         0,
+         {eType::FIRST_BOOT, eType::FEED_CUSTOMER, eType::NEW_LIKES},
+         cFTUEManager::NO_TUTORIAL,
+         {eType::MERGING},
+         false},
+    };
+    const cFTUEManager::cFTUEStageInfo tap{"FTUE/FirstBoot/Welcome_1", eContinue::TAP_TO_CONTINUE,
+                                           eButton::NONE, 0};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        Record().ResetToDefault();
+        Record().m_Level = c.m_Level;
+        for (eType type : c.m_Completed)
+            Record().SetTutorialCompleted(static_cast<std::int32_t>(type));
+        for (eType type : {eType::FIRST_BOOT, eType::FEED_CUSTOMER, eType::NEW_LIKES, eType::MERGING})
+            Data(type).m_Stages = {tap};
+        m_Tutorial->m_bCheckOnAwake = true;
+
+        m_Tutorial->CheckTutorialsOnAwake();
+        if (c.m_Started == cFTUEManager::NO_TUTORIAL)
+            EXPECT_FALSE(m_Tutorial->IsAnyTutorialActive());
+        else
+            EXPECT_TRUE(m_Tutorial->IsTutorialActive(c.m_Started));
+        for (eType type : c.m_MarkedCompleted)
+            EXPECT_TRUE(Completed(type)) << cFTUEManager::TypeName(type);
+        EXPECT_EQ(m_Tutorial->m_bCheckOnAwake, c.m_CheckAgain);
+        m_Tutorial->FinishTutorial();
+        m_Tutorial->m_NextTutorialToActivate = cFTUEManager::NO_TUTORIAL;
+    }
+}
