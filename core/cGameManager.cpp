@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "features/badges/cCTAManager.h"
 #include "features/cVIPPassManager.h"
+#include "features/chef/cChefManager.h"
 #include "features/spinner/cBalloonScreen.h"
 #include "features/spinner/cSpinnerScreen.h"
 #include "features/tutorial/cFTUEManager.h"
@@ -489,9 +490,17 @@ void cGameManager::PageTransitionOutEnded(cPage::ePage page)
     {
         cEventManager::OnXPLevelChanged.Raise(); // the game saves, slots and tables open
     }
-    if (page == cPage::ePage::NEW_TIER_POPUP_SCREEN && !interrupted && Main::FTUEManager != nullptr)
+    if (page == cPage::ePage::NEW_TIER_POPUP_SCREEN && !interrupted)
     {
-        Main::FTUEManager->OnNewTierDismissed();
+        // The chef's share message goes with the popup.
+        if (Main::ChefManager != nullptr && !Main::ChefManager->TapToContinue())
+        {
+            Main::ChefManager->HideChef();
+        }
+        if (Main::FTUEManager != nullptr)
+        {
+            Main::FTUEManager->OnNewTierDismissed();
+        }
     }
     // After the welcome-back and new-tier popups, on the title screen: the rate-me or the
     // notification prompt.

@@ -153,7 +153,11 @@ public:
     // Ends the running tutorial: marks it completed and makes its follow-on pending.
     void FinishTutorial();
     // Restarts the idle-hint timer.
-    void ResetIdleTimer() { m_fIdleTimer = 0.0f; }
+    void ResetIdleTimer()
+    {
+        Log::Info("cFTUEManager.ResetIdleTimer");
+        m_fIdleTimer = 0.0f;
+    }
 
     // The running stage, or null while idle.
     const cFTUEStageInfo* CurrentStage() const;
