@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "features/badges/cCTAManager.h"
 #include "features/cVIPPassManager.h"
+#include "features/chef/cChefManager.h"
 #include "features/shop/cUpgradeUnlockScreen.h"
 #include "features/spinner/cBalloonScreen.h"
 #include "features/spinner/cSpinnerScreen.h"
@@ -494,6 +495,12 @@ void cGameManager::PageTransitionInEnded(cPage::ePage page)
             Main::BalloonScreen->OnTransitionedIn();
         }
         break;
+    case cPage::ePage::TITLE_SCREEN:
+        if (Main::FTUEManager != nullptr)
+        {
+            Main::FTUEManager->CheckTutorialsOnAwake();
+        }
+        break;
     case cPage::ePage::SPINNER_SCREEN:
         if (Main::SpinnerScreen != nullptr)
         {
@@ -521,6 +528,18 @@ void cGameManager::PageTransitionOutEnded(cPage::ePage page)
     if (page == cPage::ePage::LEVEL_UP_POPUP_SCREEN && !interrupted)
     {
         cEventManager::OnXPLevelChanged.Raise(); // the game saves, slots and tables open
+    }
+    if (page == cPage::ePage::NEW_TIER_POPUP_SCREEN && !interrupted)
+    {
+        // The chef's share message goes with the popup.
+        if (Main::ChefManager != nullptr && !Main::ChefManager->TapToContinue())
+        {
+            Main::ChefManager->HideChef();
+        }
+        if (Main::FTUEManager != nullptr)
+        {
+            Main::FTUEManager->OnNewTierDismissed();
+        }
     }
     // After the welcome-back and new-tier popups, on the title screen: the rate-me or the
     // notification prompt.

@@ -36,6 +36,11 @@ void cSaveDataComponent_Player::AfterLoad()
     m_SaveData.FixSaveData(AppVersion());
 }
 
+void cSaveDataComponent_Player::FileNotFound()
+{
+    m_SaveData.m_bUpdatedVersionTutorial = true;
+}
+
 void cSaveDataComponent_Player::BeforeDelete()
 {
     ResetData();

@@ -26,6 +26,10 @@ public:
     void BeforeSave() override;
     // FixSaveData on the record now held (loaded or default).
     void AfterLoad() override;
+    // A new player: the record starts at its defaults, and the one-time tutorial migration (which
+    // marks the old tutorials completed for a player who has played before) is marked done, so a
+    // new player who quits mid-tutorial meets the same tutorials on the next start.
+    void FileNotFound() override;
     // ResetData.
     void BeforeDelete() override;
 

@@ -78,7 +78,10 @@ TEST_F(SaveFramework, FirstStartKeepsDefaultsAndRaisesLoadedThenStartOnce)
     cSaveDataManager* manager = Start();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(events.m_Raised, (std::vector<std::string>{"Loaded", "Start"}));
-    EXPECT_EQ(*Main::SaveDataPlayer(), cSaveDataPlayer());
+    // A new player: the defaults, with the one-time tutorial migration marked done.
+    cSaveDataPlayer newPlayer;
+    newPlayer.m_bUpdatedVersionTutorial = true;
+    EXPECT_EQ(*Main::SaveDataPlayer(), newPlayer);
     EXPECT_EQ(manager->GetSaveDataVersion(), 0);
     EXPECT_TRUE(Prefs::HasKey("savedata_ver"));
     EXPECT_EQ(Prefs::GetInt("savedata_ver", -1), 0);

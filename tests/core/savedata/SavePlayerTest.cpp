@@ -327,12 +327,32 @@ TEST_F(SavePlayer, AFileWithoutDailyLevelsOrUpgradesLoadsTheirDefaults)
 
 // ---- The one-time tutorial migration ----
 
-TEST_F(SavePlayer, SecondStartOfANewPlayerMarksTheOldTutorials)
+// A new player's first run marks the one-time migration done, so a player who quits mid-tutorial
+// meets the same open tutorials on the second start; a save written before the migration existed
+// (played, flag not set) still gets the old tutorials marked on its next load.
+TEST_F(SavePlayer, SecondStartOfANewPlayerKeepsItsTutorials)
 {
     Start();
     cSaveDataPlayer& first = *Main::SaveDataPlayer();
+    EXPECT_TRUE(first.m_bUpdatedVersionTutorial);
     first.SetTutorialCompleted(0);
     first.SetTotalTimePlayed(40);
+    ASSERT_TRUE(Main::SaveDataManager->SaveGame());
+
+    Start();
+    const cSaveDataPlayer& p = *Main::SaveDataPlayer();
+    EXPECT_TRUE(p.m_bTutorialCompleted[0]);
+    for (std::size_t type = 1; type < p.m_bTutorialCompleted.size(); ++type)
+        EXPECT_FALSE(p.m_bTutorialCompleted[type]) << type;
+    EXPECT_TRUE(p.m_bUpdatedVersionTutorial);
+}
+
+TEST_F(SavePlayer, AnOldSaveGetsTheOldTutorialsMarkedOnce)
+{
+    Start();
+    cSaveDataPlayer& old = *Main::SaveDataPlayer();
+    old.m_bUpdatedVersionTutorial = false;
+    old.SetTotalTimePlayed(40);
     ASSERT_TRUE(Main::SaveDataManager->SaveGame());
 
     Start();
