@@ -32,5 +32,6 @@ void RegisterGameSections()
     RegisterWheelSection();
     RegisterBalloonSection();
     RegisterBadgesSection();
+    RegisterDevToolsSection();
 }
 } // namespace HeadlessDump
