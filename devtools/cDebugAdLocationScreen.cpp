@@ -2,6 +2,7 @@
 
 #include "devtools/cFPS.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "interface/screens/ScreenParts.h"
@@ -208,6 +209,7 @@ void cDebugAdLocationScreen::FindParts(const GameObject& pageObject)
 void cDebugAdLocationScreen::Toggle()
 {
     m_bShowingInterstitials = !m_bShowingInterstitials;
+    Log::Info("cDebugAdLocationScreen.Toggle {}", m_bShowingInterstitials ? "interstitials" : "videos");
     if (m_InterstitialContentHolder != nullptr)
     {
         m_InterstitialContentHolder->SetActive(m_bShowingInterstitials);

@@ -48,6 +48,7 @@ void cFPS::UpdateFPS(float fps)
         return;
     }
     m_FPSText->SetText(fmt::format("{:.0f}", fps));
+    // The colour of the value as shown, so that a shown 30 is never yellow by a rounding error.
     m_FPSText->m_Color = ColourFor(std::round(fps));
 }
 
