@@ -40,7 +40,7 @@ nlohmann::ordered_json Toolbar(const cIMGUIBar* bar)
         return nullptr;
     }
     nlohmann::ordered_json out;
-    out["shown"] = bar->Shown();
+    out["shown"] = bar->GetGameObject()->ActiveInHierarchy() && bar->Shown(); // on its page, while it shows
     out["mode"] = cWindowBase::ModeName(bar->m_eCurrentMode);
     const cWindowBase* window = bar->m_Windows[static_cast<std::size_t>(cWindowBase::eModes::FPS_Graph)];
     const auto* graph = dynamic_cast<const cFPS_Window*>(window);
