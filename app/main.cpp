@@ -2,6 +2,9 @@
 // driven by a script when one is given.
 
 #include "app/DataValidation.h"
+#ifdef CAKESHOP_DEV_OVERLAY
+#include "app/DevOverlay.h"
+#endif
 #include "app/GameSession.h"
 #include "app/HeadlessDump.h"
 #include "app/Options.h"
@@ -133,6 +136,9 @@ int main(int argc, char** argv)
     HeadlessDump::RegisterGameSections();
 
     std::unique_ptr<SdlWindow> window;
+#ifdef CAKESHOP_DEV_OVERLAY
+    std::unique_ptr<DevOverlay> overlay; // declared after the window: it leaves the window first
+#endif
     if (!options.m_bHeadless && !HasDisplay())
     {
         std::cerr << "cakeshop: no display here, so the game runs headless\n";
@@ -156,6 +162,9 @@ int main(int argc, char** argv)
     else
     {
         Render::SetCurrent(&window->Renderer());
+#ifdef CAKESHOP_DEV_OVERLAY
+        overlay = std::make_unique<DevOverlay>(*window);
+#endif
         AudioSystem::Get().OpenDevice(); // falls back to silence where there is no sound device
         if (!options.m_sClock.empty())
         {

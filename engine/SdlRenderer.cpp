@@ -1,6 +1,7 @@
 #include "engine/SdlRenderer.h"
 
 #include "engine/Log.h"
+#include "engine/SdlWindow.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -268,6 +269,14 @@ void SdlRenderer::SetClip(const std::optional<Rect>& clip)
 
 void SdlRenderer::EndFrame()
 {
+    if (m_Overlay != nullptr)
+    {
+        // The overlay draws on the whole window, bars included; the next frame sets the canvas again.
+        SDL_RenderSetScale(m_Renderer, 1.0f, 1.0f);
+        SDL_RenderSetViewport(m_Renderer, nullptr);
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        m_Overlay->Draw();
+    }
     SDL_RenderPresent(m_Renderer);
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+class IWindowOverlay;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -34,6 +35,8 @@ public:
     void SetClip(const std::optional<Rect>& clip) override;
     void EndFrame() override;
     bool Screenshot(const std::string& path) override;
+    // The layer drawn over the whole window before the frame is shown (null for none).
+    void SetOverlay(IWindowOverlay* overlay) { m_Overlay = overlay; }
     // Where the canvas sits in the window now (its size and display scale as they are this moment).
     CanvasFit CurrentFit() const;
 
@@ -50,6 +53,7 @@ private:
     const CachedText* RenderText(std::string_view text, int size, const Color& color);
 
     SDL_Renderer* m_Renderer;
+    IWindowOverlay* m_Overlay = nullptr;
     std::unordered_map<int, TTF_Font*> m_Fonts;
     std::unordered_map<std::string, CachedText> m_TextCache;
     std::list<std::string> m_Lru;

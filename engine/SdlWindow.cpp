@@ -61,11 +61,24 @@ IRenderer& SdlWindow::Renderer()
     return *m_Renderer;
 }
 
+void SdlWindow::SetOverlay(IWindowOverlay* overlay)
+{
+    m_Overlay = overlay;
+    if (m_Renderer)
+    {
+        m_Renderer->SetOverlay(overlay);
+    }
+}
+
 void SdlWindow::PumpEvents()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
+        if (m_Overlay != nullptr && m_Overlay->TakeEvent(event))
+        {
+            continue;
+        }
         switch (event.type)
         {
         case SDL_QUIT:

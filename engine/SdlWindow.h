@@ -12,8 +12,19 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 class SdlRenderer;
+
+// A layer drawn over the canvas just before each frame is shown (the developer overlays), on the
+// whole window. It sees every window event first; an event it takes does not reach the game.
+class IWindowOverlay
+{
+public:
+    virtual ~IWindowOverlay() = default;
+    virtual bool TakeEvent(const SDL_Event& event) = 0;
+    virtual void Draw() = 0;
+};
 
 class SdlWindow
 {
@@ -33,6 +44,10 @@ public:
     float TakeFrameSeconds();
     // Sleeps so that frames come at most frameRate times a second.
     void WaitForFrame(int frameRate);
+    // The overlay layer (null for none); it must outlive its use by the window.
+    void SetOverlay(IWindowOverlay* overlay);
+    SDL_Window* NativeWindow() const { return m_Window; }
+    SDL_Renderer* NativeRenderer() const { return m_SdlRenderer; }
 
 private:
     static constexpr int MOUSE_FINGER = 0;
@@ -44,6 +59,7 @@ private:
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_SdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> m_Renderer;
+    IWindowOverlay* m_Overlay = nullptr;
     bool m_bCloseRequested = false;
     std::array<bool, MAX_FINGERS> m_bFingerDown{};
     unsigned long long m_iLastCounter = 0;

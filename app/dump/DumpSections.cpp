@@ -34,5 +34,6 @@ void RegisterGameSections()
     RegisterBalloonSection();
     RegisterBadgesSection();
     RegisterGameServicesSection();
+    RegisterDevToolsSection();
 }
 } // namespace HeadlessDump

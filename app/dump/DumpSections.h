@@ -51,6 +51,8 @@ void RegisterAlertsSection();
 void RegisterAnalyticsSection();
 // wheel (spinsLeft, spinsUsed, nextFreeSpin, lastPrize, state).
 void RegisterWheelSection();
+// devtools: the developer pages shown, the frame-rate toolbar and the advert test pages' reports.
+void RegisterDevToolsSection();
 // balloon (state, waitLeft, loopsLeft).
 void RegisterBalloonSection();
 // badges (each registered badge: type, shown, free), badgeCheckPending.

@@ -1,5 +1,6 @@
 #include "interface/pages/cPageScripts.h"
 
+#include "devtools/DevToolsPages.h"
 #include "engine/GameObject.h"
 #include "features/badges/cCTAItem.h"
 #include "features/boosts/cBonusIncomeScreen.h"
@@ -60,6 +61,11 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
         break;
     case cPage::ePage::NO_ADVERTS_SCREEN:
         pageObject.AddComponent<cNoAdScreen>()->FindParts(pageObject);
+        break;
+    case cPage::ePage::FRAMERATE_OVERLAY_SCREEN:
+    case cPage::ePage::ADVERTS_TEST_SCREEN:
+    case cPage::ePage::AD_LOCATION_SCREEN:
+        DevToolsPages::AddPageScripts(page, pageObject); // the developer overlay and advert test pages
         break;
     default:
         AddScreenPageScripts(page, pageObject); // the reward, celebration and settings pages
