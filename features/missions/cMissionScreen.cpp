@@ -74,22 +74,7 @@ std::string Translate(const char* term)
 
 cStoreTab* SetUpTab(const GameObject& root, std::string_view name)
 {
-    GameObject* object = root.FindChild(name);
-    if (object == nullptr)
-    {
-        Log::Warning("Missions page has no tab {}", name);
-        return nullptr;
-    }
-    cStoreTab* tab = object->GetComponent<cStoreTab>();
-    if (tab == nullptr)
-    {
-        tab = object->AddComponent<cStoreTab>();
-    }
-    tab->m_SelectedHolder = object->FindChild("Selected");
-    tab->m_UnselectedHolder = object->FindChild("Unselected");
-    tab->m_DisabledHolder = object->FindChild("Disabled");
-    tab->m_Scrollview = object->FindChild("Content");
-    return tab;
+    return cStoreTab::SetUp(root.FindChild(name), "Missions", name);
 }
 
 bool TutorialActive(cFTUEManager::eType type)

@@ -58,22 +58,7 @@ template <class T> T* FindIn(const GameObject& root, std::string_view name)
 // A tab object with its looks as children; the tab component is added when the page has none.
 cStoreTab* SetUpTab(const GameObject& root, std::string_view name)
 {
-    GameObject* object = root.FindChild(name);
-    if (object == nullptr)
-    {
-        Log::Warning("Gem store page has no tab {}", name);
-        return nullptr;
-    }
-    cStoreTab* tab = object->GetComponent<cStoreTab>();
-    if (tab == nullptr)
-    {
-        tab = object->AddComponent<cStoreTab>();
-    }
-    tab->m_SelectedHolder = object->FindChild("Selected");
-    tab->m_UnselectedHolder = object->FindChild("Unselected");
-    tab->m_DisabledHolder = object->FindChild("Disabled");
-    tab->m_Scrollview = object->FindChild("Content");
-    return tab;
+    return cStoreTab::SetUp(root.FindChild(name), "Gem store", name);
 }
 
 // The tab buttons are plain buttons bound here (they run no game command).

@@ -37,22 +37,7 @@ constexpr std::size_t MAX_CARDS_FILE_BYTES = 256u * 1024u;
 
 cStoreTab* SetUpTab(const GameObject& root, std::string_view name)
 {
-    GameObject* object = ScreenParts::FindObject(root, name);
-    if (object == nullptr)
-    {
-        Log::Warning("Shop page has no tab {}", name);
-        return nullptr;
-    }
-    cStoreTab* tab = object->GetComponent<cStoreTab>();
-    if (tab == nullptr)
-    {
-        tab = object->AddComponent<cStoreTab>();
-    }
-    tab->m_SelectedHolder = object->FindChild("Selected");
-    tab->m_UnselectedHolder = object->FindChild("Unselected");
-    tab->m_DisabledHolder = object->FindChild("Disabled");
-    tab->m_Scrollview = object->FindChild("Content");
-    return tab;
+    return cStoreTab::SetUp(ScreenParts::FindObject(root, name), "Shop", name);
 }
 
 void BindTabButton(const GameObject& root, std::string_view name, std::function<void()> onClick)

@@ -1,6 +1,7 @@
 #include "features/shop/cStoreTab.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ui/ScrollRect.h"
 
 #include <vector>
@@ -43,4 +44,23 @@ void cStoreTab::SetScrollInteractive(int count)
     {
         m_ScrollRect->m_bVertical = count > 2;
     }
+}
+
+cStoreTab* cStoreTab::SetUp(GameObject* object, std::string_view page, std::string_view name)
+{
+    if (object == nullptr)
+    {
+        Log::Warning("{} page has no tab {}", page, name);
+        return nullptr;
+    }
+    cStoreTab* tab = object->GetComponent<cStoreTab>();
+    if (tab == nullptr)
+    {
+        tab = object->AddComponent<cStoreTab>();
+    }
+    tab->m_SelectedHolder = object->FindChild("Selected");
+    tab->m_UnselectedHolder = object->FindChild("Unselected");
+    tab->m_DisabledHolder = object->FindChild("Disabled");
+    tab->m_Scrollview = object->FindChild("Content");
+    return tab;
 }

@@ -6,12 +6,18 @@
 #include "engine/Component.h"
 
 #include <cstdint>
+#include <string_view>
 
 class ScrollRect;
 
 class cStoreTab : public Component
 {
 public:
+    // The tab on that object, its looks ("Selected", "Unselected", "Disabled") and its list
+    // ("Content") found among its children; the component is added when the object has none. None,
+    // with a warning naming the page and the tab, without the object.
+    static cStoreTab* SetUp(GameObject* object, std::string_view page, std::string_view name);
+
     enum class eTabState : std::int32_t
     {
         SELECTED = 0,
