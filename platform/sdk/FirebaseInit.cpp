@@ -5,6 +5,7 @@
 #include "platform/privacy/PrivacyHelper.h"
 #include "platform/runtime/PlintharManager.h"
 #include "platform/sdk/CrashHandlers.h"
+#include "services/analytics/AbstractAnalyticsManager.h"
 
 using Plinthar::Base::Runtime::PlintharManager;
 
@@ -69,5 +70,11 @@ void FirebaseInit::StartCrashReportingAndAnalytics()
 {
     CrashHandlers::Install();
     NativeServices::Analytics().SetAnalyticsCollectionEnabled(true);
+    // The analytics manager sends to this service only once it hears that collection is on.
+    if (Plinthar::Analytics::AbstractAnalyticsManager* analytics =
+            Plinthar::Analytics::AbstractAnalyticsManager::Instance)
+    {
+        analytics->OnFirebaseAnalyticsCollectionEnabled();
+    }
     s_bStarted = true;
 }

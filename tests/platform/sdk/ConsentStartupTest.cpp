@@ -5,6 +5,7 @@
 #include "platform/sdk/CrashHandlers.h"
 #include "platform/sdk/FBInit.h"
 #include "platform/sdk/FirebaseInit.h"
+#include "services/analytics/AbstractAnalyticsManager.h"
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -85,6 +86,28 @@ TEST_F(ConsentStartup, WaitingHoldsEverythingBackUntilTheAgreement)
     PrivacyHelper::SetConsentGiven(true);
     EXPECT_EQ(SocialInits(), 1);
     EXPECT_EQ(CrashHandlers::InstallCount(), 1);
+}
+
+TEST_F(ConsentStartup, TheAgreementTellsTheAnalyticsManagerThatTheSecondServiceCollects)
+{
+    Clock::SetTimeZone("Europe/Paris");
+    Plinthar::Analytics::AbstractAnalyticsManager* analytics = nullptr;
+    Load(
+        [&](Scene& scene)
+        {
+            auto* manager = scene.CreateObject("PlintharManager")->AddComponent<PlintharManager>();
+            manager->serializedAppIdentifier = std::string(PlintharMain::DEFAULT_APP_IDENTIFIER);
+            PrivacyHelper::AddToPlintharManager();
+            FirebaseInit::AddToPlintharManager();
+            analytics = scene.CreateObject("Analytics")
+                            ->AddComponent<Plinthar::Analytics::AbstractAnalyticsManager>();
+        });
+    Frames(2);
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_FALSE(analytics->FirebaseAnalyticsEnabled());
+    PrivacyHelper::SetConsentGiven(true);
+    EXPECT_TRUE(FirebaseInit::IsStarted());
+    EXPECT_TRUE(analytics->FirebaseAnalyticsEnabled());
 }
 
 TEST_F(ConsentStartup, ARefusalSpendsTheSocialStartForTheRun)
