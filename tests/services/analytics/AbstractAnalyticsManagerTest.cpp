@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "native/AnalyticsRecorder.h"
+#include "native/NativeServices.h"
 #include "platform/privacy/PrivacyHelper.h"
 #include "tests/support/StaticState.h"
 #include "tests/support/TempFolder.h"
@@ -47,7 +48,11 @@ protected:
             World::Get().CreateScene("Test")->CreateObject("Analytics")->AddComponent<TestAnalyticsManager>();
         m_Manager->SetSdk(&m_Recorder);
     }
-    void TearDown() override { Clock::UseSystem(); }
+    void TearDown() override
+    {
+        Clock::UseSystem();
+        NativeServices::Stop(); // the gate's time-zone read starts the device stand-ins
+    }
 
     std::vector<std::string> DesignNames() const
     {
