@@ -340,16 +340,6 @@ void cStoreScreen::SelectTab(int tab, bool /*instant*/)
     m_ScrollFinishedTick = 0;
 }
 
-void cStoreScreen::StackCards(GameObject& holder)
-{
-    int index = 0;
-    for (const auto& card : holder.Children())
-    {
-        PlaceCard(*card, index++);
-    }
-    SizeContent(&holder, index);
-}
-
 void cStoreScreen::ScrollTo(ScrollRect* list, const GameObject* card)
 {
     if (list == nullptr || list->m_Content == nullptr || card == nullptr)

@@ -90,8 +90,6 @@ public:
     // The upgrades tab's list, which the decor upgrade cards fill ("UpgradeCards"); none without one.
     // Its children are stacked as the other lists' cards are whenever the tab is selected.
     GameObject* GetUpgradeCardsHolder() const { return m_UpgradeCardsHolder; }
-    // Stacks a list's cards from the top in child order, CARD_STEP apart, and sizes the list to them.
-    static void StackCards(GameObject& holder);
     // The selected tab, or -1 when none is.
     int GetSelectedTab() const;
     // Moves a list so that the card shows at its top.
