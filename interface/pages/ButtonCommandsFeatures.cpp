@@ -5,6 +5,7 @@
 #include "core/currency/cCurrencyManager.h"
 #include "core/savedata/cSaveDataStats.h"
 #include "engine/GameObject.h"
+#include "features/chef/cChefManager.h"
 #include "features/missions/cMissionCard.h"
 #include "features/missions/cMissionScreen.h"
 #include "features/shop/cGemStoreScreen.h"
@@ -327,6 +328,14 @@ void StoreUpgradeWatchAd(cButton& button)
     }
 }
 
+void ChefContinue(cButton&)
+{
+    if (Main::ChefManager != nullptr)
+    {
+        Main::ChefManager->OnContinuePressed();
+    }
+}
+
 void SpinnerEnter(cButton&)
 {
     BottomBar(eState::SPINNER_SCREEN);
@@ -385,6 +394,7 @@ constexpr std::array ROWS = {
     Row(B::UPGRADE_UNLOCKED_POPUP_WATCH_AD, "UPGRADE_UNLOCKED_POPUP_WATCH_AD", UpgradeUnlockedPopupWatchAd),
     Row(B::STORE_UPGRADE_BUY, "STORE_UPGRADE_BUY", StoreUpgradeBuy),
     Row(B::STORE_UPGRADE_WATCH_AD, "STORE_UPGRADE_WATCH_AD", StoreUpgradeWatchAd),
+    Row(B::CHEF_CONTINUE, "CHEF_CONTINUE", ChefContinue),
 };
 } // namespace
 

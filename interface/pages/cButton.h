@@ -143,7 +143,9 @@ public:
         UPGRADE_UNLOCKED_POPUP_WATCH_AD = 118,
         STORE_UPGRADE_BUY = 119,
         STORE_UPGRADE_WATCH_AD = 120,
-        COUNT = 121,
+        // The chef page's continue button (the whole page is the button).
+        CHEF_CONTINUE = 121,
+        COUNT = 122,
     };
 
     // The enumerator name of an id ("STORE_ENTER"); a reserved or unknown value gives its number.

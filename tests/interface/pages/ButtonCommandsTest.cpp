@@ -200,6 +200,7 @@ const std::set<int> QUIET_HERE = {
     118, // no upgrade-unlock popup: no level to shorten
     119, // the button sits on no upgrade card
     120, // the button sits on no upgrade card
+    121, // no chef message waits for a tap
 };
 
 class ButtonCommandsTest : public PageSceneTest
