@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "features/shop/RewardedVideos.h"
 #include "features/shop/cStoreScreen.h"
+#include "features/shop/cUpgradeChanceOffer.h"
 #include "features/tutorial/cFTUEManager.h"
 #include "floor/board/cMergeItemsManager.h"
 #include "floor/requests/cCakeRequestManager.h"
@@ -37,10 +38,14 @@ std::int32_t HighestTierReached()
     return player != nullptr ? player->GetHighestMergeItemLevel() : 0;
 }
 
-bool Contains(const std::vector<int>& list, int value)
+// The offer's rules over the given weights (negative weights count as 0).
+cUpgradeChanceOffer Offer(const std::vector<std::int32_t>& weights)
 {
-    return std::find(list.begin(), list.end(), value) != list.end();
+    cUpgradeChanceOffer offer;
+    offer.m_UpgradeChanceTiers = weights;
+    return offer;
 }
+
 } // namespace
 
 const cGameplayConfiguration& cStoreManager::Configuration() const
@@ -58,7 +63,7 @@ void cStoreManager::Awake()
     Main::StoreManager = this;
     if (m_UpgradeChanceTiers.empty())
     {
-        cStoreFile file;
+        cUpgradeChanceOffer file;
         if (Json::LoadDataFile(DATA_FILE, file))
         {
             m_iUpgradechanceGemCost = file.m_iUpgradechanceGemCost;
@@ -197,27 +202,27 @@ void cStoreManager::ShowUpgradeChance(const cMergeItemData& bought, bool quickbu
         player->IsTutorialCompleted(static_cast<std::int32_t>(cFTUEManager::eType::STORE));
     const bool requested =
         Main::CakeRequestManager != nullptr && Main::CakeRequestManager->IsCurrentlyRequesting(level);
-    m_bUpgradeChanceAllowed = highest >= Configuration().m_iUpgradeUnlockLevel && !tutorialRunning &&
-                              storeTutorialDone && !requested;
-
     const cSaveDataStats* stats = Main::SaveDataStats();
     const std::int32_t bought_count =
         stats != nullptr
             ? stats->GetStatAsInt(cSaveDataStats::eStats::BOUGHT_ITEM, cSaveDataStats::eStatType::SAVE_STAT)
             : 0;
-    const bool targetReached =
+    cUpgradeChanceOffer::sGates gates;
+    gates.m_HighestTierReached = highest;
+    gates.m_UpgradeUnlockLevel = Configuration().m_iUpgradeUnlockLevel;
+    gates.m_bAnyTutorialRunning = tutorialRunning;
+    gates.m_bStoreTutorialCompleted = storeTutorialDone;
+    gates.m_bBoughtTierRequested = requested;
+    gates.m_fWaitRemaining = m_fUpgradeChanceTimeRemaining;
+    gates.m_bPurchaseTargetReached =
         player != nullptr && bought_count >= player->GetCurrentUpgradeChancePurchaseTarget();
-    if (m_fUpgradeChanceTimeRemaining <= 0.0f && m_bUpgradeChanceAllowed && targetReached &&
-        Main::MergeItemsManager != nullptr)
+    m_bUpgradeChanceAllowed = cUpgradeChanceOffer::IsAllowed(gates);
+    if (cUpgradeChanceOffer::ShouldTry(gates) && Main::MergeItemsManager != nullptr)
     {
         m_CurrentUpgradeChanceData = &bought;
         const std::int32_t k = GetUpgradeChancePotentialTier(level);
-        const std::int32_t topTier = Main::MergeItemsManager->GetMergeItemDataCount() - 1;
-        std::int32_t offered = std::min(level + k, topTier - 1);
-        if (offered > highest)
-        {
-            offered = highest - 1;
-        }
+        const std::int32_t offered = cUpgradeChanceOffer::OfferedTier(
+            level, k, Main::MergeItemsManager->GetMergeItemDataCount(), highest);
         const cMergeItemData* potential = Main::MergeItemsManager->GetMergeItemData(offered);
         if (offered > level && potential != nullptr)
         {
@@ -254,86 +259,46 @@ void cStoreManager::Deliver(const cMergeItemData& bought, bool quickbuy) const
 
 std::int32_t cStoreManager::GetUpgradeChancePotentialTier(std::int32_t tier)
 {
-    const auto n = static_cast<std::int32_t>(m_UpgradeChanceTiers.size());
-    const int r = Random::Shared().Range(1, 101);
-    float p = 0.0f;
-    static const std::vector<int> none;
-    const std::vector<int>* current = &none;
-    const std::vector<int>* unlockedNotOwned = &none;
+    cUpgradeChanceOffer::sChoice choice;
+    choice.m_BoughtTier = tier;
     if (Main::CakeRequestManager != nullptr)
     {
-        p = Main::CakeRequestManager->GetCurrentData().m_fUpgradeOfferRequestedCake;
-        current = &Main::CakeRequestManager->m_CurrentRequests;
-        unlockedNotOwned = &Main::CakeRequestManager->m_NonOwnedUnlockedCakes;
-    }
-    std::vector<std::int32_t> candidates;
-    for (std::int32_t k = 1; k <= n; ++k)
-    {
-        const int t = tier + k;
-        const bool candidate = p >= static_cast<float>(r)
-                                   ? Contains(*current, t) && Contains(*unlockedNotOwned, t)
-                                   : !Contains(*current, t);
-        if (candidate)
-        {
-            candidates.push_back(k);
-        }
-    }
-    if (n <= 0)
-    {
-        return 1;
-    }
-    if (candidates.size() == 1)
-    {
-        return candidates.front();
-    }
-    if (candidates.empty())
-    {
-        for (std::int32_t k = 0; k < n; ++k)
-        {
-            candidates.push_back(k);
-        }
+        choice.m_RequestedChancePercent =
+            static_cast<int>(Main::CakeRequestManager->GetCurrentData().m_fUpgradeOfferRequestedCake);
+        choice.m_CurrentRequests = Main::CakeRequestManager->m_CurrentRequests;
+        choice.m_NonOwnedUnlockedCakes = Main::CakeRequestManager->m_NonOwnedUnlockedCakes;
     }
     else
     {
-        std::erase_if(candidates, [n](std::int32_t k) { return k >= n; });
+        choice.m_RequestedChancePercent = 0;
     }
-    return WeightedDraw(candidates, m_UpgradeChanceTiers);
+    return Offer(m_UpgradeChanceTiers).GetUpgradeChancePotentialTier(choice, Random::Shared());
 }
 
 std::int32_t cStoreManager::WeightedDraw(const std::vector<std::int32_t>& candidates,
                                          const std::vector<std::int32_t>& weights)
 {
-    auto weightOf = [&weights](std::int32_t k)
-    { return k >= 0 && k < static_cast<std::int32_t>(weights.size()) ? std::max(weights[k], 0) : 0; };
-    std::int64_t total = 0;
+    // A k without a weight cannot be drawn.
+    std::vector<std::int32_t> drawable;
     for (std::int32_t k : candidates)
     {
-        total += weightOf(k);
+        if (k >= 0 && k < static_cast<std::int32_t>(weights.size()))
+        {
+            drawable.push_back(k);
+        }
     }
-    if (total <= 0)
+    std::sort(drawable.begin(), drawable.end());
+    if (drawable.empty())
     {
         return 1;
     }
-    const std::int64_t b =
-        Random::Shared().Range(0, static_cast<int>(std::min<std::int64_t>(total, 1 << 30)));
-    // From the largest k down: each weight leaves the total until b is at or above the rest.
-    std::vector<std::int32_t> sorted = candidates;
-    std::sort(sorted.begin(), sorted.end());
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
-    {
-        total -= weightOf(*it);
-        if (b >= total && weightOf(*it) > 0)
-        {
-            return *it;
-        }
-    }
-    return sorted.front();
+    return Offer(weights).WeightedDraw(drawable, Random::Shared());
 }
 
 void cStoreManager::ValidateDataFile(std::vector<std::string>& problems)
 {
     Json::WarningCollector collector;
-    cStoreFile file;
+    cUpgradeChanceOffer file;
     const bool loaded = Json::LoadDataFile(DATA_FILE, file);
     for (const std::string& line : collector.Lines())
     {
@@ -343,27 +308,8 @@ void cStoreManager::ValidateDataFile(std::vector<std::string>& problems)
     {
         return;
     }
-    auto problem = [&problems](const std::string& text)
-    { problems.push_back(std::string(DATA_FILE) + ": " + text); };
-    if (file.m_UpgradeChanceTiers.empty())
+    for (const std::string& problem : file.CheckValues())
     {
-        problem("m_UpgradeChanceTiers is empty: every offer would be one tier up");
-    }
-    std::int64_t total = 0;
-    for (std::size_t k = 0; k < file.m_UpgradeChanceTiers.size(); ++k)
-    {
-        if (file.m_UpgradeChanceTiers[k] < 0)
-        {
-            problem(fmt::format("m_UpgradeChanceTiers[{}] is negative", k));
-        }
-        total += std::max(file.m_UpgradeChanceTiers[k], 0);
-    }
-    if (!file.m_UpgradeChanceTiers.empty() && total <= 0)
-    {
-        problem("m_UpgradeChanceTiers has no weight above 0");
-    }
-    if (file.m_iUpgradechanceGemCost < 0)
-    {
-        problem("m_iUpgradechanceGemCost is negative");
+        problems.push_back(std::string(DATA_FILE) + ": " + problem);
     }
 }

@@ -23,19 +23,8 @@ class cGameplayConfiguration;
 class cStoreManager : public Component
 {
 public:
+    // The upgrade-chance offer's editor data (read as cUpgradeChanceOffer).
     static constexpr const char* DATA_FILE = "config/store.json";
-
-    // The offer's editor data.
-    struct cStoreFile
-    {
-        std::int32_t m_iUpgradechanceGemCost = 5;
-        std::vector<std::int32_t> m_UpgradeChanceTiers;
-        template <class V> void Visit(V& v)
-        {
-            v("m_iUpgradechanceGemCost", m_iUpgradechanceGemCost);
-            v("m_UpgradeChanceTiers", m_UpgradeChanceTiers);
-        }
-    };
 
     float m_fItemVideoTimeRemaining = 0.0f;
     float m_fUpgradeChanceTimeRemaining = 0.0f;

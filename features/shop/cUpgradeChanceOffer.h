@@ -11,7 +11,7 @@
 //   record's purchase target.
 // - The offered tier never passes the top tier - 1, nor the highest tier reached (it then becomes
 //   the highest reached - 1); an offered tier not above the bought one makes no offer.
-// - The weights (editor data, data/config/upgrade_chance.json) give how likely an upgrade by k
+// - The weights (editor data in the shop's data/config/store.json) give how likely an upgrade by k
 //   tiers is, for k = 0 .. count - 1; k = 0 makes no offer.
 
 #include "engine/Random.h"
@@ -24,7 +24,7 @@
 class cUpgradeChanceOffer
 {
 public:
-    static constexpr const char* DATA_FILE = "config/upgrade_chance.json";
+    static constexpr const char* DATA_FILE = "config/store.json";
 
     // The weights of an upgrade by k tiers, k = 0 .. count - 1 (editor data).
     std::vector<std::int32_t> m_UpgradeChanceTiers;

@@ -4,7 +4,6 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "features/shop/cUpgradeChanceOffer.h"
 #include "features/upgrades/cUpgradeLevelData.h"
 #include "features/upgrades/cUpgradeManager.h"
 
@@ -84,20 +83,5 @@ void ValidateUpgradeData(std::vector<std::string>& problems)
     for (const std::string& problem : file.CheckValues())
     {
         problems.push_back(std::string(cUpgradeManager::DATA_FILE) + ": " + problem);
-    }
-    cUpgradeChanceOffer offer;
-    if (Json::LoadDataFile(cUpgradeChanceOffer::DATA_FILE, offer))
-    {
-        for (const std::string& problem : offer.CheckValues())
-        {
-            problems.push_back(std::string(cUpgradeChanceOffer::DATA_FILE) + ": " + problem);
-        }
-    }
-    for (const std::string& line : collector.Lines())
-    {
-        if (line.find(cUpgradeChanceOffer::DATA_FILE) != std::string::npos)
-        {
-            problems.push_back(line);
-        }
     }
 }

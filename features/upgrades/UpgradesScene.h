@@ -32,6 +32,5 @@ struct cUpgradesFile
 // Adds the upgrade manager with its table and its decor (drawn on the shop floor).
 void AddDecorUpgrades(Scene& scene);
 
-// The check of `--validate-data` for data/config/upgrades.json and the upgrade-chance weights
-// (data/config/upgrade_chance.json), each problem naming its file and key.
+// The check of `--validate-data` for data/config/upgrades.json, each problem naming its file and key.
 void ValidateUpgradeData(std::vector<std::string>& problems);
