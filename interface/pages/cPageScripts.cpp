@@ -18,6 +18,7 @@
 #include "interface/screens/cTitleScreen.h"
 #include "interface/screens/cTopBarScreen.h"
 #include "services/adverts/cNoAdScreen.h"
+#include "services/crosspromo/cCrossPromoVideoDisplay.h"
 
 void AddPageScripts(cPage::ePage page, GameObject& pageObject)
 {
@@ -44,8 +45,9 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
         break;
     case cPage::ePage::TITLE_SCREEN:
         cTitleScreen::AddPageScripts(pageObject);
-        cStoreItemCard::AddQuickBuyCard(pageObject); // the quick-buy button is a shop card
-        cBalloonController::AddToPage(pageObject);   // the balloon floats over the main view
+        cStoreItemCard::AddQuickBuyCard(pageObject);    // the quick-buy button is a shop card
+        cBalloonController::AddToPage(pageObject);      // the balloon floats over the main view
+        cCrossPromoVideoDisplay::AddToPage(pageObject); // the cross-promotion panel
         break;
     case cPage::ePage::STORE_SCREEN:
         pageObject.AddComponent<cStoreScreen>();
