@@ -124,8 +124,8 @@ void RegisterGameChecks()
     Register("store", ValidateShopData);       // the in-game shop's boosts and offers
     Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
     Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
-    Register("store", ValidateShopData);       // the in-game shop's boosts and offers
-    Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
+    Register("store", ValidateShopData); // the in-game shop's boosts and offers
+    Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
     Register("levelMap", cLevelMapData::ValidateDataFile);
     Register("crossPromo", ValidateCrossPromoData); // the embedded CRC list and catalogue, "xpro", the panel
     Register("hud",

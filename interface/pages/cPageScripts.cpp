@@ -45,9 +45,10 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
         break;
     case cPage::ePage::TITLE_SCREEN:
         cTitleScreen::AddPageScripts(pageObject);
-        cStoreItemCard::AddQuickBuyCard(pageObject);    // the quick-buy button is a shop card
-        cBalloonController::AddToPage(pageObject);      // the balloon floats over the main view
-        cCrossPromoVideoDisplay::AddToPage(pageObject); // the cross-promotion panel
+        cStoreItemCard::AddQuickBuyCard(pageObject); // the quick-buy button is a shop card
+        cBalloonController::AddToPage(pageObject);   // the balloon floats over the main view
+        // The cross-promotion panel.
+        cCrossPromoVideoDisplay::AddToPage(pageObject);
         break;
     case cPage::ePage::STORE_SCREEN:
         pageObject.AddComponent<cStoreScreen>();
