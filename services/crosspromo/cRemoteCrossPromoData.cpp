@@ -158,15 +158,16 @@ cRemoteCrossPromoData::ReadCrcs(const nlohmann::ordered_json& crcs)
     for (auto it = crcs.begin(); it != crcs.end(); ++it)
     {
         const std::string& name = it.key();
-        if (!name.empty() && name.front() == '.')
-        {
-            continue;
-        }
-        // The local name is a file name too ("Catalog.json" + ".dat").
+        // The local name is a file name too ("Catalog.json" + ".dat"). Unsafe names are logged
+        // even when they begin with ".", which would otherwise drop them silently.
         if (!IsSafeFileName(name) || !IsSafeFileName(LocalName(name)))
         {
             CrossPromoDebug::Log("File name " + Quoted(name) +
                                  " in the CrossPromo crc list is not allowed; skipped");
+            continue;
+        }
+        if (name.front() == '.')
+        {
             continue;
         }
         std::string crc;
