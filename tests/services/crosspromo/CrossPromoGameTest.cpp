@@ -433,7 +433,9 @@ TEST_F(CrossPromoGameTest, WithTheSwitchOffThePanelPlaysEachVideoForItsLoopsAndA
     EXPECT_EQ(m_Shown, (std::vector<std::string>{"Garden.mp4", "Bakery.mp4", "Garden.mp4"}));
 
     // The panel's real button: the store address of the game on show, and the analytics event.
+    Log::Capture log;
     ASSERT_TRUE(Script("press CROSS_PROMO_VIDEO_TAPPED\n"));
+    EXPECT_TRUE(log.Contains("cAnalyticsManager.LogCrossPromoVideoPressed Garden.mp4 TitleScreen"));
     const auto opened = NativeServices::Device().GetJournal().Last("OpenUrl");
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(opened->m_Args.value("url", ""), "market://details?id=com.other.garden");
