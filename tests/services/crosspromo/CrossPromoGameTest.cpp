@@ -50,12 +50,14 @@ std::string Placements(int noAdsDisables, int loops = 2)
            std::to_string(noAdsDisables) + "}}";
 }
 
-// Two promoted games; the second has the smaller priority, so it plays first.
+// Two promoted games (the second has the smaller priority, so it plays first) and this game itself,
+// which is never promoted to its own players.
 const std::string CATALOG = R"({"catalog": [
     {"iosBundleID": "com.other.bakery", "androidBundleID": "com.other.bakery", "video": "Bakery.mp4",
      "iosID": "1", "tags": ["cakes"], "priority": "5", "gameName": "Bakery Bash"},
     {"iosBundleID": "com.other.garden", "video": "Garden.mp4", "iosID": "2", "tags": ["cakes"],
-     "priority": "1", "gameName": "Garden Glory"}]})";
+     "priority": "1", "gameName": "Garden Glory"},
+    {"iosBundleID": "com.trevalk.cakeshop", "video": "Ours.mp4", "iosID": "3", "tags": ["cakes"], "priority": "0"}]})";
 
 std::string CrcOf(const std::string& name, const std::string& body)
 {
@@ -346,7 +348,8 @@ TEST_F(CrossPromoGameTest, AChangedListDownloadsTheCatalogueAndTheVideosOnePerFr
 
     // The last stored file rebuilt the player's list: priority 1 first, the iOS id stands in for the
     // missing Android one.
-    ASSERT_TRUE(RunUntil([] { return Player().m_AvailableVideos.size() == 2; }));
+    ASSERT_TRUE(RunUntil([] { return Player().m_CatalogItems.size() == 3; }));
+    EXPECT_EQ(Player().m_AvailableVideos.size(), 2u);
     EXPECT_EQ(Player().m_AvailableVideos[0].m_Video, "Garden.mp4");
     EXPECT_EQ(Player().m_AvailableVideos[0].m_AndroidBundleID, "com.other.garden");
     EXPECT_EQ(Player().m_AvailableVideos[1].m_Video, "Bakery.mp4");
@@ -398,7 +401,7 @@ TEST_F(CrossPromoGameTest, AMismatchAnOversizeFileAndAnEscapingNameKeepTheOldCop
     EXPECT_FALSE(Files::Exists(m_Folder.File("x")));
     EXPECT_FALSE(Files::Exists(m_Folder.File("_crossPromo_../x")));
     // The player still promotes what it had.
-    EXPECT_EQ(Player().m_CatalogItems.size(), 2u);
+    EXPECT_EQ(Player().m_CatalogItems.size(), 3u);
 }
 
 TEST_F(CrossPromoGameTest, WithTheSwitchOffThePanelPlaysEachVideoForItsLoopsAndATapOpensTheStore)
