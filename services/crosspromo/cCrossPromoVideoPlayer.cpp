@@ -216,6 +216,9 @@ void cCrossPromoVideoPlayer::PlayNextVideo(std::int32_t loopCount)
     if (path && Files::Exists(*path))
     {
         m_GameName = item.m_GameName;
+        // The engine's player keeps playing what it plays when asked to play again: stopping first
+        // makes the new address (or the same video again) start from its first frame.
+        m_VideoPlayer->Stop();
         m_VideoPlayer->isLooping = m_iLoopsLeft != 1;
         m_VideoPlayer->url = *path;
         m_VideoPlayer->Play();

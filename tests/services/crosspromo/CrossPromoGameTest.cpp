@@ -9,6 +9,7 @@
 #include "core/remotedata/Crc32.h"
 #include "core/remotedata/RemoteDataFile.h"
 #include "core/remotedata/cRemoteData.h"
+#include "core/remotedata/cRemoteDataManager.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
@@ -442,6 +443,27 @@ TEST_F(CrossPromoGameTest, WithTheSwitchOffThePanelPlaysEachVideoForItsLoopsAndA
     const auto opened = NativeServices::Device().GetJournal().Last("OpenUrl");
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(opened->m_Args.value("url", ""), "market://details?id=com.other.garden");
+
+    // New files while the panel shows: the player stops and the panel hides; once the last file is
+    // stored the list is rebuilt and the panel shows again from its first video.
+    EndOfPlay();
+    EndOfPlay();
+    ASSERT_EQ(Playing(), "Bakery.mp4");
+    const std::string newVideo = MakeVideo("rgbtestsrc", 10);
+    ASSERT_FALSE(newVideo.empty());
+    Serve({{"Catalog.json", CATALOG}, {"Bakery.mp4", s_Videos["Bakery.mp4"]}, {"Garden.mp4", newVideo}});
+    bool stoppedAndHidden = false;
+    cRemoteDataManager::Instance->ForceDownload();
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            stoppedAndHidden = stoppedAndHidden || (!Player().m_bShouldBePlayingVideo && !Panel()->IsShown());
+            return ManifestCrc("Garden.mp4") == CrcOf("Garden.mp4", newVideo) && Panel()->IsShown() &&
+                   Playing() == "Garden.mp4";
+        },
+        DOWNLOAD_LIMIT_SECONDS));
+    EXPECT_TRUE(stoppedAndHidden);
+    EXPECT_EQ(SavedFile("Garden.mp4"), newVideo);
 }
 
 TEST_F(CrossPromoGameTest, WithTheDefaultPlacementsThePanelNeverShows)
