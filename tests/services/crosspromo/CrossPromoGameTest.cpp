@@ -10,6 +10,7 @@
 #include "core/remotedata/RemoteDataFile.h"
 #include "core/remotedata/cRemoteData.h"
 #include "core/remotedata/cRemoteDataManager.h"
+#include "core/savedata/cSaveDataStats.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
@@ -44,11 +45,11 @@ using Data = cRemoteCrossPromoData;
 
 constexpr const char* FOLDER = "/res/CrossPromo/cakeshop/";
 
-std::string Placements(int noAdsDisables, int loops = 2)
+std::string Placements(int noAdsDisables, int loops = 2, int games = 0)
 {
     return R"({"crosspromo": {"tags": ["cakes"], "locations": {"TitleScreen": {"videoloops": )" +
-           std::to_string(loops) + R"(, "gamesplayed": 0}}, "noAdsDisables": )" +
-           std::to_string(noAdsDisables) + "}}";
+           std::to_string(loops) + R"(, "gamesplayed": )" + std::to_string(games) +
+           R"(}}, "noAdsDisables": )" + std::to_string(noAdsDisables) + "}}";
 }
 
 // Two promoted games (the second has the smaller priority, so it plays first) and this game itself,
@@ -464,6 +465,32 @@ TEST_F(CrossPromoGameTest, WithTheSwitchOffThePanelPlaysEachVideoForItsLoopsAndA
         DOWNLOAD_LIMIT_SECONDS));
     EXPECT_TRUE(stoppedAndHidden);
     EXPECT_EQ(SavedFile("Garden.mp4"), newVideo);
+}
+
+TEST_F(CrossPromoGameTest, ThePanelWaitsForTheWelcomeBacksItsLocationAsksForAndRestartsWhenTheAppResumes)
+{
+    SetPlacements(Placements(0, 2, 3));
+    const std::map<std::string, std::string> files = {{"Catalog.json", CATALOG},
+                                                      {"Bakery.mp4", s_Videos["Bakery.mp4"]},
+                                                      {"Garden.mp4", s_Videos["Garden.mp4"]}};
+    Serve(files);
+    Log::Capture log;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntilStored(files));
+    ASSERT_TRUE(RunUntil([] { return Player().m_AvailableVideos.size() == 2; }));
+    Frames(30);
+    EXPECT_FALSE(Panel()->IsShown());
+    EXPECT_TRUE(log.Contains("Cannot show as number of games : 0 < completed runs : 3"));
+
+    Main::SaveDataStats()->SetStat(cSaveDataStats::eStats::WELCOME_BACK_SHOWN, 3, true);
+    Panel()->Show();
+    ASSERT_TRUE(RunUntil([] { return Panel()->IsShown() && Playing() == "Garden.mp4"; }));
+    EndOfPlay();
+    EndOfPlay();
+    ASSERT_EQ(Playing(), "Bakery.mp4");
+    // Back in the app: the list is rebuilt and the panel starts again from its first video.
+    ASSERT_TRUE(Script("pause\nresume\n"));
+    ASSERT_TRUE(RunUntil([] { return Panel()->IsShown() && Playing() == "Garden.mp4"; }));
 }
 
 TEST_F(CrossPromoGameTest, WithTheDefaultPlacementsThePanelNeverShows)
