@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 using Data = cRemoteCrossPromoData;
@@ -142,6 +144,16 @@ protected:
     {
         Settings::Set("device.installed_apps", "com.installed.game");
         StartHeadlessStandIns();
+        // A real (tiny, long) video, so that any video player can open it; made by the ffmpeg tool.
+        static TempFolder folder;
+        const std::string path = folder.File("video.mp4");
+        const std::string command = "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=32x24:rate=2 -t 10 "
+                                    "-pix_fmt yuv420p " +
+                                    path + " > /dev/null 2>&1";
+        if (std::system(command.c_str()) == 0)
+        {
+            s_Video = Files::ReadText(path).value_or(std::string());
+        }
     }
     static void TearDownTestSuite()
     {
@@ -151,6 +163,10 @@ protected:
 
     void SetUp() override
     {
+        if (s_Video.empty())
+        {
+            GTEST_SKIP() << "the ffmpeg tool is needed to make the test video";
+        }
         Files::MakeFolders(m_Folder.File("readonly"));
         Paths::SetReadOnly(m_Folder.File("readonly"));
         m_Locations.m_RemoteTags = {"cakes"};
@@ -184,7 +200,7 @@ protected:
             m_Data.m_AssetManifest[video] = {video, "1"};
             if (std::find(missing.begin(), missing.end(), video) == missing.end())
             {
-                ASSERT_TRUE(Files::WriteAtomic(m_Folder.File("_crossPromo_" + video), std::string("video")));
+                ASSERT_TRUE(Files::WriteAtomic(m_Folder.File("_crossPromo_" + video), s_Video));
             }
         }
         const std::string text = nlohmann::ordered_json{{"catalog", catalog}}.dump();
@@ -209,6 +225,7 @@ protected:
 
     void EndOfPlay() { m_Video.loopPointReached(m_Video); }
 
+    inline static std::string s_Video;
     TempFolder m_Folder;
     StaticState m_Statics{m_Folder.Path()};
     Data m_Data;
