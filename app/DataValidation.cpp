@@ -23,6 +23,7 @@
 #include "interface/screens/cTopBarScreen.h"
 #include "platform/prompts/cUserNotificationManager.h"
 #include "platform/runtime/PlintharManager.h"
+#include "services/crosspromo/CrossPromoScene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -126,6 +127,7 @@ void RegisterGameChecks()
     Register("store", ValidateShopData); // the in-game shop's boosts and offers
     Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
     Register("levelMap", cLevelMapData::ValidateDataFile);
+    Register("crossPromo", ValidateCrossPromoData); // the embedded CRC list and catalogue, "xpro", the panel
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }

@@ -29,6 +29,7 @@
 #include "platform/store/cZovStore.h"
 #include "platform/store/cZovStoreManager.h"
 #include "services/adverts/AdFrameworkManager.h"
+#include "services/crosspromo/cCrossPromoVideoPlayer.h"
 #include "services/social/AndroidGameServicesManager.h"
 #include "services/social/GameServices.h"
 #include "services/social/SocialPlay.h"
@@ -71,4 +72,12 @@ void ResetGameStatics()
     cUnlockingManager::OnUnlock.Clear();
     cCollectableLike::ResetStatics();
     cBoardLayout::Reset(); // the board's layout is read again from the data folder
+    // The cross-promotion's events and its live player.
+    cRemoteCrossPromoData::OnAssetDataDownloaded.Clear();
+    cRemoteCrossPromoData::OnStartDownloadingAssets.Clear();
+    cRemoteCrossPromoData::OnFinishedDownloadingAssets.Clear();
+    cCrossPromoVideoPlayer::CatalogUpdated.Clear();
+    cCrossPromoVideoPlayer::AvailableItemRemoved.Clear();
+    cCrossPromoVideoPlayer::VideoShown.Clear();
+    cCrossPromoVideoPlayer::Instance = nullptr;
 }

@@ -34,6 +34,7 @@ void RegisterGameSections()
     RegisterBalloonSection();
     RegisterBadgesSection();
     RegisterGameServicesSection();
+    RegisterCrossPromoSection();
     RegisterDevToolsSection();
 }
 } // namespace HeadlessDump

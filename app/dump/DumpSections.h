@@ -62,4 +62,6 @@ void RegisterBadgesSection();
 void RegisterUpgradesSection();
 // gameServices (agent, signedIn, players, lastAchievementReport, leaderboardScore).
 void RegisterGameServicesSection();
+// crossPromo (catalogue, available videos, disabled, showing, video, loop, location).
+void RegisterCrossPromoSection();
 } // namespace HeadlessDump

@@ -30,6 +30,7 @@
 #include "platform/store/cZovStoreManager.h"
 #include "services/adverts/AdvertScene.h"
 #include "services/analytics/AnalyticsScene.h"
+#include "services/crosspromo/CrossPromoScene.h"
 #include "services/social/SocialPlayScene.h"
 
 namespace
@@ -77,6 +78,7 @@ void RegisterGameScenes()
             AddPlayerPrompts(scene);     // rate-me and notifications, after the save data they read
             AddInterfaceServices(scene); // after the save data: reads the player's switches
             AddRemoteData(scene);        // before the game manager: it reads the tweakables
+            AddCrossPromo(scene);        // after the remote data: its data sits on that object
             AddAdverts(scene);           // after the build settings: the advert library starts with them
             AddAnalytics(scene);         // reads the player's play time and the asset sets on its first frame
             AddSocialPlay(scene);        // the local player; the game-services agent joins on its first frame

@@ -119,6 +119,14 @@ std::vector<std::string> cRemoteDataConfig::CheckValues() const
             problems.push_back("download root \"" + root + "\" is not host[:port][/path]");
         }
     }
+    for (const cExtraEmbeddedFile& extra : m_ExtraEmbeddedFiles)
+    {
+        if (!IsSafeFileName(extra.m_sSource) || !IsSafeFileName(extra.m_sOutput))
+        {
+            problems.push_back("extra embedded file " + extra.m_sSource + " -> " + extra.m_sOutput +
+                               ": not plain file names");
+        }
+    }
     return problems;
 }
 
@@ -174,6 +182,14 @@ std::vector<cRemoteDataConfig::cEmbeddedFile> cRemoteDataConfig::EmbeddedFiles()
     files.push_back(cEmbeddedFile{"remote/RemoteAssetManifest.json",
                                   std::string(cRemoteAssetData::BASE_MANIFEST_FILE),
                                   cRemoteData::eFileType::JSON});
+    for (const cExtraEmbeddedFile& extra : m_ExtraEmbeddedFiles)
+    {
+        if (IsSafeFileName(extra.m_sSource) && IsSafeFileName(extra.m_sOutput))
+        {
+            files.push_back(
+                cEmbeddedFile{"remote/" + extra.m_sSource, extra.m_sOutput, cRemoteData::eFileType::JSON});
+        }
+    }
     return files;
 }
 

@@ -57,6 +57,21 @@ struct cRemoteDataConfig
     // Sets that providers on the manager's object add (advert, cross-promotion): listed here only
     // so that their embedded fallbacks are made and checked.
     std::vector<cSet> m_ProvidedSets;
+    // Further encrypted files of the read-only data folder that belong to no set (the
+    // cross-promotion CRC list), made and checked like the sets' copies: a plain JSON source file
+    // name in data/remote/ and the output's file name.
+    struct cExtraEmbeddedFile
+    {
+        std::string m_sSource;
+        std::string m_sOutput;
+
+        template <class V> void Visit(V& v)
+        {
+            v("m_sSource", m_sSource);
+            v("m_sOutput", m_sOutput);
+        }
+    };
+    std::vector<cExtraEmbeddedFile> m_ExtraEmbeddedFiles;
 
     template <class V> void Visit(V& v)
     {
@@ -72,6 +87,7 @@ struct cRemoteDataConfig
         v("m_AutomaticallyAddConfigAtRunTime", m_AutomaticallyAddConfigAtRunTime);
         v("m_Sets", m_Sets);
         v("m_ProvidedSets", m_ProvidedSets);
+        v("m_ExtraEmbeddedFiles", m_ExtraEmbeddedFiles);
     }
 
     // Reads DATA_FILE (warnings logged); false when it is missing or not JSON (defaults stay).
@@ -91,7 +107,8 @@ struct cRemoteDataConfig
         std::string m_sOutput; // relative to the data folder: "EmbeddedRemoteData_qvdl001.dat"
         cRemoteData::eFileType m_Type = cRemoteData::eFileType::JSON;
     };
-    // Every set's fallback, then "RemoteAssetManifest.dat" (from "remote/RemoteAssetManifest.json").
+    // Every set's fallback, then "RemoteAssetManifest.dat" (from "remote/RemoteAssetManifest.json"),
+    // then the extra files (those whose names are safe file names).
     std::vector<cEmbeddedFile> EmbeddedFiles() const;
     // Whether a plain source is usable: XML that parses, or a JSON object. False with a reason.
     static bool CheckSourceText(cRemoteData::eFileType type, const std::string& text, std::string& error);

@@ -18,6 +18,7 @@
 #include "interface/screens/cTitleScreen.h"
 #include "interface/screens/cTopBarScreen.h"
 #include "services/adverts/cNoAdScreen.h"
+#include "services/crosspromo/cCrossPromoVideoDisplay.h"
 
 void AddPageScripts(cPage::ePage page, GameObject& pageObject)
 {
@@ -46,6 +47,8 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
         cTitleScreen::AddPageScripts(pageObject);
         cStoreItemCard::AddQuickBuyCard(pageObject); // the quick-buy button is a shop card
         cBalloonController::AddToPage(pageObject);   // the balloon floats over the main view
+        // The cross-promotion panel.
+        cCrossPromoVideoDisplay::AddToPage(pageObject);
         break;
     case cPage::ePage::STORE_SCREEN:
         pageObject.AddComponent<cStoreScreen>();
