@@ -224,7 +224,7 @@ void VideoPlayer::Update()
         if (shown == MAX_FRAMES_PER_STEP)
         {
             // Far behind (a long stall): the clock waits at the frame now shown.
-            m_dPassTime = static_cast<double>(m_iPassFrames - 1) / rate;
+            m_dPassTime = std::max(0.0, static_cast<double>(m_iPassFrames - 1) / rate);
             break;
         }
         const VideoDecoder::eRead read = m_Decoder->Next();

@@ -226,6 +226,20 @@ TEST_P(VideoPlayerTest, PauseHoldsTheFrameAndStopResets)
     }
 }
 
+TEST_P(VideoPlayerTest, ALongStallDropsFramesInsteadOfCatchingUp)
+{
+    m_Player->url = Video("fast.mp4", "testsrc=size=32x24:rate=120", 1.0);
+    m_Player->Play();
+    Step();
+    ASSERT_EQ(m_Player->FrameIndex(), 1);
+    Step(Time::MAX_DELTA_TIME); // 40 frames fall due at once
+    EXPECT_EQ(m_Player->FrameIndex(), 1 + VideoPlayer::MAX_FRAMES_PER_STEP);
+    // The clock waits at the frame shown: the next one comes a frame's time later, not all at once.
+    Step(1.0f / 120.0f);
+    EXPECT_EQ(m_Player->FrameIndex(), 2 + VideoPlayer::MAX_FRAMES_PER_STEP);
+    EXPECT_TRUE(m_Player->IsPlaying());
+}
+
 // What the cross-promotion player does at a loop point: count plays down, switch looping off for
 // the last one, then start the next video from inside the listener.
 TEST_P(VideoPlayerTest, TheLoopPointListenerDecidesWhatPlaysNext)
