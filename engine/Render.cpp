@@ -72,6 +72,60 @@ void HeadlessRenderer::SetClip(const std::optional<Rect>& clip)
     Add(Render::eCall::CLIP, clip.value_or(Rect{}), Color{});
 }
 
+std::uint32_t HeadlessRenderer::CreateTexture(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+    {
+        return 0;
+    }
+    const std::uint32_t id = m_uNextTexture++;
+    m_Textures[id] = Texture{width, height, {}};
+    return id;
+}
+
+bool HeadlessRenderer::UpdateTexture(std::uint32_t id, std::span<const std::uint8_t> rgba, int pitch)
+{
+    auto it = m_Textures.find(id);
+    if (it == m_Textures.end())
+    {
+        return false;
+    }
+    Texture& texture = it->second;
+    const std::size_t row = static_cast<std::size_t>(texture.m_iWidth) * 4;
+    if (pitch < 0 || static_cast<std::size_t>(pitch) < row ||
+        rgba.size() < static_cast<std::size_t>(pitch) * static_cast<std::size_t>(texture.m_iHeight - 1) + row)
+    {
+        return false;
+    }
+    if (m_bRecord)
+    {
+        texture.m_Pixels.resize(row * static_cast<std::size_t>(texture.m_iHeight));
+        for (int y = 0; y < texture.m_iHeight; ++y)
+        {
+            const auto from = rgba.begin() + static_cast<std::ptrdiff_t>(y) * pitch;
+            std::copy(from, from + static_cast<std::ptrdiff_t>(row),
+                      texture.m_Pixels.begin() + static_cast<std::ptrdiff_t>(row) * y);
+        }
+    }
+    return true;
+}
+
+void HeadlessRenderer::DrawTexture(std::uint32_t id, const Rect& rect, const Color& tint)
+{
+    Add(Render::eCall::TEXTURE, rect, tint, {}, static_cast<float>(id));
+}
+
+void HeadlessRenderer::DestroyTexture(std::uint32_t id)
+{
+    m_Textures.erase(id);
+}
+
+const std::vector<std::uint8_t>* HeadlessRenderer::TexturePixels(std::uint32_t id) const
+{
+    auto it = m_Textures.find(id);
+    return it != m_Textures.end() ? &it->second.m_Pixels : nullptr;
+}
+
 namespace Render
 {
 namespace

@@ -6,6 +6,8 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -47,6 +49,7 @@ enum class eCall
     TEXT,
     CLIP,
     GEOMETRY,
+    TEXTURE,
 };
 
 // One corner of drawn triangles: a screen point and its colour (colours blend across a triangle).
@@ -57,7 +60,8 @@ struct Vertex
 };
 
 // One recorded call (headless tests read these). GEOMETRY keeps the box around its vertices, the
-// colour of the first one and the number of triangles (in m_fSize).
+// colour of the first one and the number of triangles (in m_fSize); TEXTURE keeps the texture's id
+// in m_fSize.
 struct Call
 {
     eCall m_Call = eCall::CLEAR;
@@ -89,6 +93,20 @@ public:
     // Limits drawing to a band of the canvas, or lifts the limit.
     virtual void SetClip(const std::optional<Rect>& clip) = 0;
     virtual void EndFrame() = 0;
+
+    // Textures: pictures the game fills itself (video frames), kept by the renderer under an id
+    // until destroyed or the renderer goes. An id of 0 is no texture; a back end that keeps none
+    // answers 0 and ignores the rest.
+    // Makes a texture of that size for frequent updates; 0 when it cannot.
+    virtual std::uint32_t CreateTexture(int /*width*/, int /*height*/) { return 0; }
+    // Replaces the whole picture with RGBA bytes (R, G, B, A in memory order), pitch bytes a row.
+    virtual bool UpdateTexture(std::uint32_t /*id*/, std::span<const std::uint8_t> /*rgba*/, int /*pitch*/)
+    {
+        return false;
+    }
+    // Draws the whole texture stretched over the rectangle, multiplied by the colour.
+    virtual void DrawTexture(std::uint32_t /*id*/, const Rect& /*rect*/, const Color& /*tint*/) {}
+    virtual void DestroyTexture(std::uint32_t /*id*/) {}
     // Writes what the last frame showed to a PNG file; false where nothing is drawn.
     virtual bool Screenshot(const std::string& /*path*/) { return false; }
     // False when nothing given to this renderer is ever shown or kept (a headless run that does not
@@ -114,16 +132,34 @@ public:
     void SetClip(const std::optional<Rect>& clip) override;
     void EndFrame() override {}
     bool KeepsDrawing() const override { return m_bRecord; }
+    // Textures are kept as their size, and while recording also as their last picture.
+    std::uint32_t CreateTexture(int width, int height) override;
+    bool UpdateTexture(std::uint32_t id, std::span<const std::uint8_t> rgba, int pitch) override;
+    void DrawTexture(std::uint32_t id, const Rect& rect, const Color& tint) override;
+    void DestroyTexture(std::uint32_t id) override;
 
     const std::vector<Render::Call>& Calls() const { return m_Calls; }
     void SetRecording(bool record) { m_bRecord = record; }
+    // A kept texture's picture as last updated while recording (null for an unknown id; empty
+    // before any update).
+    const std::vector<std::uint8_t>* TexturePixels(std::uint32_t id) const;
+    std::size_t TextureCount() const { return m_Textures.size(); }
 
 private:
+    struct Texture
+    {
+        int m_iWidth = 0;
+        int m_iHeight = 0;
+        std::vector<std::uint8_t> m_Pixels;
+    };
+
     void Add(Render::eCall call, const Rect& rect, const Color& color, std::string_view text = {},
              float size = 0);
 
     bool m_bRecord;
     std::vector<Render::Call> m_Calls;
+    std::map<std::uint32_t, Texture> m_Textures;
+    std::uint32_t m_uNextTexture = 1;
 };
 
 namespace Render

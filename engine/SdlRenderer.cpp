@@ -45,6 +45,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_Renderer(renderer)
 
 SdlRenderer::~SdlRenderer()
 {
+    for (auto& [id, texture] : m_Textures)
+    {
+        SDL_DestroyTexture(texture.m_Texture);
+    }
     for (auto& [key, cached] : m_TextCache)
     {
         SDL_DestroyTexture(cached.m_Texture);
@@ -265,6 +269,74 @@ void SdlRenderer::SetClip(const std::optional<Rect>& clip)
     SDL_Rect r{static_cast<int>(clip->x), static_cast<int>(clip->y), static_cast<int>(clip->w),
                static_cast<int>(clip->h)};
     SDL_RenderSetClipRect(m_Renderer, &r);
+}
+
+std::uint32_t SdlRenderer::CreateTexture(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE)
+    {
+        Log::Error("A texture of {}x{} is refused", width, height);
+        return 0;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr)
+    {
+        Log::Error("A texture of {}x{} could not be made: {}", width, height, SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const std::uint32_t id = m_uNextTexture++;
+    m_Textures[id] = StreamingTexture{texture, width, height};
+    return id;
+}
+
+bool SdlRenderer::UpdateTexture(std::uint32_t id, std::span<const std::uint8_t> rgba, int pitch)
+{
+    auto it = m_Textures.find(id);
+    if (it == m_Textures.end())
+    {
+        return false;
+    }
+    const StreamingTexture& texture = it->second;
+    const std::size_t row = static_cast<std::size_t>(texture.m_iWidth) * 4;
+    if (pitch < 0 || static_cast<std::size_t>(pitch) < row ||
+        rgba.size() < static_cast<std::size_t>(pitch) * static_cast<std::size_t>(texture.m_iHeight - 1) + row)
+    {
+        Log::Error("A texture update of {} bytes does not fill {}x{}", rgba.size(), texture.m_iWidth,
+                   texture.m_iHeight);
+        return false;
+    }
+    if (SDL_UpdateTexture(texture.m_Texture, nullptr, rgba.data(), pitch) != 0)
+    {
+        Log::Error("A texture could not be updated: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::DrawTexture(std::uint32_t id, const Rect& rect, const Color& tint)
+{
+    auto it = m_Textures.find(id);
+    if (it == m_Textures.end())
+    {
+        return;
+    }
+    SDL_Texture* texture = it->second.m_Texture;
+    SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+    SDL_FRect dst = ToSdl(rect);
+    SDL_RenderCopyF(m_Renderer, texture, nullptr, &dst);
+}
+
+void SdlRenderer::DestroyTexture(std::uint32_t id)
+{
+    auto it = m_Textures.find(id);
+    if (it != m_Textures.end())
+    {
+        SDL_DestroyTexture(it->second.m_Texture);
+        m_Textures.erase(it);
+    }
 }
 
 void SdlRenderer::EndFrame()

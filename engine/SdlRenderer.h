@@ -6,6 +6,7 @@
 #include "engine/CanvasFit.h"
 #include "engine/Render.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,12 @@ public:
     void SetClip(const std::optional<Rect>& clip) override;
     void EndFrame() override;
     bool Screenshot(const std::string& path) override;
+    // Streaming SDL textures in RGBA, at most MAX_TEXTURE_SIDE pixels a side.
+    std::uint32_t CreateTexture(int width, int height) override;
+    bool UpdateTexture(std::uint32_t id, std::span<const std::uint8_t> rgba, int pitch) override;
+    void DrawTexture(std::uint32_t id, const Rect& rect, const Color& tint) override;
+    void DestroyTexture(std::uint32_t id) override;
+    static constexpr int MAX_TEXTURE_SIDE = 4096;
     // The layer drawn over the whole window before the frame is shown (null for none).
     void SetOverlay(IWindowOverlay* overlay) { m_Overlay = overlay; }
     // Where the canvas sits in the window now (its size and display scale as they are this moment).
@@ -59,5 +66,13 @@ private:
     std::list<std::string> m_Lru;
     std::string m_sKey;
     std::vector<SDL_Vertex> m_GeometryVertices; // reused by every Geometry call
+    struct StreamingTexture
+    {
+        SDL_Texture* m_Texture = nullptr;
+        int m_iWidth = 0;
+        int m_iHeight = 0;
+    };
+    std::unordered_map<std::uint32_t, StreamingTexture> m_Textures;
+    std::uint32_t m_uNextTexture = 1;
     static constexpr std::size_t MAX_CACHED_TEXTS = 512;
 };
