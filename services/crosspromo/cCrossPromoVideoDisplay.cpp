@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "interface/pages/cButton.h"
 #include "interface/screens/ScreenParts.h"
@@ -68,6 +70,12 @@ void cCrossPromoVideoDisplay::AddToPage(GameObject& pageObject)
     }
     auto* display = panel->AddComponent<cCrossPromoVideoDisplay>();
     display->m_GameName = ScreenParts::Find<Text>(*panel, NAME_OBJECT);
+    if (GameObject* video = ScreenParts::FindObject(*panel, VIDEO_OBJECT))
+    {
+        GameObject* frame = video->CreateChild("VideoFrame");
+        frame->AddComponent<RectTransform>()->Stretch();
+        display->m_VideoImage = frame->AddComponent<RawImage>();
+    }
 }
 
 // ---- lifecycle ----
@@ -144,9 +152,9 @@ void cCrossPromoVideoDisplay::SetVideoTexture(std::uint32_t texture)
         return;
     }
     m_VideoTexture = texture;
-    if (m_VideoImage)
+    if (m_VideoImage != nullptr)
     {
-        m_VideoImage(texture);
+        m_VideoImage->m_TextureId = texture;
     }
 }
 

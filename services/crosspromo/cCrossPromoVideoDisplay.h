@@ -21,6 +21,7 @@
 
 class Animator;
 class GameObject;
+class RawImage;
 class Text;
 
 class cCrossPromoVideoDisplay : public Component
@@ -36,9 +37,9 @@ public:
     static constexpr float SHOW_DELAY = 0.2f;
 
     std::string m_Location = "TitleScreen";
-    // SEAM (the engine's raw image): draws a renderer texture id in the video image's rectangle
-    // (0: none). Until the page connects it the image shows its plain placeholder colour.
-    std::function<void(std::uint32_t textureId)> m_VideoImage;
+    // The video's frame, stretched over the video image (whose plain colour shows until the first
+    // frame arrives); none on a page without the video image.
+    RawImage* m_VideoImage = nullptr;
     // The texture last handed to the image.
     std::uint32_t m_VideoTexture = 0;
     Animator* m_Animator = nullptr;
