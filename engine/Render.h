@@ -94,9 +94,10 @@ public:
     virtual void SetClip(const std::optional<Rect>& clip) = 0;
     virtual void EndFrame() = 0;
 
-    // Textures: pictures the game fills itself (video frames), kept by the renderer under an id
+    // Textures are pictures the game fills itself (video frames), kept by the renderer under an id
     // until destroyed or the renderer goes. An id of 0 is no texture; a back end that keeps none
     // answers 0 and ignores the rest.
+
     // Makes a texture of that size for frequent updates; 0 when it cannot.
     virtual std::uint32_t CreateTexture(int /*width*/, int /*height*/) { return 0; }
     // Replaces the whole picture with RGBA bytes (R, G, B, A in memory order), pitch bytes a row.
