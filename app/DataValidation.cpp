@@ -23,6 +23,7 @@
 #include "interface/screens/cTopBarScreen.h"
 #include "platform/prompts/cUserNotificationManager.h"
 #include "platform/runtime/PlintharManager.h"
+#include "services/adverts/cRemoteAdFrameworkData.h"
 #include "services/crosspromo/CrossPromoScene.h"
 
 #include <nlohmann/json.hpp>
@@ -113,6 +114,7 @@ void RegisterGameChecks()
     Register("pages", cPageTemplates::ValidateDataFiles);
     Register("requests", ValidateRequestDataFiles);
     Register("remote", cRemoteDataConfig::ValidateDataFile);
+    Register("ads", cRemoteAdFrameworkData::ValidateDataFile);
     Register("board", cMergeItemDataTable::ValidateDataFile); // the tier table
     Register("xp", ValidateProgressionData);
     Register("missions", ValidateMissionsData);
@@ -124,8 +126,6 @@ void RegisterGameChecks()
     Register("store", ValidateShopData);       // the in-game shop's boosts and offers
     Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
     Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
-    Register("store", ValidateShopData); // the in-game shop's boosts and offers
-    Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
     Register("levelMap", cLevelMapData::ValidateDataFile);
     Register("crossPromo", ValidateCrossPromoData); // the embedded CRC list and catalogue, "xpro", the panel
     Register("hud",

@@ -1,8 +1,10 @@
 #include "devtools/DevToolsPages.h"
 
 #include "devtools/cDebugAdLocationScreen.h"
+#include "devtools/cDebugConsoleScreen.h"
 #include "devtools/cFPS.h"
 #include "devtools/cIMGUIBar.h"
+#include "devtools/cUserHistoryScreen.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -42,6 +44,12 @@ bool AddPageScripts(cPage::ePage page, GameObject& pageObject)
         return true;
     case cPage::ePage::AD_LOCATION_SCREEN:
         pageObject.AddComponent<cDebugAdLocationScreen>()->FindParts(pageObject);
+        return true;
+    case cPage::ePage::DEBUG_CONSOLE_SCREEN:
+        pageObject.AddComponent<cDebugConsoleScreen>()->FindParts(pageObject);
+        return true;
+    case cPage::ePage::DEBUG_USER_HISTORY_SCREEN:
+        pageObject.AddComponent<cUserHistoryScreen>()->FindParts(pageObject);
         return true;
     default:
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The scripts of the developer pages: the frame-rate overlay (counter, toolbar and graph window),
-// the advert test page and the advert-placement page.
+// the advert test page, the advert-placement page, the log console's page and the user history's.
 
 #include "interface/pages/cPage.h"
 

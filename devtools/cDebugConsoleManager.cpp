@@ -78,7 +78,7 @@ void cDebugConsoleManager::HandleLog(std::string_view message, std::string_view 
         m_iMessageDisplayIndex = 0;
     }
     ++m_iMessageAddIndex;
-    ++m_iMessagesAdded;
+    m_Event_OnMessageAdded.Raise(m_iMessageCount);
     m_iMessageAddIndex %= capacity;
     m_iMessageDisplayIndex %= capacity;
     RebuildDisplayList();
@@ -107,7 +107,7 @@ void cDebugConsoleManager::RebuildDisplayList()
             m_iDisplayList[static_cast<std::size_t>(m_iDisplayListCount++)] = position;
         }
     }
-    ++m_iDisplayListChanges;
+    m_Event_DisplayListChanged.Raise();
 }
 
 const cDebugConsoleManager::MessageData* cDebugConsoleManager::Shown(int displayIndex) const

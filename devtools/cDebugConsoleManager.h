@@ -4,6 +4,7 @@
 // that the console is off. The buffer rules (categories from "$!$" tags, a ring of the newest lines,
 // hidden categories) are kept so that a console given room works as one.
 
+#include "core/cEvent.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -54,8 +55,10 @@ public:
     int m_iCategoryIndex = 0;
     std::map<int, CategoryData> m_CategoryData;
     std::vector<int> m_DisabledCategories;
-    int m_iMessagesAdded = 0;      // raised as m_Event_OnMessageAdded
-    int m_iDisplayListChanges = 0; // raised as m_Event_DisplayListChanged
+    // Raised with the message count after every stored line, and after every display rebuild; the
+    // console page follows them while it shows.
+    cEvent<int> m_Event_OnMessageAdded;
+    cEvent<> m_Event_DisplayListChanged;
 
     void Awake() override;
     void OnDestroy() override;

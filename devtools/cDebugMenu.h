@@ -1,7 +1,9 @@
 #pragma once
 // The debug menu host and its member markers. This build has no debug menu content: registering a
 // class does nothing, and the markers keep none of what they are given (they change nothing about
-// the members they mark).
+// the members they mark). A marker stands beside its member as a constant named after it
+// (`static constexpr DebugMenuField m_bForceRateMe_Debug{"Rate Me", "Force rate me"};`), so the
+// menu a developer build adds can find what to show.
 
 #include "engine/Component.h"
 
@@ -20,17 +22,17 @@ enum class eDebugMenuType
 
 struct DebugMenuBase
 {
-    DebugMenuBase(std::string_view /*category*/, std::string_view /*name*/) {}
+    constexpr DebugMenuBase(std::string_view /*category*/, std::string_view /*name*/) {}
 };
 
 struct DebugMenuField : DebugMenuBase
 {
-    DebugMenuField(std::string_view category, std::string_view name, float /*change*/ = 1.0f)
+    constexpr DebugMenuField(std::string_view category, std::string_view name, float /*change*/ = 1.0f)
         : DebugMenuBase(category, name)
     {
     }
-    DebugMenuField(std::string_view category, std::string_view name,
-                   std::initializer_list<std::string_view> /*options*/)
+    constexpr DebugMenuField(std::string_view category, std::string_view name,
+                             std::initializer_list<std::string_view> /*options*/)
         : DebugMenuBase(category, name)
     {
     }
@@ -42,7 +44,7 @@ struct DebugMenuField : DebugMenuBase
 
 struct DebugMenuProperty : DebugMenuBase
 {
-    DebugMenuProperty(std::string_view category, std::string_view name, bool /*editable*/ = true)
+    constexpr DebugMenuProperty(std::string_view category, std::string_view name, bool /*editable*/ = true)
         : DebugMenuBase(category, name)
     {
     }
@@ -50,9 +52,9 @@ struct DebugMenuProperty : DebugMenuBase
 
 struct DebugMenuMethod : DebugMenuBase
 {
-    DebugMenuMethod(std::string_view category, std::string_view name,
-                    eDebugMenuType /*type*/ = eDebugMenuType::ACTION,
-                    std::initializer_list<float> /*arguments*/ = {})
+    constexpr DebugMenuMethod(std::string_view category, std::string_view name,
+                              eDebugMenuType /*type*/ = eDebugMenuType::ACTION,
+                              std::initializer_list<float> /*arguments*/ = {})
         : DebugMenuBase(category, name)
     {
     }
@@ -60,12 +62,15 @@ struct DebugMenuMethod : DebugMenuBase
 
 struct DebugMenuSpacer : DebugMenuBase
 {
-    DebugMenuSpacer(std::string_view category, std::string_view header) : DebugMenuBase(category, header) {}
+    constexpr DebugMenuSpacer(std::string_view category, std::string_view header)
+        : DebugMenuBase(category, header)
+    {
+    }
 };
 
 struct DebugMenuOrder : DebugMenuBase
 {
-    DebugMenuOrder(std::string_view category, std::string_view name, int /*order*/)
+    constexpr DebugMenuOrder(std::string_view category, std::string_view name, int /*order*/)
         : DebugMenuBase(category, name)
     {
     }

@@ -2,13 +2,34 @@
 #include "app/dump/DumpSections.h"
 
 #include "core/Main.h"
+#include "engine/GameObject.h"
 #include "floor/board/cInputManager.h"
+#include "interface/pages/cUIManager.h"
+#include "interface/screens/cWelcomeBack.h"
 #include "services/adverts/AdFrameworkInterface.h"
 #include "services/adverts/AdFrameworkManager.h"
 #include "services/adverts/cVideoAdsManager.h"
 
 namespace HeadlessDump
 {
+namespace
+{
+// The welcome-back popup's watch button: "shown", "disabled" (its greyed twin stands in) or none
+// while the popup is not open.
+nlohmann::ordered_json WelcomeBackWatchButton()
+{
+    const cUIManager* ui = Main::UIManager;
+    const cPage* page = ui != nullptr ? ui->TryGetPage(cPage::ePage::WELCOME_BACK_POPUP_SCREEN) : nullptr;
+    const cWelcomeBack* popup =
+        page != nullptr ? page->GetGameObject()->GetComponentInChildren<cWelcomeBack>(true) : nullptr;
+    if (popup == nullptr || !popup->GetGameObject()->ActiveInHierarchy() || popup->m_VideoButton == nullptr)
+    {
+        return nullptr;
+    }
+    return popup->m_VideoButton->ActiveSelf() ? "shown" : "disabled";
+}
+} // namespace
+
 void RegisterAdvertsSection()
 {
     AddSection("adverts",
@@ -51,6 +72,7 @@ void RegisterAdvertsSection()
                          {"top", adverts->IsBannerAtTop()},
                          {"height", adverts->BannerHeight()}}},
                        {"audioPaused", adverts->IsAudioPaused()},
+                       {"welcomeBackWatch", WelcomeBackWatchButton()},
                        {"inputBlocked",
                         Main::InputManager != nullptr && Main::InputManager->IsInputBlockerActive(
                                                              cInputManager::InputBlocker::AdFramework)},

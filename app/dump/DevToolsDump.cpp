@@ -3,7 +3,11 @@
 
 #include "core/Main.h"
 #include "devtools/cDebugAdLocationScreen.h"
+#include "devtools/cDebugConsoleManager.h"
+#include "devtools/cDebugConsoleScreen.h"
 #include "devtools/cIMGUIBar.h"
+#include "devtools/cUserHistoryManager.h"
+#include "devtools/cUserHistoryScreen.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "interface/pages/cUIManager.h"
@@ -84,6 +88,46 @@ nlohmann::ordered_json AdLocations(const cDebugAdLocationScreen* screen)
     out["rows"] = std::move(rows);
     return out;
 }
+nlohmann::ordered_json Console(const cUIManager& ui)
+{
+    const cDebugConsoleManager* console = Main::DebugConsole;
+    if (console == nullptr)
+    {
+        return nullptr;
+    }
+    nlohmann::ordered_json out;
+    out["disabled"] = console->m_bDisabled;
+    out["messages"] = console->GetMessageCount();
+    out["shown"] = console->GetDisplayCount();
+    out["categories"] = console->GetCategoryCount();
+    const auto* screen = OnPage<cDebugConsoleScreen>(ui, cPage::ePage::DEBUG_CONSOLE_SCREEN);
+    out["page"] = screen == nullptr
+                      ? nlohmann::ordered_json(nullptr)
+                      : nlohmann::ordered_json{{"notice", screen->m_DisabledMessage != nullptr &&
+                                                              screen->m_DisabledMessage->ActiveSelf()},
+                                               {"messageRows", screen->MessageRows()},
+                                               {"categoryRows", screen->CategoryRows()}};
+    return out;
+}
+
+nlohmann::ordered_json History(const cUIManager& ui)
+{
+    const cUserHistoryManager* history = Main::UserHistoryManager;
+    if (history == nullptr)
+    {
+        return nullptr;
+    }
+    nlohmann::ordered_json out;
+    out["entries"] = history->m_Data ? history->m_Data->list.size() : 0u;
+    out["shown"] = history->GetHistoryCount();
+    out["categories"] = history->GetCategoryCount();
+    out["timeStamps"] = history->m_bShowTimeStamps;
+    const auto* screen = OnPage<cUserHistoryScreen>(ui, cPage::ePage::DEBUG_USER_HISTORY_SCREEN);
+    out["page"] = screen == nullptr ? nlohmann::ordered_json(nullptr)
+                                    : nlohmann::ordered_json{{"historyRows", screen->HistoryRows()},
+                                                             {"categoryRows", screen->CategoryRows()}};
+    return out;
+}
 } // namespace
 
 void RegisterDevToolsSection()
@@ -115,6 +159,8 @@ void RegisterDevToolsSection()
                    devtools["adsTest"] =
                        AdsTest(OnPage<cAdsTestScreen>(*ui, cPage::ePage::ADVERTS_TEST_SCREEN));
                    devtools["adLocations"] = AdLocations(Main::AdLocationsScreen);
+                   devtools["console"] = Console(*ui);
+                   devtools["history"] = History(*ui);
                    out["devtools"] = std::move(devtools);
                });
 }

@@ -13,6 +13,7 @@
 #include "floor/board/cBinItem.h"
 #include "floor/board/cBinManager.h"
 #include "floor/board/cMergeItem.h"
+#include "floor/board/cMergeItemsManager.h"
 #include "floor/board/cSlot.h"
 #include "floor/board/cSlotManager.h"
 #include "floor/customers/cCharacter.h"
@@ -178,7 +179,9 @@ bool PlayShop::MakeRoom()
             asked.push_back(character->GetRequestingItemLevel());
         }
     }
-    // Only a board that is settled and stuck: every cake out of its box, no pair, none asked for.
+    // Only a board that is settled and stuck: every cake out of its box, no pair that can merge (two
+    // cakes of the top tier cannot), none asked for.
+    const int topTier = Main::MergeItemsManager != nullptr ? Main::MergeItemsManager->GetMaxLevel() : -1;
     int lowest = -1;
     int lowestTier = 0;
     for (int i = 0; i < static_cast<int>(slots->m_Slots.size()); ++i)
@@ -190,7 +193,7 @@ bool PlayShop::MakeRoom()
             continue;
         }
         const int tier = cake->GetLevel();
-        if (cake->IsBusy(true) || BoardCakesOf(tier) > 1 ||
+        if (cake->IsBusy(true) || (tier != topTier && BoardCakesOf(tier) > 1) ||
             std::find(asked.begin(), asked.end(), tier) != asked.end())
         {
             return false;

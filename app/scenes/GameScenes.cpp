@@ -8,6 +8,7 @@
 #include "core/savedata/cSaveDataComponent_Stats.h"
 #include "core/savedata/cSaveDataComponent_ZovStore.h"
 #include "core/savedata/cSaveDataManager.h"
+#include "devtools/DevToolsScene.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -92,6 +93,7 @@ void RegisterGameScenes()
             AddShop(scene);         // the shop's offers and boosts, before the pages are made
             // The decor upgrade table and the decor it draws on the shop floor.
             AddDecorUpgrades(scene);
+            AddDeveloperTools(scene); // the console and the history, before their pages are made
             AddPageSystem(scene);
             AddTitleScreenInput(scene); // after the page system: it registers with the router
             AddShopCamera(scene);       // after the page system: the safe area goes beside the UI manager

@@ -18,6 +18,7 @@
 #include "interface/screens/cTitleScreen.h"
 #include "interface/screens/cTopBarScreen.h"
 #include "services/adverts/cNoAdScreen.h"
+#include "services/adverts/cVideoLoadingScreen.h"
 #include "services/crosspromo/cCrossPromoVideoDisplay.h"
 
 void AddPageScripts(cPage::ePage page, GameObject& pageObject)
@@ -65,9 +66,14 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
     case cPage::ePage::NO_ADVERTS_SCREEN:
         pageObject.AddComponent<cNoAdScreen>()->FindParts(pageObject);
         break;
+    case cPage::ePage::VIDEO_LOADING_SCREEN:
+        pageObject.AddComponent<cVideoLoadingScreen>()->FindParts(pageObject);
+        break;
     case cPage::ePage::FRAMERATE_OVERLAY_SCREEN:
     case cPage::ePage::ADVERTS_TEST_SCREEN:
     case cPage::ePage::AD_LOCATION_SCREEN:
+    case cPage::ePage::DEBUG_CONSOLE_SCREEN:
+    case cPage::ePage::DEBUG_USER_HISTORY_SCREEN:
         DevToolsPages::AddPageScripts(page, pageObject); // the developer overlay and advert test pages
         break;
     default:

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Settings.h"
+#include "platform/app/ZovApp.h"
 #include "platform/runtime/AppActivity.h"
 #include "platform/runtime/PlintharManager.h"
 
@@ -141,11 +142,25 @@ std::optional<Bytes> cScreenShotHelper::CaptureScreen(IRenderer& renderer)
 
 void cScreenShotHelper::Share(const std::string& text, IRenderer& renderer)
 {
-    const std::optional<Bytes> image = CaptureScreen(renderer);
+    // The app shell grabs the screen and names the game; without it the helper does both itself.
     std::optional<std::string> imageText;
-    if (image && !image->empty())
+    std::string subject;
+    if (ZovApp* app = Main::ZovApp)
     {
-        imageText = Base64::Encode(*image);
+        if (const Bytes* image = app->TakeScreenshot(renderer))
+        {
+            imageText = Base64::Encode(*image);
+        }
+        subject = app->GetAppName();
     }
-    AppActivity::ShowShareSheet(text, AppName(), imageText, ShareAppURL());
+    else
+    {
+        const std::optional<Bytes> image = CaptureScreen(renderer);
+        if (image && !image->empty())
+        {
+            imageText = Base64::Encode(*image);
+        }
+        subject = AppName();
+    }
+    AppActivity::ShowShareSheet(text, subject, imageText, ShareAppURL());
 }

@@ -13,6 +13,7 @@
 #include "interface/presentation/cSafeAreaLayout.h"
 #include "interface/presentation/cSafeRegionHelper.h"
 #include "native/NativeServices.h"
+#include "platform/runtime/PlatformUtils.h"
 #include "services/adverts/AdFrameworkManager.h"
 
 #include <algorithm>
@@ -143,6 +144,13 @@ void cUIManagerSafeArea::Start()
     }
     AdFrameworkManager::BannerAdvertOpened.Add(this, &cUIManagerSafeArea::OnBannerAdvertOpened);
     cSafeRegionHelper::FullyAdjusted.Add(this, &cUIManagerSafeArea::OnUIFullyAdjusted);
+    // Display changes of a device with a cut-out (and a soft inset the game asks for) reach the
+    // borders through the platform's safe area.
+    PlatformUtils::SafeAreaChanged.Add(
+        this, 0,
+        [this](const PlatformUtils::SafeAreaInsets& insets) {
+            OnSafeAreaChanged({insets.Top, insets.Bottom, insets.Left, insets.Right});
+        });
     OnSafeAreaChanged(ReadPlatformSafeArea());
 
     if (IsScreenTallerThan16By9())
@@ -176,6 +184,7 @@ void cUIManagerSafeArea::OnDestroy()
 {
     AdFrameworkManager::BannerAdvertOpened.Remove(this, &cUIManagerSafeArea::OnBannerAdvertOpened);
     cSafeRegionHelper::FullyAdjusted.Remove(this, &cUIManagerSafeArea::OnUIFullyAdjusted);
+    PlatformUtils::SafeAreaChanged.Remove(this, 0);
     if (ms_Instance == this)
     {
         ms_Instance = nullptr;

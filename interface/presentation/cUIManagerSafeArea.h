@@ -5,7 +5,8 @@
 // pickups read.
 //
 // Rules:
-// - The borders change only when the insets change (SetSafeAreas, OnSafeAreaChanged), a banner opens
+// - The borders change only when the insets change (SetSafeAreas, OnSafeAreaChanged, which follows
+//   PlatformUtils::SafeAreaChanged from the first frame on), a banner opens
 //   or closes, or the quality manager recomputes; nothing here runs per frame except the
 //   end-of-frame FullyAdjusted raise when no safe-region component is enabled.
 // - Safe-area insets are native pixels and scale by the canvas units per native pixel; the banner's

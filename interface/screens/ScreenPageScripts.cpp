@@ -1,5 +1,6 @@
 #include "interface/screens/ScreenPageScripts.h"
 
+#include "core/Main.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "interface/screens/ScreenParts.h"
@@ -17,6 +18,7 @@
 #include "interface/screens/cWelcomeBack.h"
 #include "platform/prompts/cRateMeManager.h"
 #include "platform/prompts/cRateMeScreen.h"
+#include "services/adverts/cVideoAdsManager.h"
 
 #include <string_view>
 
@@ -114,6 +116,14 @@ bool AddScreenPageScripts(cPage::ePage page, GameObject& pageObject)
         auto* welcomeBack = pageObject.AddComponent<cWelcomeBack>();
         welcomeBack->m_RewardText = ScreenParts::Find<Text>(pageObject, "RewardText");
         welcomeBack->m_PassRateMeConditions = PassRateMeConditions;
+        // The watch button shows only while a video can play; its greyed twin stands in otherwise.
+        welcomeBack->m_VideoButton = ScreenParts::FindObject(pageObject, "WatchButton");
+        welcomeBack->m_DisabledVideoButton = ScreenParts::FindObject(pageObject, "WatchButtonDisabled");
+        welcomeBack->m_CanShowVideo = []
+        {
+            return Main::VideoAdsManager != nullptr &&
+                   Main::VideoAdsManager->CanShowVideoAd(cVideoAdsManager::eAdType::WELCOME_BACK, false);
+        };
         return true;
     }
     case cPage::ePage::PLAYER_PROFILE_SCREEN:

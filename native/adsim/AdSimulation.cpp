@@ -137,6 +137,50 @@ std::optional<nlohmann::json> ParseObject(const char* text)
     }
     return value;
 }
+
+// The kind of a JSON value as the settings tell them apart (whole and decimal numbers are one kind).
+int KindOf(const nlohmann::json& value)
+{
+    if (value.is_number())
+    {
+        return 0;
+    }
+    return static_cast<int>(value.type()) + 1;
+}
+
+// Merges data from outside (the game's "ads" set) over the settings: a value replaces a setting only
+// when both are of one kind, sections merge member by member, and a new member is taken as it is.
+// Anything else (null, a text where a number stands, a number where a section stands) is refused,
+// listed by its path, and the setting keeps its value.
+void MergeTyped(nlohmann::json& target, const nlohmann::json& patch, const std::string& path,
+                std::vector<std::string>& refused)
+{
+    for (auto it = patch.begin(); it != patch.end(); ++it)
+    {
+        const std::string at = path.empty() ? it.key() : path + "." + it.key();
+        auto current = target.find(it.key());
+        if (it->is_null())
+        {
+            refused.push_back(at);
+        }
+        else if (current == target.end())
+        {
+            target[it.key()] = *it;
+        }
+        else if (KindOf(*current) != KindOf(*it))
+        {
+            refused.push_back(at);
+        }
+        else if (it->is_object())
+        {
+            MergeTyped(*current, *it, at, refused);
+        }
+        else
+        {
+            *current = *it;
+        }
+    }
+}
 } // namespace
 
 AdSimulation& AdSimulation::Get()
@@ -712,12 +756,33 @@ void AdSimulation::SetNewData(const char* data)
                 Journal("setNewData", {{"bytes", size}}, "refused: too large");
                 return;
             }
-            Journal("setNewData", {{"strData", JText(data)}});
             m_sNewData = Text(data);
-            if (auto parsed = ParseObject(data);
-                parsed && parsed->contains("adsim") && (*parsed)["adsim"].is_object())
+            const std::optional<nlohmann::json> parsed = ParseObject(data);
+            if (!parsed)
             {
-                m_Config.merge_patch((*parsed)["adsim"]);
+                Journal("setNewData", {{"strData", JText(data)}}, "ignored: not a JSON object");
+                return;
+            }
+            const auto settings = parsed->find("adsim");
+            if (settings == parsed->end())
+            {
+                Journal("setNewData", {{"strData", JText(data)}});
+                return;
+            }
+            if (!settings->is_object())
+            {
+                Journal("setNewData", {{"strData", JText(data)}}, "ignored: \"adsim\" is not an object");
+                return;
+            }
+            std::vector<std::string> refused;
+            MergeTyped(m_Config, *settings, "", refused);
+            if (refused.empty())
+            {
+                Journal("setNewData", {{"strData", JText(data)}});
+            }
+            else
+            {
+                Journal("setNewData", {{"strData", JText(data)}}, {{"refused", refused}});
             }
         });
 }

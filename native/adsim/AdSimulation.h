@@ -15,6 +15,9 @@
 // Everything is set by a JSON configuration merged over the defaults (kDefaultConfig in the .cpp):
 // from the environment variable ADSIM_CONFIG when the library is first used, and from
 // _AdFramework_SimConfigure. Per-location overrides sit under "<kind>.by_location.<location>".
+// The game's advert data (_AdFramework_setNewData, its remote data set "ads") brings settings under
+// "adsim", merged value by value: a value of another kind than the setting it would replace (a text
+// for a number, a number for a section) is refused and journalled, and the setting keeps its value.
 //
 // Callbacks: the library queues them, asks the host once for a drain ("DrainMessageQueue" to the
 // callback object) and sends them, in order, when the host calls _AdFramework_drainMessageQueue. A

@@ -2,6 +2,7 @@
 
 #include "core/remotedata/cRemoteDataManager.h"
 #include "core/utils/cLocalization.h"
+#include "engine/Render.h"
 #include "native/NativeServices.h"
 #include "platform/app/ZovApp_AndroidJava.h"
 #include "platform/runtime/PlatformUtils.h"
@@ -93,6 +94,29 @@ std::string ZovApp::Text(const char* term, const char* fallback) const
         m_UseTranslation ? std::string(cLocalization::GetTranslation(term)) : std::string(fallback);
     ReplaceAll(text, "[GameName]", GetAppName());
     return text;
+}
+
+const Bytes* ZovApp::TakeScreenshot(IRenderer& renderer)
+{
+    // The renderer writes its last frame as a PNG; the file lives only for the read.
+    constexpr const char* CAPTURE_FILE = "zovapp_screenshot.png";
+    constexpr std::size_t MAX_CAPTURE_BYTES = 32u << 20;
+    const std::string path = Paths::Join(Paths::Persistent(), CAPTURE_FILE);
+    Files::MakeFolders(Paths::Persistent());
+    if (!renderer.Screenshot(path))
+    {
+        return nullptr;
+    }
+    std::optional<Bytes> image = Files::ReadBytes(path, MAX_CAPTURE_BYTES);
+    Files::Remove(path);
+    if (!image || image->empty())
+    {
+        Log::Warning("ZovApp.TakeScreenshot: the capture could not be read back");
+        return nullptr;
+    }
+    m_ScreenshotTexture.assign(image->begin(), image->end());
+    ++m_iScreenshotsTaken;
+    return &m_ScreenshotTexture;
 }
 
 std::string ZovApp::GetAppName() const

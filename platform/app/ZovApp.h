@@ -19,6 +19,7 @@
 
 #include "core/Main.h"
 #include "engine/Component.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <cstddef>
@@ -26,6 +27,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+class IRenderer;
 
 class ZovApp : public Component
 {
@@ -77,6 +80,13 @@ public:
     // The translation of "App_Name", or m_GameName when translation is off.
     std::string GetAppName() const;
 
+    // The current screen as a PNG image of the renderer's last frame, in one buffer the shell owns
+    // and reuses for every capture (callers must not keep it past the next call); none where the
+    // renderer shows nothing (headless) or the capture fails.
+    const Bytes* TakeScreenshot(IRenderer& renderer);
+    // Captures taken this run.
+    int ScreenshotsTaken() const { return m_iScreenshotsTaken; }
+
     bool IsReplayKitAvailable() const { return false; }
     bool IsReplayKitRecording() const { return false; }
     // No system review dialog on this platform: the caller shows its own page.
@@ -117,6 +127,9 @@ private:
     // The record number of each of those alerts (counted from the first alert of the run).
     std::deque<std::size_t> m_PendingRecords;
     std::deque<sAlertRecord> m_AlertRecords;
+    // The reused target of TakeScreenshot; empty until the first capture.
+    Bytes m_ScreenshotTexture;
+    int m_iScreenshotsTaken = 0;
     // Records dropped from the front of m_AlertRecords.
     std::size_t m_iDroppedRecords = 0;
 };

@@ -4,9 +4,11 @@
 #include "engine/Prefs.h"
 #include "native/NativeServices.h"
 #include "platform/runtime/PlintharManager.h"
+#include "services/analytics/AbstractAnalyticsManager.h"
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 using Plinthar::Base::Runtime::PlintharManager;
 
@@ -217,11 +219,34 @@ void PrivacyHelper::RunTrackingHandlers()
 
 void PrivacyHelper::OnTrackingAuthorizationPollEnded(const std::string& data)
 {
-    // The other platform's native side reports the tracking answer here; this game's analytics
-    // manager has no tracking report, so only the waiting handlers run.
-    if (data.size() == 1)
+    // The other platform's native side reports the tracking answer here, one letter: "A" authorised,
+    // "D" denied, "R" or "r" restricted. The analytics manager records it once per install; any other
+    // text reports nothing. The waiting handlers run in every case.
+    using Plinthar::Analytics::AbstractAnalyticsManager;
+    using eResolution = AbstractAnalyticsManager::ATTrackingResolution;
+    if (data.size() == 1 && AbstractAnalyticsManager::Instance != nullptr)
     {
-        Log::Info("Tracking authorization poll ended: {}", data);
+        std::optional<eResolution> resolution;
+        switch (data[0])
+        {
+        case 'A':
+            resolution = eResolution::Authorized;
+            break;
+        case 'D':
+            resolution = eResolution::Denied;
+            break;
+        case 'R':
+        case 'r':
+            resolution = eResolution::Restricted;
+            break;
+        default:
+            break;
+        }
+        if (resolution)
+        {
+            Log::Info("Tracking authorization poll ended: {}", data);
+            AbstractAnalyticsManager::Instance->LogATTrackingResolutionOnce(*resolution);
+        }
     }
     RunTrackingHandlers();
 }

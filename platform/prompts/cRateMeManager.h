@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include "core/Main.h"
+#include "devtools/cDebugMenu.h"
 #include "engine/Component.h"
 #include "platform/prompts/cNotificationVariables.h"
 #include "platform/prompts/cRateMeRules.h"
@@ -42,8 +43,9 @@ public:
     std::int32_t m_RateMeLastAsked = 0;
     bool m_IsAppUpdate = false;
     cNotificationVariables m_NotifVars;
-    // Developer switch: the next check passes at once and clears it.
+    // Developer switch (on the debug menu): the next check passes at once and clears it.
     bool m_bForceRateMe = false;
+    static constexpr DebugMenuField m_bForceRateMe_Debug{"Rate Me", "Force rate me"};
 
     // True when the prompt is due; then the request is stamped and the caller shows the popup.
     bool TryShowRateMePopupAndClearConditions();

@@ -11,6 +11,7 @@
 #include "features/upgrades/cUpgradeManager.h"
 #include "interface/pages/cPopupManager.h"
 #include "platform/app/ZovApp.h"
+#include "services/analytics/AbstractAnalyticsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -507,6 +508,11 @@ void cUserNotificationManager::PlayerResponse_DenyNotifications()
 {
     Log::Info("cUserNotificationManager.PlayerResponse_DenyNotifications: notifications refused");
     SetPermissionDenied();
+    if (Plinthar::Analytics::AbstractAnalyticsManager* analytics =
+            Plinthar::Analytics::AbstractAnalyticsManager::Instance)
+    {
+        analytics->LogNotificationsAllowed(false, false);
+    }
 }
 
 void cUserNotificationManager::SetPermissionGranted()
@@ -571,13 +577,18 @@ Routine cUserNotificationManager::RequestAuthorization(bool report)
     co_await NextFrame{};
     const bool enabled = Notification::AlertsEnabled();
     m_iLastOsCheck = enabled ? 1 : 0;
+    if (report)
+    {
+        // The player allowed them; whether the OS lets them through is the follow-through.
+        if (Plinthar::Analytics::AbstractAnalyticsManager* analytics =
+                Plinthar::Analytics::AbstractAnalyticsManager::Instance)
+        {
+            analytics->LogNotificationsAllowed(true, enabled);
+        }
+    }
     if (report && !enabled && Main::ZovApp != nullptr)
     {
         // The alert that offers the OS notification settings.
-        Main::ZovApp->ShowNativeAlert(ZovApp::eNativeMessageType::NATIVE_MESSAGE_GO_TO_SETTINGS,
-                                      NotificationTerms::Resolve("System/SYS_NOTIF_01"),
-                                      NotificationTerms::Resolve("System/SYS_NOTIF_02_GP"),
-                                      NotificationTerms::Resolve("System/SYS_NOTNOW_01"),
-                                      NotificationTerms::Resolve("System/SYS_SETTINGS_01"));
+        Main::ZovApp->RespondToNotificationsNotAuthorized();
     }
 }

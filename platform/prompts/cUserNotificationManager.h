@@ -13,6 +13,7 @@
 // Main thread only.
 
 #include "core/Main.h"
+#include "devtools/cDebugMenu.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "platform/prompts/cLocalNotificationRules.h"
@@ -49,9 +50,18 @@ public:
         double m_dSecondsLeft = 0.0;
     };
 
-    // Editor values.
+    // Editor values. The first four are developer switches marked for the debug menu (which has no
+    // content in this build): the candidate log and the fire-time speed-up are read by the pause
+    // scheduling; m_CreateLog and m_DebugScheduleAll are kept for the menu and read by nothing.
+    bool m_CreateLog = false;
     bool m_CreatePossibleNotificationLogs = false;
     std::int32_t m_TestSpeedUpDisplayFactor = 0;
+    bool m_DebugScheduleAll = false;
+    static constexpr DebugMenuField m_CreateLog_Debug{"Notifications", "Create log"};
+    static constexpr DebugMenuField m_CreatePossibleNotificationLogs_Debug{"Notifications",
+                                                                           "Log possible notifications"};
+    static constexpr DebugMenuField m_TestSpeedUpDisplayFactor_Debug{"Notifications", "Speed up factor"};
+    static constexpr DebugMenuField m_DebugScheduleAll_Debug{"Notifications", "Schedule all"};
     bool m_CancelAllScheduledNotificationsOnGameStart = true;
     bool m_RequestPermissionsBeforeShowing = true;
     std::vector<Trevalk::cLocalNotificationSchedule> m_LocalNotificationSchedule;
@@ -99,6 +109,8 @@ public:
                             std::int32_t secondsFromNow, NotificationChannels channel, bool addBadge);
     void CancelAllNotifications();
     void ScheduleDebugNotification() {}
+    static constexpr DebugMenuMethod ScheduleDebugNotification_Debug{"Notifications",
+                                                                     "Schedule debug notification"};
     // The whole pause pass: designer schedules, unlocking upgrades, the prize wheel.
     void ScheduleAllOnPause();
     // The designer schedules, in list order.

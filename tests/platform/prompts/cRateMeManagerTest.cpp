@@ -115,6 +115,18 @@ TEST_F(RateMe, RunsAreCountedPerBuildAndANewBuildForgetsTheAnswer)
     EXPECT_TRUE(manager->TryShowRateMePopupAndClearConditions());
 }
 
+// The developer switch of the debug menu: the next check passes whatever the rules say, once.
+TEST_F(RateMe, TheForceSwitchPassesTheNextCheckOnceWhateverTheAnswer)
+{
+    cRateMeManager* manager = StartRun(BUILD);
+    manager->PlayerResponse_DontRateMe(); // a player who said no is never asked again by the rules
+    EXPECT_FALSE(manager->TryShowRateMePopupAndClearConditions());
+    manager->m_bForceRateMe = true;
+    EXPECT_TRUE(manager->TryShowRateMePopupAndClearConditions());
+    EXPECT_FALSE(manager->m_bForceRateMe);
+    EXPECT_FALSE(manager->TryShowRateMePopupAndClearConditions());
+}
+
 TEST_F(RateMe, RatingNowOpensTheStorePageOfTheApp)
 {
     cRateMeManager* manager = StartRun(BUILD);
