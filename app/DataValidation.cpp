@@ -5,6 +5,7 @@
 #include "core/remotedata/cRemoteDataConfig.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "features/chef/cChefLook.h"
 #include "features/missions/MissionsScene.h"
 #include "features/shop/ShopScene.h"
 #include "features/spinner/SpinnerScene.h"
@@ -123,9 +124,10 @@ void RegisterGameChecks()
     Register("store", ValidateShopData);       // the in-game shop's boosts and offers
     Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
     Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
-    Register("store", ValidateShopData); // the in-game shop's boosts and offers
-    Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
+    Register("store", ValidateShopData);       // the in-game shop's boosts and offers
+    Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
     Register("levelMap", cLevelMapData::ValidateDataFile);
+    Register("chef", cChefLook::ValidateDataFile); // the chef's bubble sizes and gradient colours
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }

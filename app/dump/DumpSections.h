@@ -62,4 +62,6 @@ void RegisterBadgesSection();
 void RegisterUpgradesSection();
 // gameServices (agent, signedIn, players, lastAchievementReport, leaderboardScore).
 void RegisterGameServicesSection();
+// chef (shown, text, tapToContinue, state).
+void RegisterChefSection();
 } // namespace HeadlessDump
