@@ -116,7 +116,8 @@ void cChefScreen::Awake()
 
 void cChefScreen::OnAwake()
 {
-    FindParts();
+    if (GetGameObject() != nullptr)
+        FindParts();
     if (Main::ChefManager != nullptr)
         Main::ChefManager->RegisterScreen(this);
     if (m_Sizes.size() > SIZE_COUNT)
