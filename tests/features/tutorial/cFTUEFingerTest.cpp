@@ -5,6 +5,7 @@
 
 #include "features/tutorial/cFTUEFinger.h"
 #include "core/Main.h"
+#include "core/savedata/cSaveDataPlayer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
@@ -19,6 +20,13 @@
 #include "features/tutorial/cFTUEScreen.h"
 #include "features/tutorial/cFTUESpotlight.h"
 #include "floor/board/BoardSpace.h"
+#include "floor/board/cDisplaySlot.h"
+#include "floor/board/cMergeItem.h"
+#include "floor/board/cMergeItemBox.h"
+#include "floor/board/cMergeItemsManager.h"
+#include "floor/board/cSlot.h"
+#include "floor/board/cSlotManager.h"
+#include "floor/tables/cEarningSlotManager.h"
 #include "interface/pages/cButton.h"
 #include "interface/screens/cTitleScreen.h"
 #include "interface/screens/cTopBarScreen.h"
@@ -318,5 +326,46 @@ TEST_F(FTUEFingerTest, AfterALayoutChangeFingerAndSpotlightStandOnTheTargetsNewP
     ExpectNear(m_Finger->ParentToScreen(m_Spotlight->GetGameObject()->GetTransform().m_LocalPosition),
                CentreOf(button), "spotlight");
     rect->m_AnchoredPosition -= Vec2{0, 150};
+}
+
+// A stage that waits for the cake to be taken to a table: the finger drags from the cake to the
+// table whose customer asks for it, goes away while the player drags a cake and comes back with a
+// fresh pick when the drag ends.
+TEST_F(FTUEFingerTest, TheDragToTableFingerStaysAwayWhileThePlayerDragsAndComesBackAfter)
+{
+    cMergeItemsManager* board = Main::MergeItemsManager;
+    cSlot* slot = Main::SlotManager->GetSlot(0);
+    cMergeItem* cake = board->ActivateItem(0, slot, cMergeItemBox::eBoxType::NONE, false);
+    ASSERT_NE(cake, nullptr);
+    Main::SaveDataPlayer()->IncrementItemOwned(0);
+    ASSERT_TRUE(
+        RunUntil([] { return Main::EarningSlotManager->GetMatchingRequestSlot(0) != nullptr; }, 40.0f));
+    const cSlot* table = Main::EarningSlotManager->GetMatchingRequestSlot(0);
+
+    cFTUEManager* tutorial = Main::FTUEManager;
+    tutorial->m_DisableTutorial = false;
+    cFTUEManager::cFTUEData& data =
+        tutorial->m_Tutorials[static_cast<std::size_t>(cFTUEManager::eType::FIRST_BOOT)];
+    data.m_Stages.assign(1, {});
+    data.m_Stages[0].m_Text = "-";
+    data.m_Stages[0].m_ContinueType = cFTUEManager::eContinueType::DRAG_TO_BAKERY;
+    data.m_Stages[0].m_FingerType = static_cast<std::int32_t>(cFTUEScreen::eFingerType::DRAG_TO_PLATE);
+    tutorial->ActivateTutorial(cFTUEManager::eType::FIRST_BOOT);
+    ASSERT_TRUE(tutorial->IsTutorialActive(cFTUEManager::eType::FIRST_BOOT));
+    Frames(1);
+    ASSERT_TRUE(m_Finger->m_bFingerMovement);
+    EXPECT_TRUE(m_Finger->IsImageShown());
+    ExpectNear(m_Finger->ScreenPoint(), CentreOf(slot->m_DisplaySlot->GetGameObject()), "the cake");
+    ExpectNear(m_Finger->EndScreenPoint(), BoardSpace::WorldToScreen(table->GetPosition()), "the table");
+
+    board->SetIsMovingAnItem(cake);
+    Frames(2);
+    EXPECT_FALSE(m_Finger->IsImageShown());
+    Frames(60);
+    EXPECT_FALSE(m_Finger->IsImageShown());
+    board->SetIsMovingAnItem(nullptr);
+    ASSERT_TRUE(RunUntil([this] { return m_Finger->IsImageShown(); }, 1.0f));
+    EXPECT_EQ(m_Finger->m_FingerMovementState, eState::FADE_IN);
+    ExpectNear(m_Finger->ScreenPoint(), CentreOf(slot->m_DisplaySlot->GetGameObject()), "the cake again");
 }
 } // namespace
