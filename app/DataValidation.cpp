@@ -5,6 +5,7 @@
 #include "core/remotedata/cRemoteDataConfig.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
+#include "features/chef/cChefLook.h"
 #include "features/missions/MissionsScene.h"
 #include "features/shop/ShopScene.h"
 #include "features/spinner/SpinnerScene.h"
@@ -128,6 +129,7 @@ void RegisterGameChecks()
     Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
     Register("levelMap", cLevelMapData::ValidateDataFile);
     Register("crossPromo", ValidateCrossPromoData); // the embedded CRC list and catalogue, "xpro", the panel
+    Register("chef", cChefLook::ValidateDataFile);  // the chef's bubble sizes and gradient colours
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
 }

@@ -518,6 +518,14 @@ void cGameManager::PageTransitionInEnded(cPage::ePage page)
 void cGameManager::PageTransitionOutStarted(cPage::ePage page)
 {
     OnPageTransitionOutStarted.Raise(page);
+    // The chef's share and unlock messages leave with their popup, fading out beside it (a
+    // tutorial line that waits for its tap stays).
+    const bool chefsPopup =
+        page == cPage::ePage::NEW_TIER_POPUP_SCREEN || page == cPage::ePage::LEVEL_UP_POPUP_SCREEN;
+    if (chefsPopup && Main::ChefManager != nullptr && !Main::ChefManager->TapToContinue())
+    {
+        Main::ChefManager->HideChef();
+    }
 }
 
 void cGameManager::PageTransitionOutEnded(cPage::ePage page)
@@ -531,11 +539,6 @@ void cGameManager::PageTransitionOutEnded(cPage::ePage page)
     }
     if (page == cPage::ePage::NEW_TIER_POPUP_SCREEN && !interrupted)
     {
-        // The chef's share message goes with the popup.
-        if (Main::ChefManager != nullptr && !Main::ChefManager->TapToContinue())
-        {
-            Main::ChefManager->HideChef();
-        }
         if (Main::FTUEManager != nullptr)
         {
             Main::FTUEManager->OnNewTierDismissed();

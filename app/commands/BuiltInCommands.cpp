@@ -342,6 +342,7 @@ void RegisterMissionCommands();
 void RegisterAdvertCommands();
 void RegisterPlatformCommands();
 void RegisterSocialCommands();
+void RegisterChefCommands();
 
 void RegisterBuiltInCommands()
 {
@@ -358,6 +359,7 @@ void RegisterBuiltInCommands()
     RegisterAdvertCommands();
     RegisterPlatformCommands();
     RegisterSocialCommands();
+    RegisterChefCommands();
     ScriptRunner::RegisterCommand("frames", Frames);
     ScriptRunner::RegisterCommand("wait", Wait);
     ScriptRunner::RegisterCommand("clock", ClockCommand);

@@ -32,6 +32,7 @@ void RegisterGameSections()
     RegisterAnalyticsSection();
     RegisterWheelSection();
     RegisterBalloonSection();
+    RegisterChefSection();
     RegisterBadgesSection();
     RegisterGameServicesSection();
     RegisterCrossPromoSection();

@@ -64,4 +64,6 @@ void RegisterUpgradesSection();
 void RegisterGameServicesSection();
 // crossPromo (catalogue, available videos, disabled, showing, video, loop, location).
 void RegisterCrossPromoSection();
+// chef (shown, text, tapToContinue, state).
+void RegisterChefSection();
 } // namespace HeadlessDump

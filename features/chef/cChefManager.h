@@ -1,11 +1,16 @@
 #pragma once
-// The chef announcer (Main.ChefManager): the chef's message, shown by the tutorial stages and the
-// new-tier popup, hidden by HideChef. A message shown with tap to continue ends the tutorial stage
-// that waits for TAP_TO_CONTINUE when the player taps it (OnContinuePressed).
+// The chef announcer (Main.ChefManager): the facade every caller uses to let the chef speak. It
+// shows the chef page (CHEF_SCREEN) and hands the message to the page's script (cChefScreen),
+// which registers itself here when its page is made. The tutorial stages, the new-tier popup's
+// share offer and the level-up popup's unlock news go through ShowMessage; HideChef hides the page.
+//
+// The manager also keeps the message it was last given (Text, TapToContinue), so that callers and
+// the dump can read what the chef says. Without a chef page (a manager made outside the game's
+// scenes) that record is the whole chef: a tap on a waiting message advances the tutorial at once.
 
 #include "core/Main.h"
 #include "engine/Component.h"
-#include "engine/Log.h"
+#include "features/chef/cChefScreen.h"
 
 #include <cstdint>
 #include <string>
@@ -13,61 +18,46 @@
 class cChefManager : public Component
 {
 public:
-    enum class eGradientColour : std::int32_t
-    {
-        STANDARD = 0,
-    };
-    enum class eMessageType : std::int32_t
-    {
-        STANDARD = 0,
-        SHARE_TEXT = 1,
-    };
-    enum class eMessageSize : std::int32_t
-    {
-        SMALL = 0,
-    };
-    enum class eChefAnims : std::int32_t
-    {
-        POINT = 2,
-    };
+    using eGradientColour = cChefScreen::eGradientColour;
+    using eMessageType = cChefScreen::eMessageType;
+    using eMessageSize = cChefScreen::eMessageSize;
+    using eChefAnims = cChefScreen::eChefAnims;
 
-    // True while the chef's message shows.
-    bool IsBusy() const { return m_bShown; }
-    bool IsShown() const { return m_bShown; }
-    const std::string& Text() const { return m_Text; }
-    bool TapToContinue() const { return m_bShown && m_bTapToContinue; }
-    // Shows the chef's unlock message when the level just reached unlocks a feature (does nothing).
-    void ShowLevelUpMessage() { Log::Info("cChefManager.ShowLevelUpMessage: nothing to do"); }
-    // Shows the chef page with a message (does nothing).
-    // Shows the chef with a message.
-    void ShowMessage(const std::string& text, bool tapToContinue, bool /*gradientBackground*/,
-                     bool /*tintedBackground*/, eGradientColour /*colour*/, eMessageType type,
-                     eMessageSize /*size*/, eChefAnims /*animation*/)
-    {
-        Log::Info("cChefManager.ShowMessage {} \"{}\"", static_cast<int>(type), text);
-        m_bShown = true;
-        m_Text = text;
-        m_bTapToContinue = tapToContinue;
-    }
-    void HideChef()
-    {
-        m_bShown = false;
-        m_Text.clear();
-        m_bTapToContinue = false;
-    }
-    // The player tapped the chef: the message hides and a TAP_TO_CONTINUE stage ends. A message
-    // without tap to continue ignores the tap. Defined in cChefManager.cpp.
-    void OnContinuePressed();
-
-    void Awake() override { Main::ChefManager = this; }
+    // The chef page's script, or none before its page is made.
+    cChefScreen* m_Screen = nullptr;
+    // The message last shown, until HideChef.
     bool m_bShown = false;
     std::string m_Text;
     bool m_bTapToContinue = false;
-    void OnDestroy() override
-    {
-        if (Main::ChefManager == this)
-        {
-            Main::ChefManager = nullptr;
-        }
-    }
+
+    // True while the chef page is active (its message shows or the page is on its way out).
+    bool IsBusy() const;
+    bool IsShown() const { return IsBusy(); }
+    const std::string& Text() const { return m_Text; }
+    // The message shown waits for a tap (the tutorial's TAP_TO_CONTINUE stages).
+    bool TapToContinue() const { return IsShown() && m_bShown && m_bTapToContinue; }
+    // The page's state (IDLE without a page).
+    cChefScreen::eState State() const;
+
+    // Shows the chef's unlock message when the level just reached unlocks a feature.
+    void ShowLevelUpMessage();
+    // The unlock message of the level just reached: no tap, no backgrounds, a happy chef.
+    void ShowUnlockMessage();
+    // Shows the chef page (again, when it is hidden or on its way out) with a message; a new
+    // message replaces the one shown and restarts the talking time.
+    void ShowMessage(const std::string& text, bool tapToContinue, bool showGradientBackground,
+                     bool showTintedBackground, eGradientColour colour, eMessageType type, eMessageSize size,
+                     eChefAnims animation);
+    // Hides the chef page and forgets the message.
+    void HideChef();
+    // The player tapped the chef page (the CHEF_CONTINUE button): handled by the page's script; see
+    // the header comment for a manager without one.
+    void OnContinuePressed();
+    void RegisterScreen(cChefScreen* screen) { m_Screen = screen; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static bool HasChefPage();
 };

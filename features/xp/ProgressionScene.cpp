@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Scene.h"
+#include "features/chef/cChefManager.h"
 #include "features/tutorial/cFTUEManager.h"
 #include "features/xp/cUnlockingManager.h"
 #include "features/xp/cXPData.h"
@@ -15,6 +16,7 @@
 void AddProgression(Scene& scene)
 {
     scene.CreateObject("FTUEManager")->AddComponent<cFTUEManager>();
+    scene.CreateObject("ChefManager")->AddComponent<cChefManager>(); // before the chef page registers with it
     scene.CreateObject("XPManager")->AddComponent<cXPManager>();
     scene.CreateObject("UnlockManager")->AddComponent<cUnlockingManager>();
 }

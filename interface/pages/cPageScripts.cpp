@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "features/badges/cCTAItem.h"
 #include "features/boosts/cBonusIncomeScreen.h"
+#include "features/chef/cChefScreen.h"
 #include "features/missions/cMissionScreen.h"
 #include "features/shop/cGemStoreScreen.h"
 #include "features/shop/cStoreItemCard.h"
@@ -13,6 +14,7 @@
 #include "features/spinner/cBalloonController.h"
 #include "features/spinner/cBalloonScreen.h"
 #include "features/spinner/cSpinnerScreen.h"
+#include "features/tutorial/cFTUEScreen.h"
 #include "floor/pickups/PickupScene.h"
 #include "interface/screens/ScreenPageScripts.h"
 #include "interface/screens/cTitleScreen.h"
@@ -62,6 +64,12 @@ void AddPageScripts(cPage::ePage page, GameObject& pageObject)
         break;
     case cPage::ePage::TOP_BAR_SCREEN:
         cTopBarScreen::AddPageScripts(pageObject);
+        break;
+    case cPage::ePage::F_T_U_E_SCREEN:
+        cFTUEScreen::AddPageScripts(pageObject); // the tutorial's finger and spotlight
+        break;
+    case cPage::ePage::CHEF_SCREEN:
+        cChefScreen::AddPageScripts(pageObject); // the chef announcer
         break;
     case cPage::ePage::NO_ADVERTS_SCREEN:
         pageObject.AddComponent<cNoAdScreen>()->FindParts(pageObject);

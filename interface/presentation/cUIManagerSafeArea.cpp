@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/ui/Canvas.h"
+#include "features/tutorial/cFTUEScreen.h"
 #include "floor/pickups/cPickupManager.h"
 #include "interface/camera/cCameraManager.h"
 #include "interface/pages/cUIManager.h"
@@ -177,6 +178,10 @@ void cUIManagerSafeArea::OnUIFullyAdjusted()
     if (cPickupManager* pickups = Main::PickupManager)
     {
         pickups->UpdateCollectibleLikeTransformPositions(m_UIBorderBottom);
+    }
+    if (cFTUEScreen* tutorial = Main::FTUEScreen)
+    {
+        tutorial->UpdateFingerTransformPosition();
     }
 }
 

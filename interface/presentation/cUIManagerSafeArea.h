@@ -88,7 +88,8 @@ public:
     // Whether the native window is taller than 16:9 (false when it is not known).
     static bool IsScreenTallerThan16By9();
 
-    // After every frame's safe-area layout: the floor's like targets follow the bottom border.
+    // After every frame's safe-area layout: the floor's like targets follow the bottom border and
+    // the tutorial finger and spotlight are placed on their targets again.
     // (The game manager's handler of FullyAdjusted, kept here until the game manager subscribes.)
     void OnUIFullyAdjusted();
 
