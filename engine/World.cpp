@@ -121,6 +121,22 @@ void World::Frame(float unscaledSeconds)
     m_bInFrame = false;
 }
 
+// Inline: the per-frame steps ask it of every component they visit.
+inline bool World::IsSwitchedOn(const Component& c)
+{
+    // OnEnable has run and OnDisable not since: the same answer as IsActiveAndEnabled for an awoken
+    // component (every switch of the component, its object or a parent goes through those calls),
+    // without walking up the parents.
+    const bool on = c.m_bEnabledCalled && !c.m_bDestroyed && !c.m_GameObject->IsDestroyed();
+#ifndef NDEBUG
+    if (on != c.IsActiveAndEnabled())
+    {
+        Log::Error("{} is switched {} but its object says otherwise", c.DebugName(), on ? "on" : "off");
+    }
+#endif
+    return on;
+}
+
 void World::RunStep(eStep step)
 {
     // The switched-on components of the step as they were when it began, in order; one switched on
@@ -181,8 +197,8 @@ void World::SwitchOn(Component* c)
 void World::SwitchOff(Component* c)
 {
     c->m_bEnabledCalled = false;
-    std::erase(m_Updaters, c);
-    std::erase(m_LateUpdaters, c);
+    EraseInOrder(m_Updaters, c);
+    EraseInOrder(m_LateUpdaters, c);
 }
 
 bool World::Before(const Component& a, const Component& b)
@@ -192,21 +208,6 @@ bool World::Before(const Component& a, const Component& b)
         return a.m_iOrder < b.m_iOrder;
     }
     return a.m_iSequence < b.m_iSequence;
-}
-
-bool World::IsSwitchedOn(const Component& c)
-{
-    // OnEnable has run and OnDisable not since: the same answer as IsActiveAndEnabled for an awoken
-    // component (every switch of the component, its object or a parent goes through those calls),
-    // without walking up the parents.
-    const bool on = c.m_bEnabledCalled && !c.m_bDestroyed && !c.m_GameObject->IsDestroyed();
-#ifndef NDEBUG
-    if (on != c.IsActiveAndEnabled())
-    {
-        Log::Error("{} is switched {} but its object says otherwise", c.DebugName(), on ? "on" : "off");
-    }
-#endif
-    return on;
 }
 
 void World::FinishFrame()
@@ -304,11 +305,31 @@ void World::Forget(Component* component)
     }
 }
 
+void World::EraseInOrder(std::vector<Component*>& list, Component* component)
+{
+    // The lists are kept in order (InsertInOrder) by a key that is unique and fixed when the
+    // component is attached, so where a binary search lands is the only place it can be.
+    auto pos = std::lower_bound(list.begin(), list.end(), component,
+                                [](const Component* a, const Component* b) { return Before(*a, *b); });
+    if (pos != list.end() && *pos == component)
+    {
+        list.erase(pos);
+        return;
+    }
+#ifndef NDEBUG
+    if (std::find(list.begin(), list.end(), component) != list.end())
+    {
+        Log::Error("{} is listed out of order", component->DebugName());
+        std::erase(list, component);
+    }
+#endif
+}
+
 void World::Unlist(Component* component)
 {
-    std::erase(m_Components, component);
-    std::erase(m_Updaters, component);
-    std::erase(m_LateUpdaters, component);
+    EraseInOrder(m_Components, component);
+    EraseInOrder(m_Updaters, component);
+    EraseInOrder(m_LateUpdaters, component);
     // A component freed during a step leaves the step's list too.
     for (std::size_t i = 0; m_Step != eStep::NONE && i < m_Iteration.size();)
     {

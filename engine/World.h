@@ -152,6 +152,8 @@ private:
     void CollectComponents(GameObject& object, std::vector<Component*>& out) const;
     void SortByOrder(std::vector<Component*>& list) const;
     static void InsertInOrder(std::vector<Component*>& list, Component* component);
+    // Takes a component out of a list kept by InsertInOrder (nothing when it is not in it).
+    static void EraseInOrder(std::vector<Component*>& list, Component* component);
     // A dormant component (awoken while switched off) queues for its first-frame step once on.
     void Wake(Component* component);
     void Unlist(Component* component);

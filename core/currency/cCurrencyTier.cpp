@@ -201,6 +201,27 @@ void NormaliseDown(const PowerTable& table, int& tier, double& currency)
     }
 }
 
+struct AmountParts
+{
+    int m_iTier;
+    double m_Currency;
+};
+
+// The uncommon cases of a normalisation: several steps up or down. Out of line and taking its
+// operands by value, so that the common road keeps them in registers.
+[[gnu::noinline]] AmountParts NormaliseFar(const PowerTable& table, int tier, double currency)
+{
+    if (currency >= table.m_Higher)
+    {
+        NormaliseUp(table, tier, currency);
+    }
+    if (currency < table.m_Lower)
+    {
+        NormaliseDown(table, tier, currency);
+    }
+    return AmountParts{tier, currency};
+}
+
 // How often a result needs a step up: rarely for sums and differences (only when the two mantissas
 // of the same tier add past higher), often for products and quotients.
 enum class eSteps
@@ -243,14 +264,9 @@ template <eSteps Steps> inline void Normalise(const Context& context, int& tier,
         tier = negative ? 0 : tier + (up ? 1 : 0);
         return;
     }
-    if (currency >= table.m_Higher)
-    {
-        NormaliseUp(table, tier, currency);
-    }
-    if (currency < table.m_Lower)
-    {
-        NormaliseDown(table, tier, currency);
-    }
+    const AmountParts moved = NormaliseFar(table, tier, currency);
+    tier = moved.m_iTier;
+    currency = moved.m_Currency;
 }
 
 // Both mantissas of an addition or subtraction at the higher of the two tiers.
@@ -268,10 +284,12 @@ inline AtTopTier ToTopTier(const PowerTable& table, const cCurrencyTier& left, c
     const std::int64_t rightSteps = static_cast<std::int64_t>(top) - right.m_Tier;
     if ((leftSteps < table.m_iFinitePowers) & (rightSteps < table.m_iFinitePowers))
     {
-        // The operand already at the top divides by M^0 = 1: no branch on which one is lower, and
-        // both divisions start at once.
-        return AtTopTier{top, left.m_Currency / table.m_Powers[leftSteps],
-                         right.m_Currency / table.m_Powers[rightSteps]};
+        // Only the operand of the lower tier moves (the other would divide by M^0 = 1, which changes
+        // nothing): one division, its operand picked without a branch on which one is lower.
+        const bool leftMoves = leftSteps > 0;
+        const double moving = leftMoves ? left.m_Currency : right.m_Currency;
+        const double moved = moving / table.m_Powers[leftSteps + rightSteps];
+        return AtTopTier{top, leftMoves ? moved : left.m_Currency, leftMoves ? right.m_Currency : moved};
     }
     return AtTopTier{top, Bring(table, left.m_Currency, left.m_Tier, top),
                      Bring(table, right.m_Currency, right.m_Tier, top)};

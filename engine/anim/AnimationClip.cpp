@@ -134,6 +134,12 @@ void AnimationClip::Apply(GameObject& root, float time, float weight, TargetCach
     if (cache.m_Clip != this || cache.m_Root != &root || cache.m_iHierarchyVersion != version ||
         cache.m_Targets.size() != m_Bindings.size())
     {
+        if (cache.m_Clip != this || cache.m_Segments.size() != m_Bindings.size())
+        {
+            cache.m_Segments.assign(m_Bindings.size(), 0);
+            cache.m_Values.assign(m_Bindings.size(), 0.0f);
+        }
+        cache.m_bSampled = false;
         cache.m_Clip = this;
         cache.m_Root = &root;
         cache.m_iHierarchyVersion = version;
@@ -143,15 +149,21 @@ void AnimationClip::Apply(GameObject& root, float time, float weight, TargetCach
             cache.m_Targets.push_back(ResolvePath(root, b.m_sPath));
         }
     }
+    // The same time as the last apply gives the same values (a curve is a function of time alone).
+    const bool sampled = cache.m_bSampled && cache.m_fSampledTime == time;
     for (std::size_t i = 0; i < m_Bindings.size(); ++i)
     {
         const Binding& b = m_Bindings[i];
         GameObject* target = cache.m_Targets[i];
+        if (!sampled)
+        {
+            cache.m_Values[i] = b.m_Curve.Evaluate(time, cache.m_Segments[i]);
+        }
         if (target == nullptr)
         {
             continue;
         }
-        float value = b.m_Curve.Evaluate(time);
+        float value = cache.m_Values[i];
         if (weight < 1.0f)
         {
             float current = 0.0f;
@@ -162,6 +174,8 @@ void AnimationClip::Apply(GameObject& root, float time, float weight, TargetCach
         }
         WriteProperty(*target, b.m_Property, value);
     }
+    cache.m_fSampledTime = time;
+    cache.m_bSampled = true;
 }
 
 std::optional<AnimationClip::eProperty> AnimationClip::ParseProperty(std::string_view name)

@@ -87,6 +87,12 @@ public:
         const GameObject* m_Root = nullptr;
         long long m_iHierarchyVersion = -1;
         std::vector<GameObject*> m_Targets;
+        // Each binding's curve segment of the last apply, and its value at m_fSampledTime (a pose
+        // held at one time, as an ended clip holds its last, is written again without evaluating).
+        std::vector<std::size_t> m_Segments;
+        std::vector<float> m_Values;
+        float m_fSampledTime = 0.0f;
+        bool m_bSampled = false;
     };
 
     // Sets every bound property to its value at a clip time. With a weight below 1 each property

@@ -154,6 +154,12 @@ float AnimationCurve::WrapTime(float time) const
 
 float AnimationCurve::Evaluate(float time) const
 {
+    std::size_t segment = 0;
+    return Evaluate(time, segment);
+}
+
+float AnimationCurve::Evaluate(float time, std::size_t& segment) const
+{
     if (m_Keys.empty())
     {
         return 0.0f;
@@ -171,11 +177,17 @@ float AnimationCurve::Evaluate(float time) const
     {
         return m_Keys.back().m_fValue;
     }
-    // The segment whose end key is the first key after t.
-    auto next = std::upper_bound(m_Keys.begin(), m_Keys.end(), t,
-                                 [](float value, const Key& k) { return value < k.m_fTime; });
-    const Key& k1 = *next;
-    const Key& k0 = *(next - 1);
+    // The segment whose end key is the first key after t: the one of the last call when t still lies
+    // in it (a clip plays forward through its keys), else found by a binary search.
+    if (segment == 0 || segment >= m_Keys.size() || !(m_Keys[segment - 1].m_fTime <= t) ||
+        !(t < m_Keys[segment].m_fTime))
+    {
+        auto next = std::upper_bound(m_Keys.begin(), m_Keys.end(), t,
+                                     [](float value, const Key& k) { return value < k.m_fTime; });
+        segment = static_cast<std::size_t>(next - m_Keys.begin());
+    }
+    const Key& k1 = m_Keys[segment];
+    const Key& k0 = m_Keys[segment - 1];
     const float dt = k1.m_fTime - k0.m_fTime;
     if (dt <= 0.0f)
     {

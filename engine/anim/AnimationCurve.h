@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ public:
 
     // The value at a time (0 when the curve has no key).
     float Evaluate(float time) const;
+    // The same, starting from the segment of an earlier call (0 for none), which it updates: a
+    // player moving forward through the keys finds its segment without a search.
+    float Evaluate(float time, std::size_t& segment) const;
 
     eWrapMode m_PreWrap = eWrapMode::CLAMP;
     eWrapMode m_PostWrap = eWrapMode::CLAMP;

@@ -237,7 +237,8 @@ bool Animator::AddBehaviour(std::string_view state, std::unique_ptr<StateMachine
 
 void Animator::EnterState(const Playing& playing)
 {
-    if (playing.m_iState < 0 || playing.m_iState >= static_cast<int>(m_Behaviours.size()))
+    if (playing.m_iState < 0 || playing.m_iState >= static_cast<int>(m_Behaviours.size()) ||
+        m_Behaviours[static_cast<std::size_t>(playing.m_iState)].empty())
     {
         return;
     }
@@ -251,7 +252,8 @@ void Animator::EnterState(const Playing& playing)
 
 void Animator::ExitState(const Playing& playing)
 {
-    if (playing.m_iState < 0 || playing.m_iState >= static_cast<int>(m_Behaviours.size()))
+    if (playing.m_iState < 0 || playing.m_iState >= static_cast<int>(m_Behaviours.size()) ||
+        m_Behaviours[static_cast<std::size_t>(playing.m_iState)].empty())
     {
         return;
     }
@@ -265,7 +267,8 @@ void Animator::ExitState(const Playing& playing)
 
 void Animator::UpdateState(const Playing& playing)
 {
-    if (playing.m_iState < 0 || playing.m_iState >= static_cast<int>(m_Behaviours.size()))
+    if (playing.m_iState < 0 || playing.m_iState >= static_cast<int>(m_Behaviours.size()) ||
+        m_Behaviours[static_cast<std::size_t>(playing.m_iState)].empty())
     {
         return;
     }
@@ -467,7 +470,7 @@ void Animator::TakeTransition(const AnimatorController::Transition& transition)
         if (leaving != nullptr && leaving->m_Clip != nullptr && GetGameObject() != nullptr)
         {
             leaving->m_Clip->Apply(*GetGameObject(), leaving->m_Clip->SampleTime(m_Current.m_fNormalized),
-                                   1.0f);
+                                   1.0f, m_CurrentTargets);
         }
         const Playing old = m_Current;
         m_Current = target;

@@ -110,7 +110,7 @@ void LegacyAnimation::Sample()
         return;
     }
     const AnimationClip& clip = *m_Clips[static_cast<std::size_t>(m_iPlaying)].m_Clip;
-    clip.Apply(*GetGameObject(), clip.SampleTime(NormalizedTime()), 1.0f);
+    clip.Apply(*GetGameObject(), clip.SampleTime(NormalizedTime()), 1.0f, m_Targets);
 }
 
 void LegacyAnimation::Advance(float seconds)
@@ -173,7 +173,7 @@ void LegacyAnimation::Advance(float seconds)
 
     if (!IsCulled())
     {
-        clip->Apply(*GetGameObject(), clip->SampleTime(to), 1.0f);
+        clip->Apply(*GetGameObject(), clip->SampleTime(to), 1.0f, m_Targets);
     }
     if (once && NormalizedTime() >= 1.0f)
     {

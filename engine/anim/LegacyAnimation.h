@@ -78,5 +78,8 @@ private:
     int m_iPlaying = -1;
     float m_fTime = 0.0f;
     bool m_bFirstStep = true;
+    // Where the playing clip writes, found from its paths (looked up again when the clip or the
+    // hierarchy changes).
+    AnimationClip::TargetCache m_Targets;
     AnimationEventDispatcher m_Events;
 };

@@ -12,6 +12,8 @@ namespace
 // Texts the host hands over larger than this are refused (journalled, not read).
 constexpr std::size_t MAX_TEXT_BYTES = 4u << 20;
 constexpr std::size_t MAX_JOURNAL_ENTRIES = 10000;
+// The answer journalled when an advert can show.
+const std::string YES = "yes";
 // What a limit of "none" reports as remaining.
 constexpr int UNLIMITED_REMAINING = 999;
 
@@ -256,29 +258,112 @@ double AdSimulation::Now() const
     return m_Clock != nullptr ? m_Clock() : SteadySeconds();
 }
 
+nlohmann::json AdSimulation::JournalEntry::ToJson() const
+{
+    nlohmann::json entry = {{"seq", m_iSequence}, {"time", m_fTime}, {"call", m_sCall}};
+    switch (m_Kind)
+    {
+    case eArgs::JSON:
+        entry["args"] = m_Args;
+        if (!m_Result.is_null())
+        {
+            entry["result"] = m_Result;
+        }
+        break;
+    case eArgs::FLAG:
+        entry["args"] = {{m_pszKey, m_bFlag}};
+        break;
+    case eArgs::LOCATION:
+        entry["args"] = {{m_pszKey, m_bNullText ? nlohmann::json(nullptr) : nlohmann::json(m_sText)}};
+        entry["result"] = m_sResult;
+        break;
+    }
+    return entry;
+}
+
+AdSimulation::JournalEntry& AdSimulation::NextEntry(const char* call)
+{
+    if (m_iJournalCount >= MAX_JOURNAL_ENTRIES)
+    {
+        m_iJournalStart = (m_iJournalStart + MAX_JOURNAL_ENTRIES / 10) % MAX_JOURNAL_ENTRIES;
+        m_iJournalCount -= MAX_JOURNAL_ENTRIES / 10;
+    }
+    const std::size_t at = (m_iJournalStart + m_iJournalCount) % MAX_JOURNAL_ENTRIES;
+    if (at >= m_Journal.size())
+    {
+        m_Journal.resize(at + 1);
+    }
+    ++m_iJournalCount;
+    JournalEntry& entry = m_Journal[at];
+    entry.m_iSequence = ++m_iSequence;
+    entry.m_fTime = Now();
+    entry.m_sCall = call;
+    return entry;
+}
+
+void AdSimulation::WriteToJournalFile(const JournalEntry& entry) const
+{
+    if (m_sJournalFile.empty())
+    {
+        return;
+    }
+    if (std::FILE* file = std::fopen(m_sJournalFile.c_str(), "a"))
+    {
+        const std::string line =
+            entry.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        std::fwrite(line.data(), 1, line.size(), file);
+        std::fclose(file);
+    }
+}
+
 void AdSimulation::Journal(const char* call, nlohmann::json args, nlohmann::json result)
 {
-    nlohmann::json entry = {
-        {"seq", ++m_iSequence}, {"time", Now()}, {"call", call}, {"args", std::move(args)}};
-    if (!result.is_null())
+    JournalEntry& entry = NextEntry(call);
+    entry.m_Kind = JournalEntry::eArgs::JSON;
+    entry.m_Args = std::move(args);
+    entry.m_Result = std::move(result);
+    WriteToJournalFile(entry);
+}
+
+void AdSimulation::JournalFlag(const char* call, const char* key, bool value)
+{
+    JournalEntry& entry = NextEntry(call);
+    entry.m_Kind = JournalEntry::eArgs::FLAG;
+    entry.m_Args = nullptr;
+    entry.m_Result = nullptr;
+    entry.m_pszKey = key;
+    entry.m_bFlag = value;
+    WriteToJournalFile(entry);
+}
+
+void AdSimulation::JournalAtLocation(const char* call, const char* location, const std::string& answer)
+{
+    JournalEntry& entry = NextEntry(call);
+    entry.m_Kind = JournalEntry::eArgs::LOCATION;
+    entry.m_Args = nullptr;
+    entry.m_Result = nullptr;
+    entry.m_pszKey = "pszLocation";
+    entry.m_bNullText = location == nullptr;
+    if (location == nullptr)
     {
-        entry["result"] = std::move(result);
+        entry.m_sText.clear();
     }
-    if (!m_sJournalFile.empty())
+    else
     {
-        if (std::FILE* file = std::fopen(m_sJournalFile.c_str(), "a"))
+        // As JText cuts it: long texts keep their first 512 bytes and say how long they were.
+        const std::string_view text(location);
+        if (text.size() > 512)
         {
-            const std::string line =
-                entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-            std::fwrite(line.data(), 1, line.size(), file);
-            std::fclose(file);
+            entry.m_sText.assign(text.substr(0, 512));
+            entry.m_sText += "...(" + std::to_string(text.size()) + " bytes)";
+        }
+        else
+        {
+            entry.m_sText.assign(text);
         }
     }
-    if (m_Journal.size() >= MAX_JOURNAL_ENTRIES)
-    {
-        m_Journal.erase(m_Journal.begin(), m_Journal.begin() + MAX_JOURNAL_ENTRIES / 10);
-    }
-    m_Journal.push_back(std::move(entry));
+    entry.m_sResult = answer;
+    WriteToJournalFile(entry);
 }
 
 const char* AdSimulation::Keep(const char* call, std::string text)
@@ -566,7 +651,8 @@ bool AdSimulation::Configure(const char* json)
 void AdSimulation::Reset()
 {
     std::lock_guard lock(m_Mutex);
-    m_Journal = nlohmann::json::array();
+    m_iJournalStart = 0;
+    m_iJournalCount = 0;
     m_iSequence = 0;
     m_sObject.clear();
     m_Callbacks.clear();
@@ -598,7 +684,12 @@ void AdSimulation::Reset()
 std::string AdSimulation::JournalText()
 {
     std::lock_guard lock(m_Mutex);
-    return m_Journal.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    nlohmann::json journal = nlohmann::json::array();
+    for (std::size_t i = 0; i < m_iJournalCount; ++i)
+    {
+        journal.push_back(m_Journal[(m_iJournalStart + i) % MAX_JOURNAL_ENTRIES].ToJson());
+    }
+    return journal.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void AdSimulation::CloseAdvert()
@@ -621,7 +712,8 @@ void AdSimulation::CloseAdvert()
 void AdSimulation::ClearJournal()
 {
     std::lock_guard lock(m_Mutex);
-    m_Journal = nlohmann::json::array();
+    m_iJournalStart = 0;
+    m_iJournalCount = 0;
 }
 
 std::string AdSimulation::StateText()
@@ -795,7 +887,7 @@ void AdSimulation::SetFlag(const char* call, const char* flag, bool value)
     Run(
         [&]
         {
-            Journal(call, {{flag, value}});
+            JournalFlag(call, flag, value);
             m_Flags[flag] = value;
             if (std::string_view(flag) == "bConsented")
             {
@@ -833,8 +925,7 @@ bool AdSimulation::CanShowInterstitial(const char* location)
             const double now = Now();
             Advance(now);
             const std::string refusal = Refusal("interstitial", Text(location), now);
-            Journal("canShowInterstitial", {{"pszLocation", JText(location)}},
-                    refusal.empty() ? "yes" : refusal);
+            JournalAtLocation("canShowInterstitial", location, refusal.empty() ? YES : refusal);
             return refusal.empty();
         });
 }
@@ -961,8 +1052,7 @@ bool AdSimulation::CanShowRewardedVideo(const char* location)
             const double now = Now();
             Advance(now);
             const std::string refusal = Refusal("rewarded", Text(location), now);
-            Journal("canShowRewardedVideo", {{"pszLocation", JText(location)}},
-                    refusal.empty() ? "yes" : refusal);
+            JournalAtLocation("canShowRewardedVideo", location, refusal.empty() ? YES : refusal);
             return refusal.empty();
         });
 }

@@ -122,6 +122,34 @@ public:
     void SetTimerEvent(const char* name);
 
 private:
+    // One journalled call. Most calls keep their arguments and result as JSON; the calls made every
+    // frame keep them as a key with a switch or a text, so that journalling them allocates nothing
+    // once the ring has filled.
+    struct JournalEntry
+    {
+        enum class eArgs
+        {
+            JSON,     // m_Args
+            FLAG,     // {m_pszKey: m_bFlag}
+            LOCATION, // {m_pszKey: m_sText} (null when m_bNullText), result m_sResult
+        };
+        std::int64_t m_iSequence = 0;
+        double m_fTime = 0.0;
+        std::string m_sCall;
+        eArgs m_Kind = eArgs::JSON;
+        nlohmann::json m_Args;
+        nlohmann::json m_Result; // none when null (JSON entries)
+        const char* m_pszKey = "";
+        bool m_bFlag = false;
+        bool m_bNullText = false;
+        std::string m_sText;
+        std::string m_sResult;
+
+        // The entry as the journal text shows it: {"args", "call", "result" (when there is one),
+        // "seq", "time"}.
+        nlohmann::json ToJson() const;
+    };
+
     enum class eKind
     {
         INTERSTITIAL,
@@ -168,6 +196,13 @@ private:
     // Queues a callback by record member; false when it has no receiver or the library is not started.
     bool Queue(const char* member, const std::string& argument);
     void Journal(const char* call, nlohmann::json args, nlohmann::json result = nullptr);
+    // The two calls a game makes every frame (a switch set, a question about a location), journalled
+    // into a reused entry without building JSON: the journal text is made only when it is read.
+    void JournalFlag(const char* call, const char* key, bool value);
+    void JournalAtLocation(const char* call, const char* location, const std::string& answer);
+    // The next entry of the journal (the oldest tenth is dropped once it is full), numbered and timed.
+    JournalEntry& NextEntry(const char* call);
+    void WriteToJournalFile(const JournalEntry& entry) const;
     const char* Keep(const char* call, std::string text);
     void LoadDefaults();
     // A setting of a kind, with the location's override when there is one.
@@ -184,7 +219,11 @@ private:
     ClockFunction m_Clock = nullptr;
     std::string m_sJournalFile;
     nlohmann::json m_Config;
-    nlohmann::json m_Journal = nlohmann::json::array();
+    // The journal's entries, oldest first, in a ring whose entries (and their texts' buffers) are
+    // reused once it has filled: m_iJournalStart is the oldest, m_iJournalCount how many are kept.
+    std::vector<JournalEntry> m_Journal;
+    std::size_t m_iJournalStart = 0;
+    std::size_t m_iJournalCount = 0;
     std::int64_t m_iSequence = 0;
 
     std::string m_sObject;

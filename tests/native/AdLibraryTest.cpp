@@ -344,3 +344,38 @@ TEST_F(AdLibraryTest, LateRewardsComeAfterTheAdvertAndTheCloseButtonEndsAVideo)
     EXPECT_FALSE(m_Library.IsActive());
     EXPECT_EQ(receiver->Received("RewardGivenCallback").back(), R"({"error":0,"Spinner":0})");
 }
+
+namespace
+{
+// The journal keeps its latest entries once it has filled (the oldest tenth goes at a time), in call
+// order with their numbers, and the calls asked every frame read as every other call does.
+TEST_F(AdLibraryTest, AFullJournalKeepsItsLatestEntriesInOrder)
+{
+    Start();
+    constexpr int CALLS = 12000;
+    for (int i = 0; i < CALLS; ++i)
+    {
+        m_Library.EnableVideoLogMessages(i % 2 == 0);
+        m_Library.CanShowRewardedVideo("Spinner");
+    }
+    const nlohmann::json journal = Parse(m_Library.SimJournal());
+    ASSERT_TRUE(journal.is_array());
+    ASSERT_GE(journal.size(), 9000u);
+    ASSERT_LE(journal.size(), 10000u);
+    for (std::size_t i = 1; i < journal.size(); ++i)
+    {
+        ASSERT_EQ(journal[i]["seq"].get<std::int64_t>(), journal[i - 1]["seq"].get<std::int64_t>() + 1) << i;
+    }
+    const nlohmann::json& flag = journal[journal.size() - 2];
+    EXPECT_EQ(flag["call"], "enableVideoLogMessages");
+    EXPECT_EQ(flag["args"], nlohmann::json({{"bEnable", false}}));
+    EXPECT_FALSE(flag.contains("result"));
+    const nlohmann::json& asked = journal.back();
+    EXPECT_EQ(asked["call"], "canShowRewardedVideo");
+    EXPECT_EQ(asked["args"], nlohmann::json({{"pszLocation", "Spinner"}}));
+    EXPECT_EQ(asked["result"], "yes");
+    m_Library.SimClearJournal();
+    m_Library.CanShowRewardedVideo("Spinner");
+    EXPECT_EQ(Parse(m_Library.SimJournal()).size(), 1u);
+}
+} // namespace

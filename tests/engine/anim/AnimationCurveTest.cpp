@@ -95,3 +95,36 @@ TEST(AnimationCurveTest, ReadsAndWritesItsJsonForm)
         EXPECT_FALSE(error.empty()) << text;
     }
 }
+
+// A player keeps the segment of its last evaluation and starts from it: whatever segment it holds
+// (the right one, a stale one, one past the keys), the value is the one a fresh search gives, for
+// times forward, backward, on keys, between keys of the same time and outside the keys.
+TEST(AnimationCurveTest, AKeptSegmentNeverChangesTheValue)
+{
+    AnimationCurve curve(std::vector<AnimationCurve::Key>{{0.0f, 0.0f, 0.0f, 2.0f},
+                                                          {0.5f, 1.0f, 1.0f, 1.0f},
+                                                          {0.5f, 3.0f, 0.0f, 0.0f},
+                                                          {1.0f, 2.0f, INFINITY, INFINITY},
+                                                          {1.5f, 5.0f, -1.0f, 4.0f},
+                                                          {2.0f, 0.0f, 0.0f, 0.0f}});
+    curve.m_PostWrap = AnimationCurve::eWrapMode::LOOP;
+    const float times[] = {-1.0f, 0.0f, 0.1f, 0.49f, 0.5f, 0.75f, 1.0f, 1.2f, 1.5f,  1.99f,
+                           2.0f,  2.7f, 3.6f, 0.3f,  1.7f, 0.6f,  5.1f, 0.0f, 0.25f, NAN};
+    for (std::size_t held : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{99}})
+    {
+        std::size_t segment = held;
+        for (float t : times)
+        {
+            const float fresh = curve.Evaluate(t);
+            const float kept = curve.Evaluate(t, segment);
+            if (std::isnan(fresh))
+            {
+                EXPECT_TRUE(std::isnan(kept)) << "t=" << t;
+            }
+            else
+            {
+                EXPECT_EQ(kept, fresh) << "t=" << t << " starting from segment " << held;
+            }
+        }
+    }
+}

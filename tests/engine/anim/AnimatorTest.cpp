@@ -480,3 +480,31 @@ TEST_F(AnimatorTest, ABehaviourMaySwitchItsAnimatorOffWhenAStateIsReached)
     EXPECT_EQ(g_Trace, (std::vector<std::string>{"reached Shown", "reached Gone"}));
     EXPECT_FLOAT_EQ(m_Group->m_fAlpha, 0.0f);
 }
+
+// A clip that has run to its end holds its last pose: a value written over it meanwhile is put back
+// on the next step, as at every time of the clip, and a clip shared by two animators on two objects
+// drives each object on its own.
+TEST_F(AnimatorTest, AHeldPoseIsWrittenAgainEveryStep)
+{
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Open", AlphaClip("Open", 0.5f, 0, 1));
+    m_Animator->SetController(controller);
+    GameObject* other = m_Scene->CreateObject("other");
+    auto* otherGroup = other->AddComponent<CanvasGroup>();
+    auto* otherAnimator = other->AddComponent<Animator>();
+    otherAnimator->SetController(controller);
+
+    m_Animator->Advance(0.25f);
+    EXPECT_FLOAT_EQ(m_Group->m_fAlpha, 0.5f);
+    m_Animator->Advance(1.0f);
+    EXPECT_FLOAT_EQ(m_Group->m_fAlpha, 1.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        m_Group->m_fAlpha = 0.25f;
+        m_Animator->Advance(0.1f);
+        EXPECT_FLOAT_EQ(m_Group->m_fAlpha, 1.0f) << "step " << i;
+    }
+    otherAnimator->Advance(0.125f);
+    EXPECT_FLOAT_EQ(otherGroup->m_fAlpha, 0.25f);
+    EXPECT_FLOAT_EQ(m_Group->m_fAlpha, 1.0f);
+}
