@@ -1,7 +1,9 @@
-// Full saves and loads of the save files, encrypted as the game writes them: the whole of what
-// the time loop does every 10 seconds on the main thread (goal: under 2 ms each way).
+// Full saves and loads of the save files, encrypted as the game writes them: the whole of a save
+// (goal: under 2 ms each way), and the part of a background save the frame thread does (goal: at
+// most 0.5 ms, no allocation), with every record changed at every save so that nothing is skipped.
 
 #include "app/GameSession.h"
+#include "bench/AllocationCounter.h"
 #include "core/Main.h"
 #include "core/remotedata/PlintharMain.h"
 #include "core/savedata/cSaveDataComponent_Achievements.h"
@@ -12,10 +14,12 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Settings.h"
 #include "engine/World.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -154,19 +158,76 @@ struct MainScene
     }
 };
 
+// A change to every record, as play between two saves makes one: no file is skipped as unchanged.
+void ChangeEveryRecord(std::int32_t n)
+{
+    Main::SaveDataComponentPlayer->GetSaveData().m_SessionCount = n;
+    Main::SaveDataComponentStats->GetSaveData().SetStat(cSaveDataStats::eStats::TAPPED, n, true);
+    Main::SaveDataComponentAchievements->SetAchievementProgress(0, 0.001f * static_cast<float>(n % 1000),
+                                                                false);
+    Main::SaveDataComponentZovStore->AddCurrency("Gems", 1);
+}
+
 void BM_FullSaveEncrypted(benchmark::State& state)
 {
     MainScene scene;
     // The preferences commit is the engine's file, timed apart from the save files.
     scene.m_Manager->m_SavePlayerPrefsToo = state.range(0) != 0;
+    std::int32_t n = 0;
+    ChangeEveryRecord(++n);
+    scene.m_Manager->SaveGame(); // the buffers grow to the records once
+    const std::uint64_t before = AllocationCounter::Count();
     for (auto _ : state)
     {
+        ChangeEveryRecord(++n);
         if (!scene.m_Manager->SaveGame())
             state.SkipWithError("the save failed");
     }
     state.counters["files"] = static_cast<double>(scene.m_Manager->GetSaveDataComponents().size());
+    state.counters["allocs_per_save"] =
+        static_cast<double>(AllocationCounter::Count() - before) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_FullSaveEncrypted)->Arg(0)->Arg(1)->ArgName("prefs")->Unit(benchmark::kMicrosecond);
+
+// A background save as the time loop asks for one during play: timed is what the frame thread does
+// (the records' streams and the hand-over); the save thread's writes and flushes are waited for
+// outside the timing, and their allocations are counted with the rest.
+void BM_FullSaveInBackground(benchmark::State& state)
+{
+    MainScene scene;
+    Settings::Set("files.sync", state.range(0) != 0 ? "1" : "0");
+    std::int32_t n = 0;
+    ChangeEveryRecord(++n);
+    scene.m_Manager->SaveGameInBackground();
+    scene.m_Manager->FinishBackgroundSaves();
+    const std::int32_t first = scene.m_Manager->GetSaveDataVersion();
+    const std::uint64_t before = AllocationCounter::Count();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ChangeEveryRecord(++n);
+        state.ResumeTiming();
+        if (!scene.m_Manager->SaveGameInBackground())
+            state.SkipWithError("the save was refused");
+        state.PauseTiming();
+        scene.m_Manager->FinishBackgroundSaves();
+        state.ResumeTiming();
+    }
+    const std::uint64_t allocations = AllocationCounter::Count() - before;
+    const auto saves = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["allocs_per_save"] = static_cast<double>(allocations) / saves;
+    state.counters["saves_done"] = static_cast<double>(scene.m_Manager->GetSaveDataVersion() - first) / saves;
+    if (scene.m_Manager->LastSaveFailed())
+        state.SkipWithError("a save failed");
+    Settings::Remove("files.sync");
+}
+BENCHMARK(BM_FullSaveInBackground)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("sync")
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FullLoadEncrypted(benchmark::State& state)
 {

@@ -20,15 +20,15 @@ void cTimeManager::Awake()
         record->CreateFirstSessionTimeStamp();
     }
     Main::TimeManager = this;
-    cEventManager::OnXPLevelChanged.Add(this, &cTimeManager::SaveGame);
-    cEventManager::OnNewTierUnlocked.Add(this, &cTimeManager::SaveGame);
+    cEventManager::OnXPLevelChanged.Add(this, &cTimeManager::SaveGameInBackground);
+    cEventManager::OnNewTierUnlocked.Add(this, &cTimeManager::SaveGameInBackground);
     m_bStarted = false;
 }
 
 void cTimeManager::OnDestroy()
 {
-    cEventManager::OnXPLevelChanged.Remove(this, &cTimeManager::SaveGame);
-    cEventManager::OnNewTierUnlocked.Remove(this, &cTimeManager::SaveGame);
+    cEventManager::OnXPLevelChanged.Remove(this, &cTimeManager::SaveGameInBackground);
+    cEventManager::OnNewTierUnlocked.Remove(this, &cTimeManager::SaveGameInBackground);
     if (Main::TimeManager == this)
     {
         Main::TimeManager = nullptr;
@@ -95,7 +95,7 @@ void cTimeManager::ProcessResume(double seconds)
     }
 }
 
-void cTimeManager::SaveGame()
+void cTimeManager::PrepareSave()
 {
     m_fSaveTimer = 0.0f;
     for (ISaveComponent* component : m_SaveComponents)
@@ -106,9 +106,23 @@ void cTimeManager::SaveGame()
     {
         record->CreateTimeStamp();
     }
+}
+
+void cTimeManager::SaveGame()
+{
+    PrepareSave();
     if (Main::SaveDataManager != nullptr)
     {
         Main::SaveDataManager->SaveGame();
+    }
+}
+
+void cTimeManager::SaveGameInBackground()
+{
+    PrepareSave();
+    if (Main::SaveDataManager != nullptr)
+    {
+        Main::SaveDataManager->SaveGameInBackground();
     }
 }
 
@@ -126,7 +140,7 @@ void cTimeManager::Update()
     if (m_SaveDirty)
     {
         m_SaveDirty = false;
-        SaveGame();
+        SaveGameInBackground();
     }
 }
 
@@ -142,7 +156,7 @@ void cTimeManager::LateUpdate()
     if (m_fSaveTimer >= m_SaveInterval && Main::MergeItemsManager != nullptr &&
         Main::MergeItemsManager->m_bLoaded)
     {
-        SaveGame();
+        SaveGameInBackground();
     }
 }
 

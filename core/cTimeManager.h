@@ -12,6 +12,9 @@
 //   handled either way.
 // - Saves: every m_SaveInterval seconds of play once the board has loaded, at pause, on a return
 //   while an advert is on screen, at quit, on a level-up and on a new cake tier, and when marked.
+//   The saves made during play (the timer, a level-up, a new tier, a mark) write their files in the
+//   background (cSaveDataManager::SaveGameInBackground), so the frame does not wait for the disk;
+//   pause and quit save at once and wait for the files, since the game may be stopped right after.
 
 #include "core/Interfaces.h"
 #include "engine/Component.h"
@@ -48,11 +51,16 @@ public:
     void ProcessResume(double seconds);
     // Runs the save components, stamps the player record and writes every save file.
     void SaveGame();
+    // The same, with the files written in the background.
+    void SaveGameInBackground();
 
     bool IsStarted() const { return m_bStarted; }
     float SaveTimer() const { return m_fSaveTimer; }
 
 private:
+    // The save components and the player record's stamp, before either kind of save.
+    void PrepareSave();
+
     bool m_bStarted = false;
     float m_fSaveTimer = 0.0f;
     bool m_SaveDirty = false;

@@ -79,17 +79,23 @@ void SetReadOnly(std::string folder)
 
 std::string Join(std::string_view folder, std::string_view name)
 {
-    std::string result(folder);
+    std::string result;
+    JoinInto(result, folder, name);
+    return result;
+}
+
+void JoinInto(std::string& out, std::string_view folder, std::string_view name)
+{
+    out.assign(folder);
     while (!name.empty() && name.front() == '/')
     {
         name.remove_prefix(1);
     }
-    if (!result.empty() && result.back() != '/')
+    if (!out.empty() && out.back() != '/')
     {
-        result += '/';
+        out += '/';
     }
-    result += name;
-    return result;
+    out += name;
 }
 } // namespace Paths
 
@@ -201,7 +207,8 @@ int OpenNew(const std::string& temp)
 // Creates the temporary for a write of `path`, new, and names it in `temp`; -1 (errno set) on failure.
 int OpenTemporary(const std::string& path, std::string& temp)
 {
-    temp = path + ".tmp";
+    temp.assign(path);
+    temp += ".tmp";
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         const int fd = OpenNew(temp);
@@ -351,13 +358,20 @@ std::optional<Identity> IdentityOf(const std::string& path)
 
 bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> data, Identity* written)
 {
-    std::filesystem::path target(path);
-    if (target.has_parent_path())
+    // The temporary's name is built in a buffer each thread keeps, so that a steady run of saves
+    // (the save thread's among them) makes no allocation.
+    thread_local std::string temp;
+    int fd = OpenTemporary(path, temp);
+    if (fd < 0 && errno == ENOENT)
     {
-        MakeFolders(target.parent_path().string());
+        // The folder is not there (yet, or any more): it is made, and the write tried again.
+        std::filesystem::path target(path);
+        if (target.has_parent_path())
+        {
+            MakeFolders(target.parent_path().string());
+        }
+        fd = OpenTemporary(path, temp);
     }
-    std::string temp;
-    const int fd = OpenTemporary(path, temp);
     if (fd < 0)
     {
         Log::Error("Cannot write {}: {}", temp, std::strerror(errno));

@@ -24,6 +24,8 @@ void SetReadOnly(std::string folder);
 
 // Joins a folder and a file name that may begin with "/" ("/zouid.txt" lands inside the folder).
 std::string Join(std::string_view folder, std::string_view name);
+// The same into `out`, keeping its room (a path built at every save allocates nothing).
+void JoinInto(std::string& out, std::string_view folder, std::string_view name);
 } // namespace Paths
 
 namespace Files
@@ -86,6 +88,7 @@ std::optional<Identity> IdentityOf(const std::string& path);
 // cannot be removed (a folder with files in it) is stepped around with a temporary of another name.
 // A link at the path itself is replaced by the rename, never written through. With `written`, the
 // identity of the file as it stands after the rename is stored there.
+// Any thread may write; a thread's own writes follow one another.
 bool WriteAtomic(const std::string& path, std::span<const std::uint8_t> data, Identity* written = nullptr);
 bool WriteAtomic(const std::string& path, std::string_view text, Identity* written = nullptr);
 

@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -30,6 +33,9 @@ struct State
     std::mutex mutex;
     bool loaded = false;
     bool dirty = false;
+    // Counts the changes to the values, so that a save knows whether the values it wrote are still
+    // the ones held.
+    std::uint64_t generation = 0;
     // Set when the file could not be read, or a damaged one could not be moved aside: saving would
     // destroy it.
     bool saveBlocked = false;
@@ -37,6 +43,13 @@ struct State
     std::string readProblem;
     std::string path;
     ValueMap values;
+
+    // One save at a time writes the file (the save thread's and the main thread's alike), each with
+    // the values as they stand when it takes its turn; the values' lock is held only while the text
+    // is made, never while the disk works. The text and the path are this lock's.
+    std::mutex fileMutex;
+    std::string text;
+    std::string writePath;
 };
 
 State& GetState()
@@ -86,6 +99,130 @@ std::optional<float> FloatFromJson(const nlohmann::json& json)
         }
     }
     return std::nullopt;
+}
+
+// The text Serialise makes, written straight into `out` (keeping its room) for values whose keys
+// and texts are plain ASCII, the usual case; false, with `out` unspecified, for anything else.
+bool SerialiseAscii(const ValueMap& values, std::string& out)
+{
+    const auto plain = [](std::string_view text)
+    {
+        return std::none_of(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
+    for (const auto& [key, value] : values)
+    {
+        const auto* text = std::get_if<std::string>(&value);
+        if (!plain(key) || (text != nullptr && !plain(*text)))
+        {
+            return false;
+        }
+    }
+    const auto quoted = [&out](std::string_view text)
+    {
+        out += '"';
+        for (const char c : text)
+        {
+            switch (c)
+            {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20)
+                {
+                    constexpr const char* HEX = "0123456789abcdef";
+                    out += "\\u00";
+                    out += HEX[(c >> 4) & 0xF];
+                    out += HEX[c & 0xF];
+                }
+                else
+                {
+                    out += c;
+                }
+            }
+        }
+        out += '"';
+    };
+    // One section: the values of one kind, as an object nested once.
+    const auto section = [&](std::string_view name, auto kind, bool last)
+    {
+        using Kind = decltype(kind);
+        out += "  ";
+        quoted(name);
+        out += ": {";
+        bool first = true;
+        for (const auto& [key, value] : values)
+        {
+            const auto* held = std::get_if<Kind>(&value);
+            if (held == nullptr)
+            {
+                continue;
+            }
+            out += first ? "\n" : ",\n";
+            first = false;
+            out += "    ";
+            quoted(key);
+            out += ": ";
+            if constexpr (std::is_same_v<Kind, std::string>)
+            {
+                quoted(*held);
+            }
+            else if constexpr (std::is_same_v<Kind, float>)
+            {
+                if (std::isnan(*held))
+                {
+                    quoted("NaN");
+                }
+                else if (std::isinf(*held))
+                {
+                    quoted(*held > 0 ? "Infinity" : "-Infinity");
+                }
+                else
+                {
+                    // The JSON library's own shortest form of the double, as its dump writes it.
+                    std::array<char, 64> digits{};
+                    const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(),
+                                                                 static_cast<double>(*held));
+                    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+                }
+            }
+            else
+            {
+                std::array<char, 16> digits{};
+                const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), *held);
+                out.append(digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
+            }
+        }
+        out += first ? "}" : "\n  }";
+        out += last ? "\n" : ",\n";
+    };
+    out.clear();
+    out += "{\n";
+    // The library orders the sections by name.
+    section("floats", float{}, false);
+    section("ints", std::int32_t{}, false);
+    section("strings", std::string{}, true);
+    out += "}\n";
+    return true;
 }
 
 std::string Serialise(const ValueMap& values)
@@ -209,6 +346,7 @@ void LoadLocked(State& state)
 {
     state.values.clear();
     state.dirty = false;
+    ++state.generation;
     state.saveBlocked = false;
     state.readProblem.clear();
     state.path = Paths::Join(Paths::Persistent(), FILE_NAME);
@@ -285,29 +423,56 @@ void Put(std::string_view key, Value value)
             {
                 state.values.emplace(std::string(key), std::move(value));
                 state.dirty = true;
+                ++state.generation;
             }
             else if (it->second != value)
             {
                 it->second = std::move(value);
                 state.dirty = true;
+                ++state.generation;
             }
             return 0;
         });
 }
 
-bool SaveLocked(State& state)
+// Writes the values as they stand (when `onlyIfDirty`, only when they changed since the last load or
+// save). The caller holds state.fileMutex, not state.mutex.
+bool SaveValues(State& state, bool onlyIfDirty)
 {
-    if (state.saveBlocked)
+    std::uint64_t generation = 0;
     {
-        Log::Error("Preferences not saved: {} {}", state.path,
-                   state.readProblem.empty() ? "could not be moved aside" : "could not be read");
+        std::lock_guard lock(state.mutex);
+        if (!state.loaded)
+        {
+            LoadLocked(state);
+        }
+        if (onlyIfDirty && !state.dirty)
+        {
+            return true;
+        }
+        if (state.saveBlocked)
+        {
+            Log::Error("Preferences not saved: {} {}", state.path,
+                       state.readProblem.empty() ? "could not be moved aside" : "could not be read");
+            return false;
+        }
+        if (!SerialiseAscii(state.values, state.text))
+        {
+            state.text = Serialise(state.values);
+        }
+        state.writePath.assign(state.path);
+        generation = state.generation;
+    }
+    if (!Files::WriteAtomic(state.writePath, state.text))
+    {
         return false;
     }
-    if (!Files::WriteAtomic(state.path, Serialise(state.values)))
+    std::lock_guard lock(state.mutex);
+    // Values changed while the file was written are not in it: the store stays changed.
+    if (state.generation == generation)
     {
-        return false;
+        state.dirty = false;
     }
-    state.dirty = false;
     return true;
 }
 } // namespace
@@ -358,6 +523,7 @@ void DeleteKey(std::string_view key)
             {
                 state.values.erase(it);
                 state.dirty = true;
+                ++state.generation;
             }
             return 0;
         });
@@ -372,6 +538,7 @@ void DeleteAll()
             {
                 state.values.clear();
                 state.dirty = true;
+                ++state.generation;
             }
             return 0;
         });
@@ -379,12 +546,16 @@ void DeleteAll()
 
 bool Save()
 {
-    return WithState([](State& state) { return SaveLocked(state); });
+    State& state = GetState();
+    std::lock_guard file(state.fileMutex);
+    return SaveValues(state, false);
 }
 
 bool SaveIfDirty()
 {
-    return WithState([](State& state) { return !state.dirty || SaveLocked(state); });
+    State& state = GetState();
+    std::lock_guard file(state.fileMutex);
+    return SaveValues(state, true);
 }
 
 bool IsDirty()
@@ -411,6 +582,7 @@ void ResetForTests()
     state.values.clear();
     state.loaded = false;
     state.dirty = false;
+    ++state.generation;
     state.saveBlocked = false;
     state.readProblem.clear();
     state.path.clear();
@@ -422,7 +594,10 @@ bool ReadFileText(std::string_view text, std::string& saved, std::string& reason
     {
         return false;
     }
-    saved = Serialise(values);
+    if (!SerialiseAscii(values, saved))
+    {
+        saved = Serialise(values);
+    }
     return true;
 }
 } // namespace Prefs

@@ -11,7 +11,10 @@
 // "prefs.json.corrupt-<unix time>" with a log line, and the store starts empty. A file that is there
 // but cannot be read (no permission, an I/O error) is not damage: it stays where it is, the store
 // starts empty, and nothing is saved over it for the rest of the run (see ReadProblem). Main thread use is
-// the rule; the calls are nevertheless guarded by a lock.
+// the rule, with one exception: the save-data manager's save thread sets the save count and saves.
+// The calls are guarded by a lock; saves take their turn at the file one after another, each writing
+// the values as they stand when its turn comes, and the values' lock is never held while the disk
+// works. A save of plain ASCII keys and texts makes its text without allocating.
 //
 // File layout (keys sorted):
 //     { "ints": { "LS_SESSION_COUNT": 3 }, "floats": { "volume": 0.5 }, "strings": { "main_cdns": "[]" } }

@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include <map>
+#include <mutex>
 
 namespace Settings
 {
@@ -11,26 +12,37 @@ std::map<std::string, std::string, std::less<>>& Values()
     static std::map<std::string, std::string, std::less<>> values;
     return values;
 }
+
+// The save thread reads settings too (the disk flush setting) while the main thread may set them.
+std::mutex& Mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 } // namespace
 
 std::string Get(std::string_view key, std::string_view defaultValue)
 {
+    std::lock_guard lock(Mutex());
     auto it = Values().find(key);
     return it == Values().end() ? std::string(defaultValue) : it->second;
 }
 
 bool Has(std::string_view key)
 {
+    std::lock_guard lock(Mutex());
     return Values().find(key) != Values().end();
 }
 
 void Set(std::string_view key, std::string_view value)
 {
+    std::lock_guard lock(Mutex());
     Values()[std::string(key)] = std::string(value);
 }
 
 void Remove(std::string_view key)
 {
+    std::lock_guard lock(Mutex());
     auto it = Values().find(key);
     if (it != Values().end())
     {
@@ -40,6 +52,7 @@ void Remove(std::string_view key)
 
 void Clear()
 {
+    std::lock_guard lock(Mutex());
     Values().clear();
 }
 

@@ -41,7 +41,7 @@ void RegisterSaveDataSection()
     AddSection("savedata",
                [](nlohmann::ordered_json& out)
                {
-                   const cSaveDataManager* manager = Main::SaveDataManager;
+                   cSaveDataManager* manager = Main::SaveDataManager; // the count waits for a save under way
                    out["savedataVersion"] = manager == nullptr
                                                 ? nlohmann::ordered_json(nullptr)
                                                 : nlohmann::ordered_json(manager->GetSaveDataVersion());

@@ -422,6 +422,13 @@ std::string cCurrencyData::ToJson() const
 {
     std::string out;
     out.reserve(64 + 48 * m_CurrencyTiers.size());
+    WriteJson(out);
+    return out;
+}
+
+void cCurrencyData::WriteJson(std::string& out) const
+{
+    out.clear();
     out += "{\"m_CurrencyTiers\":[";
     for (std::size_t i = 0; i < m_CurrencyTiers.size(); ++i)
     {
@@ -434,7 +441,6 @@ std::string cCurrencyData::ToJson() const
     out += "],\"m_TotalBalance\":";
     AppendAmount(out, m_TotalBalance);
     out += '}';
-    return out;
 }
 
 bool cCurrencyData::TryFromJson(std::string_view text, cCurrencyData& out)

@@ -58,6 +58,9 @@ public:
 
     // The saved text.
     std::string ToJson() const;
+    // The saved text into `out`, replacing what it held and keeping its room (a save writes the
+    // balances at every save without allocating).
+    void WriteJson(std::string& out) const;
     // Reads a saved text. On failure logs why, leaves `out` an empty balance (one zero bucket at
     // tier 0, zero total) and returns false. Members that are missing keep their empty values.
     static bool TryFromJson(std::string_view text, cCurrencyData& out);

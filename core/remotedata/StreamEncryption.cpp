@@ -52,42 +52,62 @@ bool DrawIV(std::array<std::uint8_t, ivSize>& iv)
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> Encrypt(std::span<const std::uint8_t> key,
-                                                 std::span<const std::uint8_t> payload)
+Encryptor::~Encryptor()
+{
+    EVP_CIPHER_CTX_free(m_Context);
+}
+
+bool Encryptor::Encrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> payload,
+                        std::vector<std::uint8_t>& out)
 {
     if (key.size() != KEY_BYTES)
     {
         Log::Error("Encryption key is {} bytes long, {} expected; nothing encrypted", key.size(), KEY_BYTES);
-        return std::nullopt;
+        return false;
     }
     if (payload.size() > MAX_PAYLOAD_BYTES)
     {
         Log::Error("Payload of {} bytes is too large to encrypt", payload.size());
-        return std::nullopt;
+        return false;
     }
     std::array<std::uint8_t, ivSize> iv;
     if (!DrawIV(iv))
     {
         Log::Error("No random bytes for an initialisation vector; nothing encrypted");
-        return std::nullopt;
+        return false;
     }
-    std::vector<std::uint8_t> out(ivSize + (payload.size() / BLOCK_BYTES + 1) * BLOCK_BYTES);
+    out.resize(ivSize + (payload.size() / BLOCK_BYTES + 1) * BLOCK_BYTES);
     std::copy(iv.begin(), iv.end(), out.begin());
 
-    Context context(EVP_CIPHER_CTX_new());
+    if (m_Context == nullptr)
+    {
+        m_Context = EVP_CIPHER_CTX_new();
+    }
     int written = 0;
     int last = 0;
-    bool ok = context != nullptr &&
-              EVP_EncryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) == 1 &&
-              EVP_EncryptUpdate(context.get(), out.data() + ivSize, &written, payload.data(),
+    bool ok = m_Context != nullptr &&
+              EVP_EncryptInit_ex(m_Context, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) == 1 &&
+              EVP_EncryptUpdate(m_Context, out.data() + ivSize, &written, payload.data(),
                                 static_cast<int>(payload.size())) == 1 &&
-              EVP_EncryptFinal_ex(context.get(), out.data() + ivSize + written, &last) == 1;
+              EVP_EncryptFinal_ex(m_Context, out.data() + ivSize + written, &last) == 1;
     if (!ok)
     {
         Log::Error("AES encryption failed; nothing encrypted");
-        return std::nullopt;
+        return false;
     }
     out.resize(ivSize + static_cast<std::size_t>(written + last));
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> Encrypt(std::span<const std::uint8_t> key,
+                                                 std::span<const std::uint8_t> payload)
+{
+    Encryptor encryptor;
+    std::vector<std::uint8_t> out;
+    if (!encryptor.Encrypt(key, payload, out))
+    {
+        return std::nullopt;
+    }
     return out;
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct evp_cipher_ctx_st;
+
 namespace StreamEncryption
 {
 constexpr int keySize = 256;
@@ -48,6 +50,26 @@ bool DrawIV(std::array<std::uint8_t, ivSize>& iv);
 // error line, when the key is not 32 bytes or no random bytes could be drawn.
 std::optional<std::vector<std::uint8_t>> Encrypt(std::span<const std::uint8_t> key,
                                                  std::span<const std::uint8_t> payload);
+
+// Encrypts as Encrypt does, into a buffer the caller keeps and with a cipher context kept from one
+// call to the next, so that a file encrypted at every save costs no allocation once the buffer has
+// grown to it. One thread at a time uses an encryptor.
+class Encryptor
+{
+public:
+    Encryptor() = default;
+    ~Encryptor();
+    Encryptor(const Encryptor&) = delete;
+    Encryptor& operator=(const Encryptor&) = delete;
+
+    // The encrypted-file form of the payload in `out` (replacing what it held). False, with an error
+    // line, as Encrypt fails; `out` is then unspecified.
+    bool Encrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> payload,
+                 std::vector<std::uint8_t>& out);
+
+private:
+    evp_cipher_ctx_st* m_Context = nullptr;
+};
 
 // The payload of an encrypted file. Errors: END_OF_STREAM with
 // "Failed to read IV from stream (n of 16 bytes read)." for fewer than 16 bytes; CRYPTOGRAPHIC for

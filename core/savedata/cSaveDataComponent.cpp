@@ -1,6 +1,7 @@
 #include "core/savedata/cSaveDataComponent.h"
 
 #include "core/remotedata/Base64.h"
+#include "core/remotedata/PlintharMain.h"
 #include "core/remotedata/RemoteDataFile.h"
 #include "core/remotedata/StreamEncryption.h"
 #include "engine/Clock.h"
@@ -73,37 +74,88 @@ bool cSaveDataComponent::DecodeFile(std::span<const std::uint8_t> bytes, std::st
 
 bool cSaveDataComponent::SaveFile(const std::string& fileName)
 {
-    if (m_bWriteBlocked)
+    switch (PrepareSave(fileName))
     {
+    case ePrepared::BLOCKED:
         // The file that could not be read, or moved aside, must not be replaced by this run's record.
         return true;
+    case ePrepared::UNCHANGED:
+        FinishSave(true);
+        return true;
+    case ePrepared::WRITE:
+        break;
     }
+    const bool written = WritePrepared();
+    FinishSave(written);
+    return written;
+}
+
+cSaveDataComponent::ePrepared cSaveDataComponent::PrepareSave(const std::string& fileName)
+{
+    if (m_bWriteBlocked)
+        return ePrepared::BLOCKED;
     BeforeSave();
-    Nrbf::Bytes stream = SaveDataToStream();
-    const std::string path = PathOf(fileName);
+    WriteStreamInto(m_PreparedStream);
+    m_sPreparedFile.assign(fileName);
+    Paths::JoinInto(m_sPreparedPath, Paths::Persistent(), fileName);
     // A record unchanged since this run last wrote it to this file is already there, as long as the
     // file is still the one written: anything done to it from outside changes its identity.
-    if (fileName == m_sLastWrittenFile && stream == m_LastWrittenStream &&
-        Files::IdentityOf(path) == m_LastWrittenIdentity)
+    if (fileName == m_sLastWrittenFile && m_PreparedStream == m_LastWrittenStream &&
+        Files::IdentityOf(m_sPreparedPath) == m_LastWrittenIdentity)
     {
-        AfterSave();
-        return true;
+        return ePrepared::UNCHANGED;
     }
-    const std::optional<Nrbf::Bytes> bytes = EncodeStream(stream);
-    if (!bytes)
-        return false;
-    Files::Identity written;
-    if (!Files::WriteAtomic(path, *bytes, &written))
+    if (m_UseEncryption)
     {
-        Log::Error("cSaveDataComponent.SaveFile( {} ) failed: the file was not written", fileName);
-        ForgetLastWrite();
+        // The key is decoded again only when the game id it comes from changes.
+        const std::string& gameId = PlintharMain::GetUniqueGameID();
+        if (gameId != m_sKeyGameId || m_Key.empty())
+        {
+            m_sKeyGameId = gameId;
+            m_Key = RemoteDataFile::GameIDKey();
+        }
+    }
+    return ePrepared::WRITE;
+}
+
+bool cSaveDataComponent::WritePrepared()
+{
+    m_PreparedIdentity = Files::Identity{};
+    std::span<const std::uint8_t> bytes = m_PreparedStream;
+    if (m_UseEncryption)
+    {
+        if (!m_Encryptor.Encrypt(m_Key, m_PreparedStream, m_PreparedBytes))
+        {
+            Log::Error("cSaveDataComponent.SaveFile( {} ) could not encrypt the record", m_SaveKey);
+            return false;
+        }
+        bytes = m_PreparedBytes;
+    }
+    if (!Files::WriteAtomic(m_sPreparedPath, bytes, &m_PreparedIdentity))
+    {
+        Log::Error("cSaveDataComponent.SaveFile( {} ) failed: the file was not written", m_sPreparedFile);
         return false;
     }
-    m_sLastWrittenFile = fileName;
-    m_LastWrittenStream = std::move(stream);
-    m_LastWrittenIdentity = written;
-    AfterSave();
     return true;
+}
+
+void cSaveDataComponent::FinishSave(bool written)
+{
+    if (!written)
+    {
+        ForgetLastWrite();
+        return;
+    }
+    if (m_PreparedIdentity != Files::Identity{})
+    {
+        // Written: the file now holds the prepared stream. Swapped, not copied, so that both buffers
+        // keep their room for the next saves.
+        m_sLastWrittenFile.assign(m_sPreparedFile);
+        m_LastWrittenStream.swap(m_PreparedStream);
+        m_LastWrittenIdentity = m_PreparedIdentity;
+        m_PreparedIdentity = Files::Identity{};
+    }
+    AfterSave();
 }
 
 void cSaveDataComponent::ForgetLastWrite()

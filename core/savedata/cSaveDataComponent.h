@@ -67,6 +67,7 @@
 // shorter saved array fills the front, the rest keeps defaults). Lists (List<T>) come back with
 // the saved length, so the record's repair brings them to the length its accessors rely on.
 
+#include "core/remotedata/StreamEncryption.h"
 #include "engine/Component.h"
 #include "engine/Files.h"
 #include "engine/nrbf/Nrbf.h"
@@ -135,6 +136,9 @@ public:
     virtual bool ObjectToSaveData(const Nrbf::Graph& graph, std::string& error) = 0;
     // The record's MS-NRBF stream.
     virtual Nrbf::Bytes SaveDataToStream() const = 0;
+    // The same stream into `out`, through the component's own serializer (no allocation once its
+    // buffers have grown).
+    virtual void WriteStreamInto(Nrbf::Bytes& out) = 0;
     // The saved class name of the record ("cOuter+cInner").
     virtual std::string SaveDataTypeName() const = 0;
 
@@ -143,6 +147,26 @@ public:
     // AfterSave does not run). A record whose stream is the one this component last wrote to that
     // file is not written again while the file is still the one it wrote.
     bool SaveFile(const std::string& fileName);
+
+    // SaveFile in three steps, for a save whose disk work runs on another thread:
+    // - PrepareSave (main thread): BeforeSave and the record's stream as it stands now.
+    // - WritePrepared (any one thread): the encryption and the atomic write of that stream.
+    // - FinishSave (main thread, once the write is over): what SaveFile does after its write.
+    // From PrepareSave to FinishSave the prepared stream belongs to the writing thread, and the
+    // component's file is written by nothing else. None of the steps allocates once the component's
+    // buffers have grown to its record.
+    enum class ePrepared
+    {
+        WRITE,     // the stream is to be written
+        UNCHANGED, // the file already holds it: nothing to write (FinishSave runs AfterSave)
+        BLOCKED,   // this run writes nothing to the file (see IsWriteBlocked); no hook ran
+    };
+    ePrepared PrepareSave(const std::string& fileName);
+    // False, with a log line, when the file was not written (the old one is untouched).
+    bool WritePrepared();
+    // Records the write (written) or forgets the last one (failed), and runs AfterSave when the file
+    // holds the record. For UNCHANGED, pass true.
+    void FinishSave(bool written);
     // Reads the file into the record: BeforeLoad, the read, AfterLoad (always). See eLoadResult.
     eLoadResult LoadFile(const std::string& fileName);
     // BeforeDelete, the file is removed (a missing file is no error), AfterDelete.
@@ -186,6 +210,17 @@ private:
 
     std::string m_SaveKey;
     bool m_UseEncryption = false;
+    // The save in hand (PrepareSave to FinishSave): the file, its path, the record's stream, the
+    // file's bytes (the stream encrypted) and the file as it stood after the write.
+    std::string m_sPreparedFile;
+    std::string m_sPreparedPath;
+    Nrbf::Bytes m_PreparedStream;
+    Nrbf::Bytes m_PreparedBytes;
+    Files::Identity m_PreparedIdentity;
+    // The encryption key, decoded once from the game id it was made from.
+    std::string m_sKeyGameId;
+    Bytes m_Key;
+    StreamEncryption::Encryptor m_Encryptor;
     bool m_bWriteBlocked = false;
     std::string m_sReadProblem;
     // The file this component last wrote in this run, the record's stream it wrote there, and the
@@ -226,8 +261,12 @@ public:
     }
 
     Nrbf::Bytes SaveDataToStream() const override { return Nrbf::Serialize(m_SaveData); }
+    void WriteStreamInto(Nrbf::Bytes& out) override { m_Serializer.WriteRoot(m_SaveData, out); }
     std::string SaveDataTypeName() const override { return Nrbf::RecordTypeName<TRecord>(); }
 
 protected:
     TRecord m_SaveData{};
+
+private:
+    Nrbf::Serializer m_Serializer;
 };

@@ -118,26 +118,169 @@ bool cSaveDataManager::SaveGame()
 {
     if (!CanWrite())
         return WriteRefused("Save");
+    FinishBackgroundSaves();
+    m_FileNames.resize(m_SaveDataComponents.size());
     m_bLastSaveFailed = true;
-    for (cSaveDataComponent* component : m_SaveDataComponents)
+    for (std::size_t i = 0; i < m_SaveDataComponents.size(); ++i)
     {
+        cSaveDataComponent* component = m_SaveDataComponents[i];
         if (component == nullptr)
             continue;
-        m_sLastFailedFile = GetFileName(*component);
-        if (!component->SaveFile(m_sLastFailedFile))
+        FileNameInto(*component, m_FileNames[i]);
+        m_sLastFailedFile.assign(m_FileNames[i]);
+        if (!component->SaveFile(m_FileNames[i]))
             return false;
     }
-    m_sLastFailedFile = Prefs::FILE_NAME;
-    const std::int32_t next = m_SaveDataVersion == std::numeric_limits<std::int32_t>::max()
-                                  ? m_SaveDataVersion
-                                  : m_SaveDataVersion + 1;
-    SetSaveDataVersion(next, false);
+    m_sLastFailedFile.assign(Prefs::FILE_NAME);
+    SetSaveDataVersion(NextVersion(), false);
     if (m_SavePlayerPrefsToo && !Prefs::Save())
         return false;
     m_bLastSaveFailed = false;
     m_sLastFailedFile.clear();
     OnGameDataSaved.Raise();
     return true;
+}
+
+bool cSaveDataManager::SaveGameInBackground()
+{
+    if (!CanWrite())
+        return WriteRefused("Save");
+    if (m_bSaveInFlight)
+    {
+        m_iSavesQueued = std::min(m_iSavesQueued, std::numeric_limits<std::int32_t>::max() - 1) + 1;
+        return true;
+    }
+    BeginBackgroundSave(1);
+    return true;
+}
+
+void cSaveDataManager::BeginBackgroundSave(std::int32_t saves)
+{
+    m_FileNames.resize(m_SaveDataComponents.size());
+    m_SaveJob.m_Entries.clear();
+    m_SaveJob.m_Entries.reserve(m_SaveDataComponents.size());
+    for (std::size_t i = 0; i < m_SaveDataComponents.size(); ++i)
+    {
+        cSaveDataComponent* component = m_SaveDataComponents[i];
+        if (component == nullptr)
+            continue;
+        FileNameInto(*component, m_FileNames[i]);
+        switch (component->PrepareSave(m_FileNames[i]))
+        {
+        case cSaveDataComponent::ePrepared::BLOCKED:
+            break;
+        case cSaveDataComponent::ePrepared::UNCHANGED:
+            m_SaveJob.m_Entries.push_back({component, i, false});
+            break;
+        case cSaveDataComponent::ePrepared::WRITE:
+            m_SaveJob.m_Entries.push_back({component, i, true});
+            break;
+        }
+    }
+    m_SaveJob.m_Version = NextVersion(saves);
+    m_SaveJob.m_bSavePrefs = m_SavePlayerPrefsToo;
+    m_SaveJob.m_nDone = 0;
+    m_SaveJob.m_bFileFailed = false;
+    m_SaveJob.m_bPrefsFailed = false;
+    m_bSaveInFlight = true;
+    m_SaveWorker.Start(m_SaveJob);
+}
+
+void cSaveDataManager::cSaveJob::Run()
+{
+    while (m_nDone < m_Entries.size())
+    {
+        const Entry& entry = m_Entries[m_nDone++];
+        if (entry.m_bWrite && !entry.m_Component->WritePrepared())
+        {
+            m_bFileFailed = true;
+            return;
+        }
+    }
+    // The version goes to the preferences only once every file is in place, and the preferences
+    // are written last, so the count on disk never runs ahead of the files.
+    Prefs::SetInt(m_SaveDataVersionKey, m_Version);
+    if (m_bSavePrefs && !Prefs::Save())
+        m_bPrefsFailed = true;
+}
+
+void cSaveDataManager::TakeBackSave()
+{
+    m_bSaveInFlight = false;
+    for (std::size_t i = 0; i < m_SaveJob.m_nDone; ++i)
+    {
+        const cSaveJob::Entry& entry = m_SaveJob.m_Entries[i];
+        const bool failedHere = m_SaveJob.m_bFileFailed && i + 1 == m_SaveJob.m_nDone;
+        entry.m_Component->FinishSave(!failedHere);
+        if (failedHere)
+            m_sLastFailedFile.assign(m_FileNames[entry.m_nFile]);
+    }
+    if (m_SaveJob.m_bFileFailed)
+    {
+        m_bLastSaveFailed = true;
+    }
+    else
+    {
+        m_SaveDataVersion = m_SaveJob.m_Version;
+        m_bLastSaveFailed = m_SaveJob.m_bPrefsFailed;
+        if (m_bLastSaveFailed)
+        {
+            m_sLastFailedFile.assign(Prefs::FILE_NAME);
+        }
+        else
+        {
+            m_sLastFailedFile.clear();
+            OnGameDataSaved.Raise();
+        }
+    }
+    if (m_iSavesQueued > 0)
+    {
+        const std::int32_t saves = m_iSavesQueued;
+        m_iSavesQueued = 0;
+        if (CanWrite())
+            BeginBackgroundSave(saves);
+    }
+}
+
+void cSaveDataManager::FinishBackgroundSaves()
+{
+    while (m_bSaveInFlight)
+    {
+        m_SaveWorker.Wait();
+        TakeBackSave();
+    }
+    m_iSavesQueued = 0;
+}
+
+void cSaveDataManager::Update()
+{
+    if (m_bSaveInFlight && !m_SaveWorker.IsBusy())
+        TakeBackSave();
+}
+
+void cSaveDataManager::OnDestroy()
+{
+    m_iSavesQueued = 0;
+    if (m_bSaveInFlight)
+    {
+        m_SaveWorker.Wait();
+        TakeBackSave();
+    }
+}
+
+std::int32_t cSaveDataManager::NextVersion(std::int32_t saves) const
+{
+    const std::int32_t room = std::numeric_limits<std::int32_t>::max() - m_SaveDataVersion;
+    return m_SaveDataVersion + std::min(saves, room);
+}
+
+void cSaveDataManager::FileNameInto(const cSaveDataComponent& component, std::string& out) const
+{
+    out.assign(m_SaveFilePrefix);
+    out += '_';
+    out += component.SaveKey();
+    out += '.';
+    out += m_FileExtension;
 }
 
 void cSaveDataManager::ReportUnreadableFiles() const
@@ -180,6 +323,7 @@ bool cSaveDataManager::SaveGame(cSaveDataComponent& component)
 {
     if (!CanWrite())
         return WriteRefused("Save");
+    FinishBackgroundSaves();
     return component.SaveFile(GetFileName(component));
 }
 
@@ -193,6 +337,7 @@ void cSaveDataManager::LoadSaveGame()
 {
     if (m_bStartFailed)
         return;
+    FinishBackgroundSaves();
     for (cSaveDataComponent* component : m_SaveDataComponents)
     {
         if (component != nullptr)
@@ -205,6 +350,7 @@ void cSaveDataManager::LoadSaveGame(cSaveDataComponent& component)
 {
     if (m_bStartFailed)
         return;
+    FinishBackgroundSaves();
     if (Files::Exists(GetFilePath(component)))
         component.LoadFile(GetFileName(component));
     else
@@ -224,6 +370,7 @@ void cSaveDataManager::DeleteSave()
         WriteRefused("Delete");
         return;
     }
+    FinishBackgroundSaves();
     for (cSaveDataComponent* component : m_SaveDataComponents)
     {
         if (component != nullptr)
@@ -243,7 +390,9 @@ cSaveDataComponent* cSaveDataManager::GetSaveDataComponent(std::string_view key)
 
 std::string cSaveDataManager::GetFileName(const cSaveDataComponent& component) const
 {
-    return m_SaveFilePrefix + "_" + component.SaveKey() + "." + m_FileExtension;
+    std::string name;
+    FileNameInto(component, name);
+    return name;
 }
 
 std::string cSaveDataManager::GetFilePath(const cSaveDataComponent& component) const
@@ -253,6 +402,7 @@ std::string cSaveDataManager::GetFilePath(const cSaveDataComponent& component) c
 
 void cSaveDataManager::SetSaveDataVersion(std::int32_t version, bool commit)
 {
+    FinishBackgroundSaves();
     m_SaveDataVersion = version;
     Prefs::SetInt(m_SaveDataVersionKey, version);
     if (commit)

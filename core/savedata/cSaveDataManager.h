@@ -19,9 +19,23 @@
 // - A save that fails as the game closes is told the same way (ReportSaveFailedAtQuit); the files
 //   of the last save that completed stay as they were.
 //
-// Main thread only.
+// Saves in the background (SaveGameInBackground, the saves the time loop makes during play): the
+// frame that asks only takes the records' streams (BeforeSave, the streams); the encryption, the
+// writes and the disk flush run on the manager's save thread, in registration order, each file
+// atomic as in a full save, the preferences last. The manager's frame step takes the save back once
+// it is over: only then does the version count it and OnGameDataSaved come, on the main thread, with
+// every file in place. One background save at a time: the saves asked for while another is under way
+// are coalesced into a single next save, which takes the records as they are when it starts (so it
+// holds what each of them would have) and counts for each of them in the version. Every
+// other call that reads or writes the files (a full save, a load, a delete, the version, the quit)
+// first waits for the save under way, so the saves never interleave and a killed game leaves the
+// files of the last completed save or the one after it. A save frame allocates nothing once the
+// buffers have grown to the records.
+//
+// Main thread only (the save thread is the manager's own).
 
 #include "core/cEvent.h"
+#include "engine/BackgroundWorker.h"
 #include "engine/Component.h"
 
 #include <cstdint>
@@ -55,10 +69,23 @@ public:
     void Awake() override;
     // The start described above.
     void Start() override;
+    // Takes back a background save that is over (and starts the one coalesced behind it).
+    void Update() override;
+    // Waits for the background save under way; nothing new starts.
+    void OnDestroy() override;
 
     // Full save: every component's file in registration order, then the version, the preference
     // commit (m_SavePlayerPrefsToo) and OnGameDataSaved. False when anything was not written.
     bool SaveGame();
+    // A full save whose disk work runs on the save thread (see above): the version, the failure and
+    // OnGameDataSaved follow when the manager takes it back. False (nothing asked) when writes are
+    // refused; true when the save started or was coalesced into the next.
+    bool SaveGameInBackground();
+    // True while a background save is under way or waiting to start.
+    bool IsSaving() const { return m_bSaveInFlight || m_iSavesQueued > 0; }
+    // Waits for the background save under way and the one coalesced behind it, and takes them back.
+    void FinishBackgroundSaves();
+
     // Writes one component's file; no version, no commit, no event.
     bool SaveGame(cSaveDataComponent& component);
     // Writes the file of the first component with that key; false when none has it.
@@ -80,7 +107,12 @@ public:
     // The same file name with its folder.
     std::string GetFilePath(const cSaveDataComponent& component) const;
 
-    std::int32_t GetSaveDataVersion() const { return m_SaveDataVersion; }
+    // The number of full saves that completed; a background save under way is waited for first.
+    std::int32_t GetSaveDataVersion()
+    {
+        FinishBackgroundSaves();
+        return m_SaveDataVersion;
+    }
     // Stores the version in the field and in "savedata_ver"; with commit, saves the preferences now.
     void SetSaveDataVersion(std::int32_t version, bool commit);
 
@@ -96,7 +128,8 @@ public:
     // The key check failed: this run writes nothing.
     bool StartFailed() const { return m_bStartFailed; }
 
-    // True when the last full save that was allowed to write did not complete.
+    // True when the last full save that was allowed to write did not complete (a background save
+    // counts once it has been taken back).
     bool LastSaveFailed() const { return m_bLastSaveFailed; }
     // Tells the player that the save made as the game closed did not complete (the time loop calls
     // it from its quit step).
@@ -106,6 +139,38 @@ public:
     static void ResetEvents();
 
 private:
+    // The disk half of a background save, run on the save thread: the prepared files in order up to
+    // the first that fails, then the version and the preferences.
+    class cSaveJob : public BackgroundWorker::Job
+    {
+    public:
+        struct Entry
+        {
+            cSaveDataComponent* m_Component = nullptr;
+            std::size_t m_nFile = 0; // its name in m_FileNames
+            bool m_bWrite = false;   // false: unchanged, nothing to write
+        };
+        std::vector<Entry> m_Entries;
+        std::int32_t m_Version = 0;
+        bool m_bSavePrefs = false;
+        // Results: the entries done (the failing one included), whether one failed, whether the
+        // preferences failed.
+        std::size_t m_nDone = 0;
+        bool m_bFileFailed = false;
+        bool m_bPrefsFailed = false;
+
+        void Run() override;
+    };
+
+    // Prepares every component and hands the save to the thread; it counts as `saves` saves.
+    void BeginBackgroundSave(std::int32_t saves);
+    // Takes back the save the thread has finished: hooks, version, failure, event.
+    void TakeBackSave();
+    // The version after `saves` more completed saves (the version stays at its maximum).
+    std::int32_t NextVersion(std::int32_t saves = 1) const;
+    // Builds the file name of a component into `out`, keeping its room.
+    void FileNameInto(const cSaveDataComponent& component, std::string& out) const;
+
     bool WriteRefused(const char* what) const;
     // Tells the player of the saved files this start could not read, when there are any.
     void ReportUnreadableFiles() const;
@@ -120,4 +185,12 @@ private:
     bool m_bLastSaveFailed = false;
     // The file the last failed full save could not write.
     std::string m_sLastFailedFile;
+    // The file names of the components, kept to be built again in place.
+    std::vector<std::string> m_FileNames;
+    // The background save: its thread, the save in hand, and the saves asked for meanwhile.
+    cSaveJob m_SaveJob;
+    bool m_bSaveInFlight = false;
+    std::int32_t m_iSavesQueued = 0;
+    // Declared last: destroyed first, so its thread ends before anything the save works on.
+    BackgroundWorker m_SaveWorker;
 };

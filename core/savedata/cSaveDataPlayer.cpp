@@ -645,22 +645,22 @@ bool cSaveDataPlayer::TrySetHighScore(std::int32_t score)
 
 void cSaveDataPlayer::SetCoinsJSON(const cCurrencyData& balance)
 {
-    m_Coins = balance.ToJson();
+    balance.WriteJson(m_Coins ? *m_Coins : m_Coins.emplace());
 }
 
 void cSaveDataPlayer::SetTotalCoinsJSON(const cCurrencyData& balance)
 {
-    m_TotalCoins = balance.ToJson();
+    balance.WriteJson(m_TotalCoins ? *m_TotalCoins : m_TotalCoins.emplace());
 }
 
 void cSaveDataPlayer::SetLikesJSON(const cCurrencyData& balance)
 {
-    m_Likes = balance.ToJson();
+    balance.WriteJson(m_Likes ? *m_Likes : m_Likes.emplace());
 }
 
 void cSaveDataPlayer::SetTotalLikesJSON(const cCurrencyData& balance)
 {
-    m_TotalLikes = balance.ToJson();
+    balance.WriteJson(m_TotalLikes ? *m_TotalLikes : m_TotalLikes.emplace());
 }
 
 void cSaveDataPlayer::SetPendingOfflineEarningJSON(const cCurrencyData& pending)

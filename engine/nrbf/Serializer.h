@@ -6,16 +6,20 @@
 // string records (an equal text met again becomes a reference), and classes, arrays, lists and
 // dictionaries as references to records written later. Structs (IS_VALUE_TYPE) are written inline
 // with negative ids, as .NET does. Later objects of a class already described become ClassWithId.
+//
+// A serializer may be kept and used for stream after stream (a save component keeps one for its
+// record): its queue, its table of texts and its writer keep their room, so once they have grown to
+// the largest record, writing a stream into a caller's buffer makes no allocation.
 
 #include "engine/nrbf/Types.h"
 #include "engine/nrbf/Writer.h"
 
 #include <algorithm>
-#include <deque>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace Nrbf
@@ -49,27 +53,108 @@ template <class K> struct ComparerRecord
 // "HashSize" and a reader may size its table from it.
 std::int32_t DictionaryHashSize(std::size_t count);
 
-// Writes one stream; make a new one for each record.
+// Writes streams of records, one at a time.
 class Serializer
 {
 public:
+    // The stream of the record, in a new buffer.
     template <class T> std::vector<std::uint8_t> WriteRoot(const T& record)
     {
+        std::vector<std::uint8_t> out;
+        WriteRoot(record, out);
+        return out;
+    }
+
+    // The stream of the record into `out` (replacing what it held, keeping its room).
+    template <class T> void WriteRoot(const T& record, std::vector<std::uint8_t>& out)
+    {
         static_assert(RecordField<T> && !IsValueType<T>(), "the root of a save must be a class record");
+        m_Writer.Reset();
+        m_Pending.clear();
+        m_nNextPending = 0;
+        ClearStrings();
         const std::int32_t rootId = m_Writer.NewId();
         m_Writer.Header(rootId);
         WriteRecordObject(rootId, record);
-        while (!m_Pending.empty())
+        // Breadth first: an object written may queue more behind the others.
+        while (m_nNextPending < m_Pending.size())
         {
-            const std::function<void()> write = std::move(m_Pending.front());
-            m_Pending.pop_front();
-            write();
+            const Pending next = m_Pending[m_nNextPending++];
+            next.m_Write(*this, next);
         }
         m_Writer.MessageEnd();
-        return m_Writer.Take();
+        const std::vector<std::uint8_t>& data = m_Writer.Data();
+        out.assign(data.begin(), data.end());
     }
 
 private:
+    // An object referenced earlier, written once the objects before it are: the function that
+    // writes it, its id, the field (a container or record of the record being written) and a count.
+    struct Pending
+    {
+        void (*m_Write)(Serializer&, const Pending&) = nullptr;
+        std::int32_t m_iId = 0;
+        const void* m_pField = nullptr;
+        std::size_t m_nCount = 0;
+    };
+
+    template <class F> static void WriteObjectLater(Serializer& self, const Pending& pending)
+    {
+        self.WriteObject(pending.m_iId, *static_cast<const F*>(pending.m_pField));
+    }
+    template <class G> static void WriteListItemsLater(Serializer& self, const Pending& pending)
+    {
+        self.WriteArrayObject(pending.m_iId, *static_cast<const List<G>*>(pending.m_pField),
+                              pending.m_nCount);
+    }
+    template <class K> static void WriteComparerLater(Serializer& self, const Pending& pending)
+    {
+        self.WriteRecordObject(pending.m_iId, ComparerRecord<K>{});
+    }
+    template <class D> static void WriteDictionaryPairsLater(Serializer& self, const Pending& pending)
+    {
+        self.WriteDictionaryPairs(pending.m_iId, *static_cast<const D*>(pending.m_pField), pending.m_nCount);
+    }
+
+    // The texts written so far, by content: an open-addressed table of views into the record
+    // (which outlives the stream), kept at its size from stream to stream.
+    struct StringSlot
+    {
+        std::string_view m_Text;
+        std::int32_t m_iId = 0; // 0: empty
+    };
+
+    void ClearStrings()
+    {
+        std::fill(m_Strings.begin(), m_Strings.end(), StringSlot{});
+        m_nStrings = 0;
+    }
+
+    StringSlot& FindStringSlot(std::string_view text)
+    {
+        const std::size_t mask = m_Strings.size() - 1;
+        std::size_t i = std::hash<std::string_view>{}(text)&mask;
+        while (m_Strings[i].m_iId != 0 && m_Strings[i].m_Text != text)
+            i = (i + 1) & mask;
+        return m_Strings[i];
+    }
+
+    void AddString(std::string_view text, std::int32_t id)
+    {
+        if ((m_nStrings + 1) * 2 > m_Strings.size())
+        {
+            std::vector<StringSlot> old = std::move(m_Strings);
+            m_Strings.assign(std::max<std::size_t>(64, old.size() * 2), StringSlot{});
+            for (const StringSlot& slot : old)
+            {
+                if (slot.m_iId != 0)
+                    FindStringSlot(slot.m_Text) = slot;
+            }
+        }
+        FindStringSlot(text) = {text, id};
+        ++m_nStrings;
+    }
+
     static std::int32_t Count(std::size_t n)
     {
         return static_cast<std::int32_t>(std::min<std::size_t>(n, std::numeric_limits<std::int32_t>::max()));
@@ -99,7 +184,7 @@ private:
     {
         // Visit lists fields through a non-const record; nothing here changes them.
         R& fields = const_cast<R&>(record);
-        const std::string name = RecordTypeName<R>();
+        const std::string& name = CachedRecordTypeName<R>();
         CountVisitor counter;
         fields.Visit(counter);
         if (const std::optional<std::int32_t> metadata = m_Writer.FindClass(name, counter.m_nMembers))
@@ -108,11 +193,11 @@ private:
         }
         else
         {
-            std::vector<Writer::Member> members;
-            members.reserve(counter.m_nMembers);
-            SchemaVisitor schema{members};
+            // The member list is complete before anything else is written, so one list serves.
+            m_Members.clear();
+            SchemaVisitor schema{m_Members};
             fields.Visit(schema);
-            m_Writer.ClassWithMembersAndTypes(id, name, RecordLibrary<R>(), members);
+            m_Writer.ClassWithMembersAndTypes(id, name, RecordLibrary<R>(), m_Members);
         }
         ValueVisitor values{*this};
         fields.Visit(values);
@@ -150,21 +235,23 @@ private:
         {
             const std::int32_t id = m_Writer.NewId();
             m_Writer.MemberReference(id);
-            m_Pending.push_back([this, id, &field] { WriteObject(id, field); });
+            m_Pending.push_back({&WriteObjectLater<F>, id, &field, 0});
         }
     }
 
     void WriteString(const std::string& text)
     {
-        const auto found = m_Strings.find(text);
-        if (found != m_Strings.end())
+        if (!m_Strings.empty())
         {
-            m_Writer.MemberReference(found->second);
-            return;
+            if (const StringSlot& found = FindStringSlot(text); found.m_iId != 0)
+            {
+                m_Writer.MemberReference(found.m_iId);
+                return;
+            }
         }
         const std::int32_t id = m_Writer.NewId();
         m_Writer.ObjectString(id, text);
-        m_Strings.emplace(text, id);
+        AddString(text, id);
     }
 
     // The record of an object that was referenced earlier.
@@ -227,14 +314,14 @@ private:
 
     template <class G> void WriteListObject(std::int32_t id, const List<G>& list)
     {
-        const std::string name = FullName<List<G>>();
+        const std::string& name = CachedFullName<List<G>>();
         if (const std::optional<std::int32_t> metadata = m_Writer.FindClass(name, 3))
         {
             m_Writer.ClassWithId(id, *metadata);
         }
         else
         {
-            const std::vector<Writer::Member> members = {
+            static const std::vector<Writer::Member> members = {
                 {"_items", MemberDesc<std::vector<G>>()},
                 {"_size", MemberDesc<std::int32_t>()},
                 {"_version", MemberDesc<std::int32_t>()},
@@ -247,8 +334,8 @@ private:
         m_Writer.MemberReference(itemsId);
         m_Writer.Int32(Count(list.size()));
         m_Writer.Int32(Count(list.size()));
-        m_Pending.push_back([this, itemsId, &list]
-                            { WriteArrayObject(itemsId, list, std::max(list.capacity(), list.size())); });
+        m_Pending.push_back(
+            {&WriteListItemsLater<G>, itemsId, &list, std::max(list.capacity(), list.size())});
     }
 
     template <class D> void WriteDictionaryObject(std::int32_t id, const D& dictionary)
@@ -259,49 +346,54 @@ private:
             static_cast<std::size_t>(std::distance(dictionary.begin(), dictionary.end()));
         // An empty .NET dictionary has no buckets and writes no pairs.
         const std::size_t memberCount = count == 0 ? 3 : 4;
-        const std::string name = FullName<D>();
+        const std::string& name = CachedFullName<D>();
         if (const std::optional<std::int32_t> metadata = m_Writer.FindClass(name, memberCount))
         {
             m_Writer.ClassWithId(id, *metadata);
         }
         else
         {
-            std::vector<Writer::Member> members = {
+            static const std::vector<Writer::Member> filled = {
                 {"Version", MemberDesc<std::int32_t>()},
                 {"Comparer", ClassDesc<ComparerRecord<K>>()},
                 {"HashSize", MemberDesc<std::int32_t>()},
+                {"KeyValuePairs",
+                 {eBinaryType::SYSTEM_CLASS, ePrimitiveType::NONE, CachedKeyValuePairArrayName<K, V>(), {}}},
             };
-            if (count > 0)
-                members.push_back(
-                    {"KeyValuePairs",
-                     {eBinaryType::SYSTEM_CLASS, ePrimitiveType::NONE, KeyValuePairName<K, V>() + "[]", {}}});
-            m_Writer.ClassWithMembersAndTypes(id, name, AssemblyOf<D>(), members);
+            static const std::vector<Writer::Member> empty(filled.begin(), filled.begin() + 3);
+            m_Writer.ClassWithMembersAndTypes(id, name, AssemblyOf<D>(), count > 0 ? filled : empty);
         }
         m_Writer.Int32(Count(count)); // version: one change per addition
         const std::int32_t comparerId = m_Writer.NewId();
         m_Writer.MemberReference(comparerId);
-        m_Pending.push_back([this, comparerId] { WriteRecordObject(comparerId, ComparerRecord<K>{}); });
+        m_Pending.push_back({&WriteComparerLater<K>, comparerId, nullptr, 0});
         m_Writer.Int32(DictionaryHashSize(count));
         if (count == 0)
             return;
         const std::int32_t pairsId = m_Writer.NewId();
         m_Writer.MemberReference(pairsId);
-        m_Pending.push_back(
-            [this, pairsId, &dictionary, count]
-            {
-                m_Writer.BinaryArray(
-                    pairsId, eBinaryArrayType::SINGLE, Count(count),
-                    {eBinaryType::SYSTEM_CLASS, ePrimitiveType::NONE, KeyValuePairName<K, V>(), {}});
-                for (const auto& entry : dictionary)
-                {
-                    const KeyValueView<K, V> pair{const_cast<K&>(entry.first), const_cast<V&>(entry.second)};
-                    WriteValue(pair);
-                }
-            });
+        m_Pending.push_back({&WriteDictionaryPairsLater<D>, pairsId, &dictionary, count});
+    }
+
+    template <class D> void WriteDictionaryPairs(std::int32_t id, const D& dictionary, std::size_t count)
+    {
+        using K = typename D::key_type;
+        using V = typename D::mapped_type;
+        m_Writer.BinaryArray(
+            id, eBinaryArrayType::SINGLE, Count(count),
+            {eBinaryType::SYSTEM_CLASS, ePrimitiveType::NONE, CachedKeyValuePairName<K, V>(), {}});
+        for (const auto& entry : dictionary)
+        {
+            const KeyValueView<K, V> pair{const_cast<K&>(entry.first), const_cast<V&>(entry.second)};
+            WriteValue(pair);
+        }
     }
 
     Writer m_Writer;
-    std::deque<std::function<void()>> m_Pending;
-    std::unordered_map<std::string, std::int32_t> m_Strings;
+    std::vector<Pending> m_Pending;
+    std::size_t m_nNextPending = 0;
+    std::vector<StringSlot> m_Strings;
+    std::size_t m_nStrings = 0;
+    std::vector<Writer::Member> m_Members;
 };
 } // namespace Nrbf

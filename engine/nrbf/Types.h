@@ -234,12 +234,39 @@ template <class T> std::string_view AssemblyOf()
     }
 }
 
-// The metadata of one class member or of an array's elements.
+// A type's full name, built once for the run: the writer names types in every stream it makes, and a
+// name built again for each would cost an allocation each time.
+template <class T> const std::string& CachedFullName()
+{
+    static const std::string name = FullName<T>();
+    return name;
+}
+
+template <class R> const std::string& CachedRecordTypeName()
+{
+    static const std::string name = RecordTypeName<R>();
+    return name;
+}
+
+template <class K, class V> const std::string& CachedKeyValuePairName()
+{
+    static const std::string name = KeyValuePairName<K, V>();
+    return name;
+}
+
+template <class K, class V> const std::string& CachedKeyValuePairArrayName()
+{
+    static const std::string name = KeyValuePairName<K, V>() + "[]";
+    return name;
+}
+
+// The metadata of one class member or of an array's elements. The names are views of texts that
+// live for the whole run (the cached names above, or constants).
 struct TypeDesc
 {
     eBinaryType m_Type = eBinaryType::OBJECT;
     ePrimitiveType m_Primitive = ePrimitiveType::NONE; // PRIMITIVE and PRIMITIVE_ARRAY
-    std::string m_ClassName;                           // SYSTEM_CLASS and CLASS
+    std::string_view m_ClassName;                      // SYSTEM_CLASS and CLASS
     std::string_view m_Library;                        // CLASS
 };
 
@@ -247,8 +274,8 @@ template <class T> TypeDesc ClassDesc()
 {
     const std::string_view library = AssemblyOf<T>();
     if (library == SYSTEM_LIBRARY)
-        return {eBinaryType::SYSTEM_CLASS, ePrimitiveType::NONE, FullName<T>(), {}};
-    return {eBinaryType::CLASS, ePrimitiveType::NONE, FullName<T>(), library};
+        return {eBinaryType::SYSTEM_CLASS, ePrimitiveType::NONE, CachedFullName<T>(), {}};
+    return {eBinaryType::CLASS, ePrimitiveType::NONE, CachedFullName<T>(), library};
 }
 
 template <class T> TypeDesc MemberDesc()

@@ -2,15 +2,33 @@
 
 namespace Nrbf
 {
+void Writer::Reset()
+{
+    m_Bytes.clear();
+    m_iNextId = 1;
+    m_nLibraries = 0;
+    m_nClasses = 0;
+}
+
 std::int32_t Writer::Library(std::string_view name)
 {
-    for (const LibraryEntry& library : m_Libraries)
+    for (std::size_t i = 0; i < m_nLibraries; ++i)
     {
-        if (library.m_Name == name)
-            return library.m_iId;
+        if (m_Libraries[i].m_Name == name)
+            return m_Libraries[i].m_iId;
     }
     const std::int32_t id = NewId();
-    m_Libraries.push_back({std::string(name), id});
+    if (m_nLibraries == m_Libraries.size())
+    {
+        m_Libraries.push_back({std::string(name), id});
+    }
+    else
+    {
+        LibraryEntry& library = m_Libraries[m_nLibraries];
+        library.m_Name.assign(name);
+        library.m_iId = id;
+    }
+    ++m_nLibraries;
     Type(eRecordType::BINARY_LIBRARY);
     Int32(id);
     Text(name);
@@ -33,8 +51,9 @@ void Writer::MessageEnd()
 
 std::optional<std::int32_t> Writer::FindClass(std::string_view name, std::size_t memberCount) const
 {
-    for (const ClassMeta& meta : m_Classes)
+    for (std::size_t i = 0; i < m_nClasses; ++i)
     {
+        const ClassMeta& meta = m_Classes[i];
         if (meta.m_Name == name && meta.m_nMembers == memberCount)
             return meta.m_iId;
     }
@@ -47,11 +66,10 @@ void Writer::ClassWithMembersAndTypes(std::int32_t id, std::string_view name, st
     // Every library the record names must already be in the stream.
     const bool system = library == SYSTEM_LIBRARY;
     const std::int32_t libraryId = system ? 0 : Library(library);
-    std::vector<std::int32_t> memberLibraries(members.size(), 0);
-    for (std::size_t i = 0; i < members.size(); ++i)
+    for (const Member& member : members)
     {
-        if (members[i].m_Type.m_Type == eBinaryType::CLASS)
-            memberLibraries[i] = Library(members[i].m_Type.m_Library);
+        if (member.m_Type.m_Type == eBinaryType::CLASS)
+            Library(member.m_Type.m_Library);
     }
 
     Type(system ? eRecordType::SYSTEM_CLASS_WITH_MEMBERS_AND_TYPES
@@ -63,15 +81,26 @@ void Writer::ClassWithMembersAndTypes(std::int32_t id, std::string_view name, st
         Text(member.m_Name);
     for (const Member& member : members)
         Byte(static_cast<std::uint8_t>(member.m_Type.m_Type));
-    for (std::size_t i = 0; i < members.size(); ++i)
+    for (const Member& member : members)
     {
-        AdditionalInfo(members[i].m_Type);
-        if (members[i].m_Type.m_Type == eBinaryType::CLASS)
-            Int32(memberLibraries[i]);
+        AdditionalInfo(member.m_Type);
+        if (member.m_Type.m_Type == eBinaryType::CLASS)
+            Int32(Library(member.m_Type.m_Library)); // written above: only its id now
     }
     if (!system)
         Int32(libraryId);
-    m_Classes.push_back({std::string(name), members.size(), id});
+    if (m_nClasses == m_Classes.size())
+    {
+        m_Classes.push_back({std::string(name), members.size(), id});
+    }
+    else
+    {
+        ClassMeta& meta = m_Classes[m_nClasses];
+        meta.m_Name.assign(name);
+        meta.m_nMembers = members.size();
+        meta.m_iId = id;
+    }
+    ++m_nClasses;
 }
 
 void Writer::ClassWithId(std::int32_t id, std::int32_t metadataId)
@@ -166,8 +195,10 @@ void Writer::Text(std::string_view text)
 
 void Writer::Raw(std::uint64_t value, std::size_t bytes)
 {
+    std::uint8_t little[8];
     for (std::size_t i = 0; i < bytes; ++i)
-        m_Bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        little[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    m_Bytes.insert(m_Bytes.end(), little, little + bytes);
 }
 
 void Writer::AdditionalInfo(const TypeDesc& type)

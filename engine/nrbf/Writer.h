@@ -3,7 +3,9 @@
 // counter (objects and libraries share it, as .NET's writer does), writes each library record just
 // before the first record that needs it and remembers which classes already had their metadata
 // written, so later objects of the class become ClassWithId records. The order of objects in the
-// stream is decided by the Serializer above it. One writer makes one stream.
+// stream is decided by the Serializer above it. One writer makes one stream at a time; Reset starts
+// the next one in the same buffers, so a writer kept for the saves of a run stops allocating once its
+// buffers have grown to the largest stream.
 
 #include "engine/nrbf/Format.h"
 #include "engine/nrbf/Types.h"
@@ -27,6 +29,9 @@ public:
         std::string_view m_Name;
         TypeDesc m_Type;
     };
+
+    // Forgets the stream written so far (ids, libraries, classes), keeping the buffers' room.
+    void Reset();
 
     // The next object id (1, 2, 3 ...).
     std::int32_t NewId() { return m_iNextId++; }
@@ -77,6 +82,8 @@ public:
     }
 
     std::size_t Size() const { return m_Bytes.size(); }
+    // The stream written since the last Reset.
+    const std::vector<std::uint8_t>& Data() const { return m_Bytes; }
     std::vector<std::uint8_t> Take() { return std::move(m_Bytes); }
 
 private:
@@ -98,7 +105,11 @@ private:
 
     std::vector<std::uint8_t> m_Bytes;
     std::int32_t m_iNextId = 1;
+    // The first m_nLibraries and m_nClasses entries belong to this stream; the ones after them are
+    // kept from earlier streams for their texts' room.
     std::vector<LibraryEntry> m_Libraries;
+    std::size_t m_nLibraries = 0;
     std::vector<ClassMeta> m_Classes;
+    std::size_t m_nClasses = 0;
 };
 } // namespace Nrbf

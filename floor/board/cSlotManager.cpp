@@ -86,6 +86,7 @@ void cSlotManager::Awake()
         m_Slots.push_back(slot);
     }
     m_FreeScratch.reserve(m_Slots.size());
+    m_RateScratch.reserve(m_Slots.size());
     cEventManager::OnXPLevelChanged.Add(this, 0, [this] { UpdateUnlockedSlots(); });
     m_bLevelHandlerAdded = true;
 }
@@ -269,8 +270,8 @@ cSlot* cSlotManager::GetSlot(int index) const
 
 cCurrencyTier cSlotManager::GetTotalEarnPerSecond(bool includeBonus, bool vipCustomers) const
 {
-    std::vector<cCurrencyTier> rates;
-    rates.reserve(m_Slots.size());
+    std::vector<cCurrencyTier>& rates = m_RateScratch;
+    rates.clear();
     for (const cSlot* slot : m_Slots)
     {
         if (const cMergeItem* cake = slot->GetCurrentMergeItem())

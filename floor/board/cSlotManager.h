@@ -56,4 +56,7 @@ private:
     bool m_bDisplayItemsCreated = false;
     bool m_bLevelHandlerAdded = false;
     mutable std::vector<cSlot*> m_FreeScratch;
+    // The rates GetTotalEarnPerSecond sorts, kept at the board's size (the income display asks every
+    // second).
+    mutable std::vector<cCurrencyTier> m_RateScratch;
 };

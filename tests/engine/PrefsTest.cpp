@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -252,5 +257,94 @@ TEST_F(PrefsFixture, MissingFileIsAFirstStartNotAnError)
     EXPECT_FALSE(Prefs::HasKey("a"));
     EXPECT_TRUE(capture.Lines().empty());
     EXPECT_TRUE(CorruptCopies().empty());
+}
+// The file is written the JSON library's way for every kind of value (its number forms, its escapes,
+// empty sections), whether the text is made directly or, for text beyond ASCII, by the library.
+TEST_F(PrefsFixture, TheFileTextIsTheJsonLibrarysOwnForEveryValue)
+{
+    const std::vector<float> floats = {
+        0.0f,   -0.0f, 0.5f, 0.1f, 1.0f, -3.25f, 1e-7f, 1e-5f, 123456789.0f, 3.4e38f, -1.17549435e-38f,
+        100.0f, 1e15f, 1e16f};
+    const std::vector<std::int32_t> ints = {
+        0, 1, -1, 42, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()};
+    const std::vector<std::string> texts = {"",
+                                            "plain",
+                                            "quote \" and \\ back",
+                                            "tab\tnew\nline\r",
+                                            "\b\f\x01\x1f\x7f",
+                                            "[]",
+                                            "caf\xc3\xa9 \xe2\x82\xac",
+                                            "bad \xff byte"};
+    struct Case
+    {
+        const char* m_Name;
+        nlohmann::json m_File;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty",
+                     {{"ints", nlohmann::json::object()},
+                      {"floats", nlohmann::json::object()},
+                      {"strings", nlohmann::json::object()}}});
+    nlohmann::json all = {{"ints", nlohmann::json::object()},
+                          {"floats", nlohmann::json::object()},
+                          {"strings", nlohmann::json::object()}};
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        all["ints"]["i" + std::to_string(i)] = ints[i];
+    for (std::size_t i = 0; i < floats.size(); ++i)
+        all["floats"]["f" + std::to_string(i)] = static_cast<double>(floats[i]);
+    all["floats"]["nan"] = "NaN";
+    all["floats"]["inf"] = "Infinity";
+    all["floats"]["-inf"] = "-Infinity";
+    for (std::size_t i = 0; i < texts.size() - 2; ++i)
+        all["strings"]["s" + std::to_string(i) + "\n\"key\""] = texts[i];
+    cases.push_back({"ascii", all});
+    nlohmann::json wide = all;
+    wide["strings"]["wide"] = texts[texts.size() - 2];
+    cases.push_back({"beyond ascii", wide});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::string saved;
+        std::string reason;
+        ASSERT_TRUE(Prefs::ReadFileText(c.m_File.dump(), saved, reason)) << reason;
+        EXPECT_EQ(saved, c.m_File.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    }
+    // A text that is not UTF-8 is written with replacement characters, as before.
+    nlohmann::json bad = all;
+    bad["strings"]["bad"] = texts.back();
+    Prefs::SetString("bad", texts.back());
+    ASSERT_TRUE(Prefs::Save());
+    const auto written = Files::ReadText(PrefsFile());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_NE(written->find("bad \xef\xbf\xbd byte"), std::string::npos) << *written;
+}
+
+// A save made while the values change writes whole files and leaves the store changed when the
+// values it wrote are not the last ones; the save thread and the main thread save in turn.
+TEST_F(PrefsFixture, SavesFromTwoThreadsWriteInTurnAndKeepLaterChangesMarked)
+{
+    Prefs::SetInt("count", 0);
+    std::thread saver(
+        []
+        {
+            for (int i = 0; i < 200; ++i)
+                EXPECT_TRUE(Prefs::Save());
+        });
+    for (int i = 1; i <= 200; ++i)
+    {
+        Prefs::SetInt("count", i);
+        if (i % 10 == 0)
+        {
+            EXPECT_TRUE(Prefs::Save());
+        }
+    }
+    saver.join();
+    Prefs::SetInt("count", 201);
+    EXPECT_TRUE(Prefs::IsDirty());
+    ASSERT_TRUE(Prefs::SaveIfDirty());
+    EXPECT_FALSE(Prefs::IsDirty());
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("count"), 201);
+    EXPECT_FALSE(Files::Exists(PrefsFile() + ".tmp"));
 }
 } // namespace
