@@ -8,6 +8,7 @@
 #include "features/missions/MissionsScene.h"
 #include "features/shop/ShopScene.h"
 #include "features/spinner/SpinnerScene.h"
+#include "features/tutorial/cFTUEDataFile.h"
 #include "features/upgrades/UpgradesScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/board/cMergeItemDataTable.h"
@@ -115,6 +116,7 @@ void RegisterGameChecks()
     Register("board", cMergeItemDataTable::ValidateDataFile); // the tier table
     Register("xp", ValidateProgressionData);
     Register("missions", ValidateMissionsData);
+    Register("tutorial", ValidateTutorialData); // the tutorials' stages and follow-ons
     Register("screens", ScreenData::Validate);
     Register("pickups", cPickupSettings::ValidateDataFile);
     Register("notifications", cUserNotificationManager::ValidateDataFile);
@@ -123,8 +125,8 @@ void RegisterGameChecks()
     Register("store", ValidateShopData);       // the in-game shop's boosts and offers
     Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
     Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
-    Register("store", ValidateShopData); // the in-game shop's boosts and offers
-    Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
+    Register("store", ValidateShopData);       // the in-game shop's boosts and offers
+    Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
     Register("levelMap", cLevelMapData::ValidateDataFile);
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts

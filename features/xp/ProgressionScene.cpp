@@ -14,7 +14,7 @@
 
 void AddProgression(Scene& scene)
 {
-    scene.CreateObject("FTUEManager")->AddComponent<cFTUEManager>();
+    scene.CreateObject("FTUEManager")->AddComponent<cFTUEManager>()->LoadTutorials();
     scene.CreateObject("XPManager")->AddComponent<cXPManager>();
     scene.CreateObject("UnlockManager")->AddComponent<cUnlockingManager>();
 }
