@@ -3,6 +3,7 @@
 #include "app/play/ScreenPoints.h"
 
 #include "core/Main.h"
+#include "core/cGameManager.h"
 #include "engine/GameObject.h"
 #include "features/chef/cChefManager.h"
 #include "features/shop/cStoreItemCard.h"
@@ -55,6 +56,11 @@ int BoardSlotHolding(int tier, int skip = -1)
     return -1;
 }
 
+bool InState(cGameManager::eState state)
+{
+    return Main::GameManager != nullptr && Main::GameManager->m_State == state;
+}
+
 bool PopupShown()
 {
     return Main::PopupManager != nullptr && Main::PopupManager->IsAnyPopupShown();
@@ -73,7 +79,11 @@ std::optional<Vec2> AwaitedButtonPoint(eFTUEButton button)
     case eFTUEButton::QUICK_BUY:
         return Main::TitleScreen != nullptr ? ObjectPoint(Main::TitleScreen->m_QuickBuyButton) : std::nullopt;
     case eFTUEButton::SHOP_BUTTON:
-        return ScreenPoints::VisibleButton(B::STORE_ENTER);
+        // The stage ends as the shop page comes in: a shop already open is left first.
+        if (InState(cGameManager::eState::STORE_SCREEN))
+            return ScreenPoints::VisibleButton(B::STORE_LEAVE);
+        return InState(cGameManager::eState::TITLE_SCREEN) ? ScreenPoints::VisibleButton(B::STORE_ENTER)
+                                                           : std::nullopt;
     case eFTUEButton::STORE_CAKE_BUTTON:
     {
         const cStoreItemCard* card =
@@ -91,7 +101,9 @@ std::optional<Vec2> AwaitedButtonPoint(eFTUEButton button)
     case eFTUEButton::UPGRADE_SPEND_GEMS:
         return ScreenPoints::VisibleButton(B::UPGRADE_UNLOCKED_POPUP_SKIP);
     case eFTUEButton::MISSIONS_BUTTON:
-        return ScreenPoints::VisibleButton(B::MISSION_SCREEN_ENTER);
+        return InState(cGameManager::eState::TITLE_SCREEN)
+                   ? ScreenPoints::VisibleButton(B::MISSION_SCREEN_ENTER)
+                   : std::nullopt;
     case eFTUEButton::DAILY_MISSIONS_TAB:
         return ScreenPoints::VisibleButton(B::MISSION_TAB_DAILY);
     case eFTUEButton::MISSION_COLLECT_BUTTON:
@@ -115,8 +127,10 @@ bool PlayTutorial::TapWhereShown(const std::optional<Vec2>& point)
 bool PlayTutorial::FollowStage()
 {
     const cFTUEManager* tutorial = Main::FTUEManager;
-    if (tutorial == nullptr || tutorial->m_CurrentType == cFTUEManager::NO_TUTORIAL)
+    if (tutorial == nullptr)
         return false;
+    if (tutorial->m_CurrentType == cFTUEManager::NO_TUTORIAL)
+        return BuyWhileBoxesWait();
     const char* name = cFTUEManager::TypeName(tutorial->m_CurrentType);
     if (name != nullptr && (m_Seen.empty() || m_Seen.back() != name))
         m_Seen.emplace_back(name);
@@ -258,4 +272,20 @@ bool PlayTutorial::TapEatenCake()
             return true;
     }
     return false;
+}
+
+bool PlayTutorial::BuyWhileBoxesWait()
+{
+    // The idle hint the game shows here points at the quick-buy button: with the boxes held back
+    // until a later tutorial, buying is how the board fills.
+    const cFTUEManager* tutorial = Main::FTUEManager;
+    const cSlotManager* slots = Main::SlotManager;
+    if (tutorial->CanSpawnBoxes() || tutorial->IsAnyTutorialActive() || slots == nullptr ||
+        slots->NumberOfFreeSlots() < 2 || Main::TitleScreen == nullptr ||
+        !Main::TitleScreen->CanAffordItem() || Main::GameManager == nullptr ||
+        !Main::GameManager->IsOnTitleScreen())
+    {
+        return false;
+    }
+    return TapWhereShown(ObjectPoint(Main::TitleScreen->m_QuickBuyButton));
 }

@@ -6,7 +6,9 @@
 // collect button, the boosts tab), drags the asked-for cake to the table whose customer wants it,
 // merges two equal cakes, collects the like on the floor and taps a cake being eaten. While a stage
 // waits for the game itself (a customer's request, a like falling, the chef leaving, the shop's
-// pause) it lets the frames run and keeps the other moves from getting ahead of the tutorial.
+// pause) it lets the frames run and keeps the other moves from getting ahead of the tutorial. While
+// a tutorial still to come holds the boxes back, it buys cakes with the quick-buy button, as the
+// game's idle hint would show it.
 
 #include "engine/Math.h"
 
@@ -36,6 +38,8 @@ public:
     const std::vector<std::string>& TutorialsSeen() const { return m_Seen; }
 
 private:
+    // No tutorial runs but one still holds the boxes back: the quick-buy button fills the board.
+    bool BuyWhileBoxesWait();
     bool PressAwaitedButton();
     bool ContinueChef();
     bool ServeAskedCake();
