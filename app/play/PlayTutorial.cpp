@@ -10,6 +10,7 @@
 #include "features/shop/cStoreScreen.h"
 #include "features/tutorial/cFTUEManager.h"
 #include "floor/board/cMergeItem.h"
+#include "floor/board/cMergeItemBox.h"
 #include "floor/board/cMergeItemsManager.h"
 #include "floor/board/cSlot.h"
 #include "floor/board/cSlotManager.h"
@@ -216,7 +217,7 @@ bool PlayTutorial::ServeAskedCake()
             return true;
         }
     }
-    return false;
+    return OpenBox();
 }
 
 bool PlayTutorial::MergeEqualCakes()
@@ -236,6 +237,21 @@ bool PlayTutorial::MergeEqualCakes()
         {
             m_Hands.m_Drag(*start, *end);
             ++m_iMoves;
+            return true;
+        }
+    }
+    // The pair is still arriving or boxed: open a box, or wait for the cakes to settle.
+    return OpenBox() || (m_Hands.m_Frames(1), true);
+}
+
+bool PlayTutorial::OpenBox()
+{
+    for (int i = 0; i < BoardSlotCount(); ++i)
+    {
+        const cMergeItem* cake = CakeOn(i);
+        if (cake != nullptr && cake->m_CakeBox != nullptr && cake->m_CakeBox->IsBusy() &&
+            !cake->m_CakeBox->IsOpening() && TapWhereShown(ScreenPoints::BoardSlot(i)))
+        {
             return true;
         }
     }

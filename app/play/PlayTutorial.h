@@ -44,6 +44,8 @@ private:
     bool ContinueChef();
     bool ServeAskedCake();
     bool MergeEqualCakes();
+    // Taps a cake's closed box on the board; false when there is none.
+    bool OpenBox();
     bool CollectLike();
     bool TapEatenCake();
     bool TapWhereShown(const std::optional<Vec2>& point);

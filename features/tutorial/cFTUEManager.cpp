@@ -538,9 +538,10 @@ void cFTUEManager::OnXPLevelChanged()
     if (m_DisableTutorial)
         return;
     const auto open = [this](eType type) { return HasTutorialData(type) && !IsCompleted(type); };
-    // Decor upgrades that unlock after the wake-up check has passed: the check would not look again
-    // before the next launch, and until UPGRADES is completed the boxes and the bin stay off.
-    if (open(eType::UPGRADES) && Unlocked(eUnlockType::LIKESYSTEM_UPGRADES) && !m_bCheckOnAwake)
+    // Decor upgrades that unlock later in the run: the wake-up check is made only as the title page
+    // finishes showing (and not at all once it has passed), and until UPGRADES is completed the boxes
+    // and the bin stay off.
+    if (open(eType::UPGRADES) && Unlocked(eUnlockType::LIKESYSTEM_UPGRADES))
     {
         const cUpgradeLevelData* first = FirstDecorLevel();
         if (first != nullptr && first->GetState() == cUpgradeManager::eState::LOCKED)
