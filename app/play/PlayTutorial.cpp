@@ -114,6 +114,23 @@ std::optional<Vec2> AwaitedButtonPoint(eFTUEButton button)
     }
     return std::nullopt;
 }
+// The main view's button that opens the page an awaited button is on; none for the others.
+std::optional<B> PageButtonFor(eFTUEButton button)
+{
+    switch (button)
+    {
+    case eFTUEButton::STORE_CAKE_BUTTON:
+    case eFTUEButton::BOOSTS_TAB:
+        return B::STORE_ENTER;
+    case eFTUEButton::UPGRADE_SHOP_BUTTON:
+        return B::STORE_ENTER_LIKES;
+    case eFTUEButton::DAILY_MISSIONS_TAB:
+    case eFTUEButton::MISSION_COLLECT_BUTTON:
+        return B::MISSION_SCREEN_ENTER;
+    default:
+        return std::nullopt;
+    }
+}
 } // namespace
 
 bool PlayTutorial::TapWhereShown(const std::optional<Vec2>& point)
@@ -193,7 +210,26 @@ bool PlayTutorial::PressAwaitedButton()
     // The unlock popup's gem button is the one press made while a popup is up.
     if (PopupShown() && button != eFTUEButton::UPGRADE_SPEND_GEMS)
         return false;
-    return TapWhereShown(AwaitedButtonPoint(button));
+    if (TapWhereShown(AwaitedButtonPoint(button)))
+    {
+        m_iButtonWaitFrames = 0;
+        return true;
+    }
+    // A button on the shop or the missions page: from the main view the player opens that page
+    // again (another move may have closed it); while the page comes in the player waits for it, a
+    // few seconds at most.
+    const std::optional<B> page = PageButtonFor(button);
+    if (!page)
+        return false;
+    if (InState(cGameManager::eState::TITLE_SCREEN) && TapWhereShown(ScreenPoints::VisibleButton(*page)))
+    {
+        m_iButtonWaitFrames = 0;
+        return true;
+    }
+    if (++m_iButtonWaitFrames > BUTTON_WAIT_FRAMES)
+        return false;
+    m_Hands.m_Frames(1);
+    return true;
 }
 
 bool PlayTutorial::ServeAskedCake()

@@ -52,5 +52,8 @@ private:
 
     Hands m_Hands;
     int m_iMoves = 0;
+    // Frames spent waiting for an awaited button's page to come in.
+    int m_iButtonWaitFrames = 0;
+    static constexpr int BUTTON_WAIT_FRAMES = 180;
     std::vector<std::string> m_Seen;
 };

@@ -326,6 +326,10 @@ void cFTUEManager::ActivateTutorial(eType type)
             }
             m_CurrentType = type;
             m_iCurrentState = 0;
+            // The stages' fingers take the place of an idle hint.
+            m_bShowingIdleFinger = false;
+            m_CurrentIdleFingerType = eIdleFingerType::NONE;
+            m_fIdleTimer = 0.0f;
             Log::Info("cFTUEManager.ActivateTutorial {}", TypeName(type));
             ActivateStage(true);
             // A tutorial whose stages were all passed over has finished already, its finish gates

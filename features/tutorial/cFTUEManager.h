@@ -9,6 +9,16 @@
 // player record and its follow-on (m_OnCompletedStartTutorial) starts 0.5 s later. Every stage
 // started, skipped ones too, and the end of the tutorial send the "FTUE:" design event.
 //
+// While a tutorial runs it holds back what would get in its way: each type switches the quick-buy
+// button, dragging, dropping onto tables, the bin and customer spawning off as it starts and on as
+// it finishes (ApplyStartGates, ApplyFinishGates), and the board's box timer waits for CanSpawnBoxes.
+// With no tutorial running, the idle hints point the finger at the most useful next action after
+// m_fIdleFingerTime seconds without input, until the highest merged tier reaches
+// m_fIdleTutorialsCutOffTier (both from the gameplay configuration).
+//
+// The stages are data (DATA_FILE, read by cFTUEDataFile); a type without stages never runs and
+// counts as completed wherever the game waits for it.
+//
 // The switch m_DisableTutorial: no tutorial starts, and the player record reports every tutorial as
 // completed while it is on. The installation setting "tutorial.disabled" = "1" (`--no-tutorial`)
 // turns it on when the manager is created; the saved completed flags are not changed by it.

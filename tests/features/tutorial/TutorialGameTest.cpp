@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "features/tutorial/cFTUEManager.h"
 #include "features/tutorial/cFTUEScreen.h"
+#include "features/upgrades/cUpgradeManager.h"
 #include "features/xp/cUnlockingManager.h"
 #include "floor/board/cMergeItemsManager.h"
 #include "floor/customers/cCharacterManager.h"
@@ -283,5 +284,55 @@ TEST_F(TutorialGameTest, UpgradesStartOnALaterLevelChange)
     ASSERT_TRUE(Main::UnlockManager->IsUnlocked(cUnlockingManager::eUnlockType::LIKESYSTEM_UPGRADES));
     cEventManager::OnXPLevelChanged.Raise();
     EXPECT_TRUE(RunUntil([] { return Main::FTUEManager->IsTutorialActive(eType::UPGRADES); }, 2.0f));
+}
+// The wake-up check's later steps, once the first run's chain is done: decor upgrades (started while
+// the first level is still LOCKED, marked completed once it is owned), then the shop, the missions
+// and the boosts as their features unlock; with nothing left the check has passed.
+TEST_F(TutorialGameTest, TheWakeUpCheckForUnlockedFeatures)
+{
+    struct Case
+    {
+        const char* m_Name;
+        std::int32_t m_Level;
+        bool m_bFirstDecorOwned;
+        std::vector<eType> m_Completed;
+        std::optional<eType> m_Started;
+        bool m_bUpgradesMarked;
+        bool m_bCheckAgain;
+    };
+    const std::vector<Case> cases = {
+        {"below every unlock", 1, false, {}, std::nullopt, false, false},
+        {"the shop at level 2", 2, false, {}, eType::STORE, false, true},
+        {"decor upgrades come first", 5, false, {}, eType::UPGRADES, false, true},
+        {"the first decor owned", 5, true, {}, eType::STORE, true, true},
+        {"then the missions", 5, true, {eType::STORE}, eType::MISSIONS, true, true},
+        {"the boosts at level 7", 7, true, {eType::STORE, eType::MISSIONS}, eType::BOOSTS, true, true},
+        {"all done", 7, true, {eType::STORE, eType::MISSIONS, eType::BOOSTS}, std::nullopt, true, false},
+    };
+    for (eType type : {eType::FEED_CUSTOMER, eType::NEW_LIKES, eType::MERGING, eType::NEW_TAPPING})
+        Complete(type);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        for (eType type : {eType::STORE, eType::MISSIONS, eType::BOOSTS, eType::UPGRADES})
+            Reopen(type);
+        for (eType type : c.m_Completed)
+            Complete(type);
+        Record().m_Level = c.m_Level;
+        Record().SetUpgradeItemState(0, static_cast<std::int32_t>(c.m_bFirstDecorOwned
+                                                                      ? cUpgradeManager::eState::UNLOCKED
+                                                                      : cUpgradeManager::eState::LOCKED));
+        Tutorial().m_bCheckOnAwake = true;
+        Tutorial().CheckTutorialsOnAwake();
+        if (c.m_Started)
+            EXPECT_TRUE(Tutorial().IsTutorialActive(*c.m_Started)) << cFTUEManager::TypeName(*c.m_Started);
+        else
+            EXPECT_FALSE(Tutorial().IsAnyTutorialActive());
+        EXPECT_EQ(Record().IsTutorialCompleted(static_cast<std::int32_t>(eType::UPGRADES)),
+                  c.m_bUpgradesMarked);
+        EXPECT_EQ(Tutorial().m_bCheckOnAwake, c.m_bCheckAgain);
+        Tutorial().FinishTutorial();
+        Tutorial().m_NextTutorialToActivate = cFTUEManager::NO_TUTORIAL;
+    }
 }
 } // namespace
