@@ -125,8 +125,8 @@ void RegisterGameChecks()
     Register("store", ValidateShopData);       // the in-game shop's boosts and offers
     Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
     Register("upgrades", ValidateUpgradeData); // the decor upgrade table and its decor
-    Register("store", ValidateShopData);       // the in-game shop's boosts and offers
-    Register("wheel", ValidateWheelData);      // the prize wheel and the balloon's flight
+    Register("store", ValidateShopData); // the in-game shop's boosts and offers
+    Register("wheel", ValidateWheelData); // the prize wheel and the balloon's flight
     Register("levelMap", cLevelMapData::ValidateDataFile);
     Register("hud",
              cTopBarScreen::ValidateData); // the top bar's blocker pages, its controller, the HUD's texts
