@@ -9,6 +9,7 @@
 #include "features/missions/MissionsScene.h"
 #include "features/shop/ShopScene.h"
 #include "features/spinner/SpinnerScene.h"
+#include "features/tutorial/cFTUEDataFile.h"
 #include "features/upgrades/UpgradesScene.h"
 #include "features/xp/ProgressionScene.h"
 #include "floor/board/cMergeItemDataTable.h"
@@ -119,6 +120,7 @@ void RegisterGameChecks()
     Register("board", cMergeItemDataTable::ValidateDataFile); // the tier table
     Register("xp", ValidateProgressionData);
     Register("missions", ValidateMissionsData);
+    Register("tutorial", ValidateTutorialData); // the tutorials' stages and follow-ons
     Register("screens", ScreenData::Validate);
     Register("pickups", cPickupSettings::ValidateDataFile);
     Register("notifications", cUserNotificationManager::ValidateDataFile);

@@ -471,6 +471,13 @@ void cGameManager::PageTransitionInEnded(cPage::ePage page)
                 store->SetButtonsInteractable(true);
             }
         }
+        // The shop's and the boosts' tutorials wait for the shop page to be in.
+        if (Main::FTUEManager != nullptr &&
+            (Main::FTUEManager->IsTutorialActive(cFTUEManager::eType::STORE) ||
+             Main::FTUEManager->IsTutorialActive(cFTUEManager::eType::BOOSTS)))
+        {
+            Main::FTUEManager->ProgressTutorial(cFTUEManager::eContinueType::BUTTON);
+        }
         break;
     case cPage::ePage::UPGRADE_UNLOCKED_POPUP_SCREEN:
         if (Main::FTUEManager != nullptr &&

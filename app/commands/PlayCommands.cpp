@@ -48,6 +48,8 @@ std::string Play(ScriptRunner::Context& c, const std::vector<std::string>& a, bo
     std::cerr << fmt::format("play {} s: {} upgrade purchases, {} upgrades owned: {}\n", a[0],
                              counts.m_iUpgradesBought, PlayUpgrades::OwnedUpgrades(),
                              PlayUpgrades::OwnedUpgradeNames());
+    std::cerr << fmt::format("play {} s: {} tutorial moves, tutorials: {}\n", a[0], counts.m_iTutorialMoves,
+                             player.TutorialsSeen());
     return {};
 }
 } // namespace

@@ -26,6 +26,7 @@ void RegisterGameSections()
     RegisterShopSection();
     RegisterPromptsSection();
     RegisterMissionsSection();
+    RegisterTutorialSection();
     RegisterAdvertsSection();
     RegisterConsentSection();
     RegisterAlertsSection();

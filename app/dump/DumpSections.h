@@ -41,6 +41,9 @@ void RegisterShopSection();
 void RegisterPromptsSection();
 // missions (standard and daily: type, level, progress, target, state; next reset), delayedRewards.
 void RegisterMissionsSection();
+// tutorial (active type, stage index and continue type, awaited button, next, completed list,
+// finger type and screen points, idleHint).
+void RegisterTutorialSection();
 // adverts (active, attempt and location, fallback, lastReward, pending per currency, banner, audioPaused).
 void RegisterAdvertsSection();
 // consent (status, decided, zone, the privacy page, the services it holds back).

@@ -2,6 +2,7 @@
 
 #include "app/play/PlayMissions.h"
 #include "app/play/PlayShop.h"
+#include "app/play/PlayTutorial.h"
 #include "app/play/PlayWheel.h"
 #include "app/play/ScreenPoints.h"
 #include "app/play/Touches.h"
@@ -306,7 +307,7 @@ bool AutoPlayer::BuyUpgrade()
 bool AutoPlayer::PlayOneMove()
 {
     const PlayWheel::TapFn tap = [this](const Vec2& point) { Tap(point); };
-    return ClosePopup() || ContinueBanner() ||
+    return FollowTutorial() || ClosePopup() || ContinueBanner() ||
            PlayMissions::CollectFinished(tap, m_Counts.m_iMissionsCollected) ||
            PlayWheel::PopBalloon(tap, m_Counts.m_iBalloonsPopped) ||
            PlayWheel::SpinFreeWheel(tap, m_Counts.m_iWheelSpins) || BuyUpgrade() || BuyFromShop() ||
@@ -342,4 +343,30 @@ bool AutoPlayer::BuyFromShop()
     const bool moved = m_Shop->BuyCake() || m_Shop->MakeRoom();
     m_Counts.m_iCakesBought += m_Shop->CakesBought() - before;
     return moved;
+}
+
+bool AutoPlayer::FollowTutorial()
+{
+    if (!m_Tutorial)
+    {
+        PlayTutorial::Hands hands;
+        hands.m_Frames = [this](int frames) { Frames(frames); };
+        hands.m_Tap = [this](const Vec2& point) { Tap(point); };
+        hands.m_Drag = [this](const Vec2& from, const Vec2& to) { Drag(from, to); };
+        m_Tutorial = std::make_shared<PlayTutorial>(std::move(hands));
+    }
+    const bool moved = m_Tutorial->FollowStage();
+    m_Counts.m_iTutorialMoves = m_Tutorial->Moves();
+    return moved;
+}
+
+std::string AutoPlayer::TutorialsSeen() const
+{
+    std::string names;
+    if (m_Tutorial)
+    {
+        for (const std::string& name : m_Tutorial->TutorialsSeen())
+            names += (names.empty() ? "" : ", ") + name;
+    }
+    return names.empty() ? "none" : names;
 }

@@ -2,9 +2,10 @@
 // A simple player for headless runs (the `play` script command, the simulated-hour test and
 // benchmark). Every move goes through the real input path, the first finger going down, moving and
 // lifting a frame at a time, so the game sees what a player's touches would give it. A move is, in
-// this order of preference: close the popup that shows (as its close button would), tap the feature
-// banner to continue, buy a cake in the shop (see PlayShop), tap a box waiting on the board, drag a
-// cake a seated customer asks for onto their table, or merge the lowest pair on the board.
+// this order of preference: the running tutorial stage's move (see PlayTutorial), close the popup that shows
+// (as its close button would), tap the feature banner to continue, buy a cake in the shop (see PlayShop), tap
+// a box waiting on the board, drag a cake a seated customer asks for onto their table, or merge the lowest
+// pair on the board.
 //
 // It also keeps the coins the game credited while it played, by source: the coins a frame adds to
 // the lifetime total are the level reward when the player's level went up in that frame (the XP
@@ -19,8 +20,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class PlayShop;
+class PlayTutorial;
 
 class AutoPlayer
 {
@@ -37,6 +40,7 @@ public:
         int m_iWheelSpins = 0; // free wheel spins started
         int m_iBalloonsPopped = 0;
         int m_iUpgradesBought = 0; // presses of an upgrade card's buy button
+        int m_iTutorialMoves = 0;  // moves made for a tutorial stage
         // Coins credited while playing, by source (see the header comment).
         cCurrencyTier m_CoinsFromServing;
         cCurrencyTier m_CoinsFromLevelRewards;
@@ -53,6 +57,8 @@ public:
     void Play(double seconds);
 
     const Counts& GetCounts() const { return m_Counts; }
+    // The tutorials seen running while it played, in order, joined by ", " ("none" for none).
+    std::string TutorialsSeen() const;
 
 private:
     // Runs one frame and sorts the coins it credited.
@@ -72,12 +78,14 @@ private:
     bool MergePair();
     bool BuyFromShop();
     bool BuyUpgrade();
+    bool FollowTutorial();
 
     float m_fFrameSeconds;
     std::function<void()> m_RunFrame;
     Counts m_Counts;
     long long m_iFramesRun = 0;
     std::shared_ptr<PlayShop> m_Shop;
+    std::shared_ptr<PlayTutorial> m_Tutorial;
     // A serving drag is under way: its frames' coins (other than level rewards) are the serving's.
     bool m_bServing = false;
     // Frames spent waiting for the current popup's close button to come in.

@@ -8,6 +8,7 @@
 #include "engine/EnumNames.h"
 #include "engine/Random.h"
 #include "features/tutorial/cFTUEManager.h" // the tutorial switch, read through the registry
+#include "services/analytics/cAnalyticsManager.h"
 #include "services/social/SocialPlay.h"
 
 #include <algorithm>
@@ -544,6 +545,14 @@ bool cSaveDataPlayer::SetTutorialCompleted(std::int32_t type)
     bool& flag = m_bTutorialCompleted[static_cast<std::size_t>(type)];
     const bool newlyCompleted = !flag;
     flag = true;
+    if (newlyCompleted)
+    {
+        if (cAnalyticsManager* analytics = cAnalyticsManager::Current())
+        {
+            const char* name = TutorialTypeName(static_cast<eTutorialType>(type));
+            analytics->FTUEComplete(name != nullptr ? name : std::to_string(type));
+        }
+    }
     return newlyCompleted;
 }
 

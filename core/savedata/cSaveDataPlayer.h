@@ -454,8 +454,8 @@ public:
 
     // ---- Tutorials ----
 
-    // Sets the type's flag (0 to 31); true when it was not set before (the caller reports the
-    // completion to analytics then).
+    // Sets the type's flag (0 to 31); true when it was not set before, and then the completion is
+    // reported to analytics ("FTUE Section:" and the type's name).
     bool SetTutorialCompleted(std::int32_t type);
     // True outside 0 to 31, true while the tutorial manager's switch m_DisableTutorial is on, else
     // the type's flag.

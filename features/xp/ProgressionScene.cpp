@@ -15,7 +15,7 @@
 
 void AddProgression(Scene& scene)
 {
-    scene.CreateObject("FTUEManager")->AddComponent<cFTUEManager>();
+    scene.CreateObject("FTUEManager")->AddComponent<cFTUEManager>()->LoadTutorials();
     scene.CreateObject("ChefManager")->AddComponent<cChefManager>(); // before the chef page registers with it
     scene.CreateObject("XPManager")->AddComponent<cXPManager>();
     scene.CreateObject("UnlockManager")->AddComponent<cUnlockingManager>();

@@ -6,7 +6,8 @@
 
 class Scene;
 
-// Adds the tutorial manager (with its switch), the XP levels and the feature unlocks.
+// Adds the tutorial manager (with its switch and its tutorial list), the XP levels and the feature
+// unlocks.
 void AddProgression(Scene& scene);
 
 // The check of `--validate-data`: the XP table (data/config/xp.json) and the unlock levels

@@ -494,8 +494,9 @@ void cMergeItemsManager::LateUpdate()
 
 void cMergeItemsManager::UpdateBoxTimer(float dt)
 {
-    // No tutorial runs (the tutorial list holds no stages), so nothing holds the boxes back.
-    const bool tutorialAllows = true;
+    // The tutorial holds the boxes back until the first customer is fed and the decor upgrades are
+    // introduced, and while the shop's tutorial runs.
+    const bool tutorialAllows = Main::FTUEManager == nullptr || Main::FTUEManager->CanSpawnBoxes();
     const bool onTitle = Main::GameManager != nullptr && Main::GameManager->IsOnTitleScreen();
     if (!tutorialAllows || !onTitle || Main::SlotManager == nullptr)
         return;
@@ -533,6 +534,8 @@ void cMergeItemsManager::UpdateQueue(float dt)
         if (!ActivateSlotLevelItem(next->m_iLevel, ToBoxType(next->m_BoxType)))
             Log::Info("[Board] A queued cake of tier {} has no tier in the table and leaves the queue",
                       next->m_iLevel);
+        if (Main::FTUEManager != nullptr)
+            Main::FTUEManager->CheckIdleQuickBuy();
     }
     m_fQueueTimer = 0.0f;
 }

@@ -467,6 +467,14 @@ void cEarningSlotManager::OnCustomerFulfilled(cSlot& table, cCharacter* characte
     }
 }
 
+void cEarningSlotManager::OnItemTapped(cSlot& table)
+{
+    if (table.m_Seat != nullptr)
+    {
+        table.m_Seat->OnItemTapped();
+    }
+}
+
 bool cEarningSlotManager::IsCustomerRequestingItemLevel(const cSlot& table, int tier) const
 {
     return table.m_Seat != nullptr && table.m_Seat->IsCustomerRequestingItemLevel(tier);

@@ -91,6 +91,8 @@ public:
     void OnCustomerFulfilled(cSlot& table, cCharacter* character) override;
     bool IsCustomerRequestingItemLevel(const cSlot& table, int tier) const override;
     bool ActivatePremiumCustomer(cSlot& table, bool skipIntro) override;
+    // A tap on the cake being eaten at the table reaches its seat (the customer eats faster).
+    void OnItemTapped(cSlot& table) override;
 
     // The table's world position in the shop (its visual's, else its own).
     static Vec3 ShopPosition(const cSlot& table);

@@ -4,6 +4,7 @@
 #include "core/currency/cCurrencyManager.h"
 #include "core/savedata/cSaveDataComponent_Player.h"
 #include "core/savedata/cSaveDataPlayer.h"
+#include "core/utils/cLocalization.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -140,7 +141,8 @@ TEST_F(FTUEStagesTest, StagesAdvanceOnlyOnTheirContinueType)
     m_Tutorial->ActivateTutorial(eType::FIRST_BOOT);
     ASSERT_TRUE(m_Tutorial->IsTutorialActive(eType::FIRST_BOOT));
     EXPECT_TRUE(m_Chef->TapToContinue());
-    EXPECT_EQ(m_Chef->Text(), "FTUE/FirstBoot/Welcome_1");
+    // The chef says the term's English text.
+    EXPECT_EQ(m_Chef->Text(), cLocalization::GetTranslation("FTUE/FirstBoot/Welcome_1"));
 
     m_Tutorial->ProgressTutorial(eContinue::BUTTON);
     EXPECT_EQ(m_Tutorial->m_iCurrentState, 0);
