@@ -75,6 +75,7 @@ void cCrossPromoVideoDisplay::AddToPage(GameObject& pageObject)
         GameObject* frame = video->CreateChild("VideoFrame");
         frame->AddComponent<RectTransform>()->Stretch();
         display->m_VideoImage = frame->AddComponent<RawImage>();
+        display->m_VideoImage->m_bRaycastTarget = false; // taps go to the panel's button
     }
 }
 

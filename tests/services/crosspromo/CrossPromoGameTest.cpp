@@ -188,7 +188,9 @@ protected:
     [[nodiscard]] bool Start()
     {
         m_Options.m_Settings = {"remote.root=127.0.0.1:" + std::to_string(m_Server.Port()),
-                                "http.ca_file=" + m_Server.CaFile(), "remote.timeout_seconds=5"};
+                                "http.ca_file=" + m_Server.CaFile(), "remote.timeout_seconds=5",
+                                // The first run's chef covers the title screen; the panel is pressed.
+                                "tutorial.disabled=1"};
         m_Session = std::make_unique<GameSession>(m_Options);
         if (!m_Session->Start())
         {
