@@ -75,10 +75,10 @@ public:
     // The XP bar under the profile button (its label shows the level).
     cProgressBar* m_XPBar = nullptr;
 
-    // SEAM (the in-game shop): the shop card inside the quick-buy button prices and buys the cake
-    // (cStoreItemCard.CanAfford). Until the card exists this is its affordability; none: no card.
+    // The shop card inside the quick-buy button, which prices and buys the cake: its affordability
+    // (cStoreItemCard.CanAfford), set by the card when it is made; none: no card.
     std::function<bool()> m_QuickBuyStoreCard;
-    // SEAM (the balloon): launches the balloon over the main view with that many loops
+    // Launches the balloon over the main view with that many loops
     // (cBalloonController.StartBalloon); the balloon sets it when the page is created.
     std::function<void(int loops)> m_BalloonController;
 
