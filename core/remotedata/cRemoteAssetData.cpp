@@ -11,35 +11,6 @@
 #include <limits>
 #include <utility>
 
-namespace
-{
-// A signed 32-bit JSON integer as decimal text.
-bool CrcTextOf(const nlohmann::ordered_json& value, std::string& out)
-{
-    if (value.is_number_unsigned())
-    {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        {
-            return false;
-        }
-        out = std::to_string(v);
-        return true;
-    }
-    if (!value.is_number_integer())
-    {
-        return false;
-    }
-    const auto v = value.get<std::int64_t>();
-    if (!std::in_range<std::int32_t>(v))
-    {
-        return false;
-    }
-    out = std::to_string(v);
-    return true;
-}
-} // namespace
-
 cRemoteAssetData::cRemoteAssetData(std::string name, eFileType fileType, std::string saveAsFileName)
     : cRemoteData(std::move(name), fileType, std::move(saveAsFileName))
 {
@@ -138,7 +109,7 @@ std::map<std::string, std::string> cRemoteAssetData::ReadBaseManifest(const nloh
         {
             out[it.key()] = it.value().get<std::string>();
         }
-        else if (std::string crc; CrcTextOf(it.value(), crc))
+        else if (std::string crc; cRemoteData::CrcTextOf(it.value(), crc))
         {
             out[it.key()] = crc;
         }
@@ -211,7 +182,7 @@ cRemoteAssetData::ReadAssetList(const nlohmann::ordered_json& json)
             continue;
         }
         std::string crc;
-        if (!CrcTextOf(it.value(), crc))
+        if (!cRemoteData::CrcTextOf(it.value(), crc))
         {
             Log::Warning("cRemoteAssetData: CRC of asset {} is not a signed 32-bit integer: {}; skipped",
                          name,

@@ -11,6 +11,7 @@
 #include "engine/Xml.h"
 
 #include <exception>
+#include <limits>
 #include <utility>
 
 cRemoteData::cRemoteData(std::string name, eFileType fileType, std::string saveAsFileName)
@@ -436,4 +437,29 @@ std::optional<std::string> cRemoteData::DecodeLengthPrefixed(std::span<const std
         return std::nullopt;
     }
     return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end());
+}
+
+bool cRemoteData::CrcTextOf(const nlohmann::ordered_json& value, std::string& out)
+{
+    if (value.is_number_unsigned())
+    {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        {
+            return false;
+        }
+        out = std::to_string(v);
+        return true;
+    }
+    if (!value.is_number_integer())
+    {
+        return false;
+    }
+    const auto v = value.get<std::int64_t>();
+    if (!std::in_range<std::int32_t>(v))
+    {
+        return false;
+    }
+    out = std::to_string(v);
+    return true;
 }

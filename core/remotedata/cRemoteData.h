@@ -123,6 +123,8 @@ public:
 
     // The CRC-32 of the UTF-8 bytes as signed 32-bit decimal text ("-1" for all bits set).
     static std::string CrcText(std::string_view text);
+    // A CRC in a manifest or CRC list: a signed 32-bit JSON integer, as decimal text; false otherwise.
+    static bool CrcTextOf(const nlohmann::ordered_json& value, std::string& out);
     // The saved-copy form of a text, and its reader (none for a bad prefix or a length that does
     // not match the bytes that follow).
     static std::string EncodeLengthPrefixed(std::string_view text);

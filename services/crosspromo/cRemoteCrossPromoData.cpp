@@ -26,32 +26,6 @@ std::string Quoted(std::string_view name)
         .dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-// A signed 32-bit JSON integer as decimal text.
-bool CrcTextOf(const nlohmann::ordered_json& value, std::string& out)
-{
-    if (value.is_number_unsigned())
-    {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        {
-            return false;
-        }
-        out = std::to_string(v);
-        return true;
-    }
-    if (!value.is_number_integer())
-    {
-        return false;
-    }
-    const auto v = value.get<std::int64_t>();
-    if (!std::in_range<std::int32_t>(v))
-    {
-        return false;
-    }
-    out = std::to_string(v);
-    return true;
-}
-
 // A text holding a whole number (blanks around it and a sign allowed), within 32 bits.
 std::optional<std::int32_t> WholeNumber(std::string_view text)
 {
@@ -171,7 +145,7 @@ cRemoteCrossPromoData::ReadCrcs(const nlohmann::ordered_json& crcs)
             continue;
         }
         std::string crc;
-        if (!CrcTextOf(it.value(), crc))
+        if (!cRemoteData::CrcTextOf(it.value(), crc))
         {
             CrossPromoDebug::Log(
                 "CRC of " + name + " in the CrossPromo crc list is not a signed 32-bit integer: " +
