@@ -184,24 +184,12 @@ bool PlayTutorial::FollowStage()
 
 bool PlayTutorial::ContinueChef()
 {
-    cChefManager* chef = Main::ChefManager;
-    if (chef == nullptr)
-    {
-        // A game without the chef's page: the player's tap reports what the chef's button would.
-        Main::FTUEManager->ProgressTutorial(eContinueType::TAP_TO_CONTINUE);
-        m_Hands.m_Frames(1);
-        ++m_iMoves;
-        return true;
-    }
-    if (!chef->TapToContinue())
+    // The chef's line ends with a tap on his page's continue button, as a player's would; while the
+    // button is not on screen yet the player waits.
+    const cChefManager* chef = Main::ChefManager;
+    if (chef == nullptr || !chef->TapToContinue())
         return false;
-    if (TapWhereShown(ScreenPoints::VisibleButton(B::CHEF_CONTINUE)))
-        return true;
-    // A chef page without a continue button on screen: the tap does what the button's command does.
-    chef->OnContinuePressed();
-    m_Hands.m_Frames(1);
-    ++m_iMoves;
-    return true;
+    return TapWhereShown(ScreenPoints::VisibleButton(B::CHEF_CONTINUE));
 }
 
 bool PlayTutorial::PressAwaitedButton()
