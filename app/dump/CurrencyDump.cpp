@@ -4,14 +4,20 @@
 #include "core/Main.h"
 #include "core/currency/cCurrencyManager.h"
 
+#include <cmath>
+
 namespace HeadlessDump
 {
 namespace
 {
-// An amount as its display text, tier and mantissa.
+// An amount as its display text, tier and mantissa, and its order of magnitude so that a script can
+// compare amounts of different tiers (null for nothing).
 nlohmann::ordered_json AmountJson(const cCurrencyTier& amount, const std::string& text)
 {
-    return {{"text", text}, {"tier", amount.m_Tier}, {"mantissa", amount.m_Currency}};
+    nlohmann::ordered_json log10 = nullptr;
+    if (amount.m_Currency > 0.0)
+        log10 = std::log10(amount.m_Currency) + 3.0 * static_cast<double>(amount.m_Tier);
+    return {{"text", text}, {"tier", amount.m_Tier}, {"mantissa", amount.m_Currency}, {"log10", log10}};
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "app/play/AutoPlayer.h"
 
+#include "app/play/BoardMoves.h"
+
 #include "app/play/PlayMissions.h"
 #include "app/play/PlayShop.h"
 #include "app/play/PlayTutorial.h"
@@ -42,22 +44,6 @@ cSlot* BoardSlot(int index)
 int BoardSlotCount()
 {
     return Main::SlotManager != nullptr ? static_cast<int>(Main::SlotManager->m_Slots.size()) : 0;
-}
-
-// A settled cake of that tier on an open board slot, not on a table; -1 when none.
-int BoardSlotHolding(int tier, int skip = -1)
-{
-    for (int i = 0; i < BoardSlotCount(); ++i)
-    {
-        const cSlot* slot = BoardSlot(i);
-        const cMergeItem* cake = slot != nullptr ? slot->GetCurrentMergeItem() : nullptr;
-        if (i != skip && cake != nullptr && slot->GetState() == cSlot::eState::OCCUPIED &&
-            cake->GetLevel() == tier && !cake->IsBusy(true) && !cake->HasEarningSlot())
-        {
-            return i;
-        }
-    }
-    return -1;
 }
 
 // Every coin the game has credited so far (spending does not lower it); zero without a currency
@@ -241,54 +227,28 @@ bool AutoPlayer::OpenBox()
 
 bool AutoPlayer::ServeCustomer()
 {
-    const cCharacterManager* characters = Main::CharacterManager;
-    if (characters == nullptr)
+    const std::optional<BoardMoves::sDrag> drag = BoardMoves::ServeDrag();
+    if (!drag)
     {
         return false;
     }
-    for (const cCharacter* character : characters->m_Characters)
-    {
-        const int wanted = character->GetRequestingItemLevel();
-        const cSlot* table = character->GetTable();
-        const int from = wanted >= 0 ? BoardSlotHolding(wanted) : -1;
-        if (from < 0 || table == nullptr || table->GetCurrentMergeItem() != nullptr)
-        {
-            continue;
-        }
-        m_bServing = true;
-        const bool served = DragWhereShown(ScreenPoints::BoardSlot(from), ScreenPoints::Table(*table));
-        m_bServing = false;
-        if (served)
-        {
-            ++m_Counts.m_iServes;
-            return true;
-        }
-    }
-    return false;
+    m_bServing = true;
+    Drag(drag->m_Start, drag->m_End);
+    m_bServing = false;
+    ++m_Counts.m_iServes;
+    return true;
 }
 
 bool AutoPlayer::MergePair()
 {
-    const cMergeItemsManager* board = Main::MergeItemsManager;
-    if (board == nullptr)
+    const std::optional<BoardMoves::sDrag> drag = BoardMoves::MergeDrag();
+    if (!drag)
     {
         return false;
     }
-    for (int tier = 0; tier < board->GetMaxLevel(); ++tier)
-    {
-        const int a = BoardSlotHolding(tier);
-        const int b = a >= 0 ? BoardSlotHolding(tier, a) : -1;
-        if (b < 0)
-        {
-            continue;
-        }
-        if (DragWhereShown(ScreenPoints::BoardSlot(a), ScreenPoints::BoardSlot(b)))
-        {
-            ++m_Counts.m_iMerges;
-            return true;
-        }
-    }
-    return false;
+    Drag(drag->m_Start, drag->m_End);
+    ++m_Counts.m_iMerges;
+    return true;
 }
 
 bool AutoPlayer::BuyUpgrade()

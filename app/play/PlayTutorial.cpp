@@ -1,5 +1,7 @@
 #include "app/play/PlayTutorial.h"
 
+#include "app/play/BoardMoves.h"
+
 #include "app/play/ScreenPoints.h"
 
 #include "core/Main.h"
@@ -39,22 +41,6 @@ const cMergeItem* CakeOn(int index)
 {
     const cSlot* slot = Main::SlotManager != nullptr ? Main::SlotManager->GetSlot(index) : nullptr;
     return slot != nullptr ? slot->GetCurrentMergeItem() : nullptr;
-}
-
-// A settled cake of that tier on a board slot, not on a table; -1 when none.
-int BoardSlotHolding(int tier, int skip = -1)
-{
-    for (int i = 0; i < BoardSlotCount(); ++i)
-    {
-        const cMergeItem* cake = CakeOn(i);
-        if (i != skip && cake != nullptr &&
-            Main::SlotManager->GetSlot(i)->GetState() == cSlot::eState::OCCUPIED &&
-            cake->GetLevel() == tier && !cake->IsBusy(true) && !cake->HasEarningSlot())
-        {
-            return i;
-        }
-    }
-    return -1;
 }
 
 bool InState(cGameManager::eState state)
@@ -161,7 +147,7 @@ bool PlayTutorial::FollowStage()
     case eContinueType::DRAG_TO_BAKERY:
         return !PopupShown() && ServeAskedCake();
     case eContinueType::MERGE:
-        return !PopupShown() && MergeEqualCakes();
+        return PopupShown() ? ShareNewCake() : MergeEqualCakes();
     case eContinueType::COLLECT_LIKE:
         return !PopupShown() && CollectLike();
     case eContinueType::CAKE_TIME_REDUCED:
@@ -190,6 +176,25 @@ bool PlayTutorial::ContinueChef()
     if (chef == nullptr || !chef->TapToContinue())
         return false;
     return TapWhereShown(ScreenPoints::VisibleButton(B::CHEF_CONTINUE));
+}
+
+bool PlayTutorial::ShareNewCake()
+{
+    // While a tutorial runs the new cake's popup keeps its continue button away and the chef points
+    // at the share reward: the share button is the player's way on.
+    // The player waits until the chef has finished pointing it out (his line ends once the popup
+    // has come in), as a tap on a page still moving in reaches nothing.
+    const cPopupManager* popups = Main::PopupManager;
+    if (popups == nullptr || popups->m_CurrentPopup != cPopupManager::ePopup::NEW_TIER ||
+        ScreenPoints::VisibleButton(B::NEW_TIER_EXIT))
+        return false;
+    const cChefManager* chef = Main::ChefManager;
+    if (chef != nullptr && chef->IsShown() && chef->State() == cChefScreen::eState::TALKING)
+    {
+        m_Hands.m_Frames(1);
+        return true;
+    }
+    return TapWhereShown(ScreenPoints::VisibleButton(B::NEW_TIER_SHARE));
 }
 
 bool PlayTutorial::PressAwaitedButton()
@@ -222,47 +227,22 @@ bool PlayTutorial::PressAwaitedButton()
 
 bool PlayTutorial::ServeAskedCake()
 {
-    const cCharacterManager* characters = Main::CharacterManager;
-    if (characters == nullptr)
-        return false;
-    for (const cCharacter* character : characters->m_Characters)
+    if (const std::optional<BoardMoves::sDrag> drag = BoardMoves::ServeDrag())
     {
-        const int wanted = character->GetRequestingItemLevel();
-        const cSlot* table = character->GetTable();
-        const int from = wanted >= 0 ? BoardSlotHolding(wanted) : -1;
-        if (from < 0 || table == nullptr || table->GetCurrentMergeItem() != nullptr)
-            continue;
-        const std::optional<Vec2> start = ScreenPoints::BoardSlot(from);
-        const std::optional<Vec2> end = ScreenPoints::Table(*table);
-        if (start && end && ScreenPoints::OnScreen(*start) && ScreenPoints::OnScreen(*end))
-        {
-            m_Hands.m_Drag(*start, *end);
-            ++m_iMoves;
-            return true;
-        }
+        m_Hands.m_Drag(drag->m_Start, drag->m_End);
+        ++m_iMoves;
+        return true;
     }
     return OpenBox();
 }
 
 bool PlayTutorial::MergeEqualCakes()
 {
-    const cMergeItemsManager* board = Main::MergeItemsManager;
-    if (board == nullptr)
-        return false;
-    for (int tier = 0; tier < board->GetMaxLevel(); ++tier)
+    if (const std::optional<BoardMoves::sDrag> drag = BoardMoves::MergeDrag())
     {
-        const int a = BoardSlotHolding(tier);
-        const int b = a >= 0 ? BoardSlotHolding(tier, a) : -1;
-        if (b < 0)
-            continue;
-        const std::optional<Vec2> start = ScreenPoints::BoardSlot(a);
-        const std::optional<Vec2> end = ScreenPoints::BoardSlot(b);
-        if (start && end && ScreenPoints::OnScreen(*start) && ScreenPoints::OnScreen(*end))
-        {
-            m_Hands.m_Drag(*start, *end);
-            ++m_iMoves;
-            return true;
-        }
+        m_Hands.m_Drag(drag->m_Start, drag->m_End);
+        ++m_iMoves;
+        return true;
     }
     // The pair is still arriving or boxed: open a box, or wait for the cakes to settle.
     return OpenBox() || (m_Hands.m_Frames(1), true);

@@ -44,6 +44,8 @@ private:
     bool ContinueChef();
     bool ServeAskedCake();
     bool MergeEqualCakes();
+    // The new cake's share button, while the popup shows it without its continue button.
+    bool ShareNewCake();
     // Taps a cake's closed box on the board; false when there is none.
     bool OpenBox();
     bool CollectLike();

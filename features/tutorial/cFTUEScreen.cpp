@@ -91,6 +91,9 @@ void cFTUEScreen::SetFinger(std::int32_t fingerType)
         return;
     }
     m_FingerType = fingerType;
+    // A finger with nothing to point at yet lets go of the one the stage before showed: left up, it
+    // would point the player at the last stage's target (the drag fingers pick theirs once there).
+    bool shown = true;
     switch (static_cast<eType>(fingerType))
     {
     case eType::NONE:
@@ -102,27 +105,29 @@ void cFTUEScreen::SetFinger(std::int32_t fingerType)
                          true);
         break;
     case eType::BOX:
-        ShowBoxFinger(true);
+        shown = ShowBoxFinger(true);
         break;
     case eType::MERGE:
-        ShowMergeFinger(true);
+        shown = ShowMergeFinger(true);
         break;
     case eType::DRAG_TO_PLATE:
-        ShowMoveToRestaurantFinger();
+        shown = ShowMoveToRestaurantFinger();
         break;
     case eType::BOOSTS:
-        ShowBoostsFinger();
+        shown = ShowBoostsFinger();
         break;
     case eType::RECALL:
         ShowRecallFinger();
         break;
     case eType::LIKE:
-        ShowLikeFinger();
+        shown = ShowLikeFinger();
         break;
     case eType::TAPPING:
-        ShowTappingFinger();
+        shown = ShowTappingFinger();
         break;
     }
+    if (!shown && m_Finger != nullptr)
+        m_Finger->HideFinger();
 }
 
 void cFTUEScreen::HideFinger()

@@ -269,10 +269,12 @@ TEST_F(TutorialGameTest, IdleHintsOrderAndCutOff)
     Tutorial().m_NextTutorialToActivate = cFTUEManager::NO_TUTORIAL;
 }
 
-// Decor upgrades that unlock after the wake-up check has passed start UPGRADES on the level change,
-// so the boxes and the bin do not wait for the next launch.
+// Decor upgrades that unlock after the wake-up check has passed (data that unlocks them at a later
+// level) start UPGRADES on the level change, so the boxes and the bin do not wait for the next launch.
 TEST_F(TutorialGameTest, UpgradesStartOnALaterLevelChange)
 {
+    Main::UnlockManager
+        ->m_UnlockLevels[static_cast<std::size_t>(cUnlockingManager::eUnlockType::LIKESYSTEM_UPGRADES)] = 5;
     for (eType type : {eType::STORE, eType::MISSIONS, eType::BOOSTS})
         Complete(type);
     Reopen(eType::UPGRADES);
@@ -301,9 +303,10 @@ TEST_F(TutorialGameTest, TheWakeUpCheckForUnlockedFeatures)
         bool m_bCheckAgain;
     };
     const std::vector<Case> cases = {
-        {"below every unlock", 1, false, {}, std::nullopt, false, false},
-        {"the shop at level 2", 2, false, {}, eType::STORE, false, true},
-        {"decor upgrades come first", 5, false, {}, eType::UPGRADES, false, true},
+        {"decor upgrades from the start", 0, false, {}, eType::UPGRADES, false, true},
+        {"the first decor owned, below the shop", 1, true, {}, std::nullopt, true, false},
+        {"decor upgrades before the shop", 2, false, {}, eType::UPGRADES, false, true},
+        {"the shop at level 2", 2, true, {}, eType::STORE, true, true},
         {"the first decor owned", 5, true, {}, eType::STORE, true, true},
         {"then the missions", 5, true, {eType::STORE}, eType::MISSIONS, true, true},
         {"the boosts at level 7", 7, true, {eType::STORE, eType::MISSIONS}, eType::BOOSTS, true, true},

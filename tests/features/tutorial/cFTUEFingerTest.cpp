@@ -368,4 +368,24 @@ TEST_F(FTUEFingerTest, TheDragToTableFingerStaysAwayWhileThePlayerDragsAndComesB
     EXPECT_EQ(m_Finger->m_FingerMovementState, eState::FADE_IN);
     ExpectNear(m_Finger->ScreenPoint(), CentreOf(slot->m_DisplaySlot->GetGameObject()), "the cake again");
 }
+
+// A stage whose finger has nothing to point at yet (the merge stage while the second cake is still
+// on its way) must not leave the stage before's finger up: the player would be pointed at the
+// quick-buy button while the chef asks for a merge.
+TEST_F(FTUEFingerTest, AFingerWithNothingToPointAtLetsGoOfTheStageBeforesFinger)
+{
+    using eFinger = cFTUEScreen::eFingerType;
+    for (eFinger next : {eFinger::MERGE, eFinger::DRAG_TO_PLATE, eFinger::TAPPING, eFinger::BOX})
+    {
+        SCOPED_TRACE(static_cast<int>(next));
+        Main::FTUEManager->m_CurrentFTUEButton = eFTUEButton::QUICK_BUY;
+        Main::FTUEScreen->SetFinger(static_cast<std::int32_t>(eFinger::BUTTON));
+        Frames(1);
+        ASSERT_TRUE(m_Finger->IsImageShown());
+
+        Main::FTUEScreen->SetFinger(static_cast<std::int32_t>(next));
+        EXPECT_TRUE(WaitForFingerGone());
+        EXPECT_EQ(Main::FTUEScreen->FingerType(), static_cast<std::int32_t>(next));
+    }
+}
 } // namespace

@@ -167,7 +167,7 @@ TEST_F(ProgressionDataFiles, UnlockLevelsAreReadByName)
     cUnlockingManager::cUnlockLevelsFile shipped;
     ASSERT_TRUE(Json::LoadDataFile(cUnlockingManager::DATA_FILE, shipped));
     EXPECT_EQ(shipped.Levels(),
-              (Levels{2, 3, 5, 7, 4})); // SHOP, MISSIONS, LIKESYSTEM_UPGRADES, BOOSTS, SPINNER
+              (Levels{2, 3, 0, 7, 4})); // SHOP, MISSIONS, LIKESYSTEM_UPGRADES, BOOSTS, SPINNER
 
     // Order does not matter; a missing name keeps -1; an unknown one is reported and skipped.
     Write("config/unlocks.json", R"({"m_UnlockLevels": {"SPINNER": 4, "SHOP": 2, "BOOST": 7}})");
