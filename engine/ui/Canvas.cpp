@@ -194,6 +194,26 @@ Canvas::PartInputs Canvas::ReadPart(const Component& component, std::uint8_t kin
     return inputs;
 }
 
+// A list for touches holds no alphas that a touch reads, and no graphic that is not a ray-cast
+// target: a fading group or such a graphic switched on or off leaves it as it is.
+bool Canvas::SameFor(eListFor purpose, std::uint8_t kind, const PartInputs& was, const PartInputs& now)
+{
+    if (purpose == eListFor::DRAWING)
+    {
+        return was == now;
+    }
+    PartInputs a = was;
+    PartInputs b = now;
+    a.m_fAlpha = 0.0f;
+    b.m_fAlpha = 0.0f;
+    if (kind == LOOKUP_GRAPHIC && !a.m_bRaycastTarget && !b.m_bRaycastTarget)
+    {
+        a.m_bEnabled = false;
+        b.m_bEnabled = false;
+    }
+    return a == b;
+}
+
 Canvas::CanvasInputs Canvas::ReadCanvas() const
 {
     CanvasInputs inputs;
@@ -219,7 +239,8 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     }
     for (const WatchedPart& watched : m_WatchedParts)
     {
-        if (!(ReadPart(*watched.m_Component, watched.m_uKind) == watched.m_Inputs))
+        if (!SameFor(purpose, watched.m_uKind, watched.m_Inputs,
+                     ReadPart(*watched.m_Component, watched.m_uKind)))
         {
             return eListState::CHANGED;
         }

@@ -198,6 +198,7 @@ private:
 
     static Geometry ReadGeometry(const GameObject& object, const RectTransform* rect);
     static PartInputs ReadPart(const Component& component, std::uint8_t kind);
+    static bool SameFor(eListFor purpose, std::uint8_t kind, const PartInputs& was, const PartInputs& now);
     CanvasInputs ReadCanvas() const;
     eListState CheckList(eListFor purpose);
     void RelayoutMoved();

@@ -275,22 +275,28 @@ TEST_F(CanvasTest, FingerMovesOverAStillCanvasReuseItsDrawList)
     Canvas* canvas = MakeCanvas();
     GameObject* root = canvas->GetGameObject();
     AddImage(root, "back", {0.5f, 0.5f}, {1080, 1920});
-    AddImage(root, "button", {0.5f, 0.5f}, {200, 200});
+    Image* button = AddImage(root, "button", {0.5f, 0.5f}, {200, 200});
+    auto* group = button->GetGameObject()->AddComponent<CanvasGroup>();
+    Image* glow = AddImage(root, "glow", {0.5f, 0.5f}, {300, 300});
+    glow->m_bRaycastTarget = false;
     Frame();
 
     Down({540, 960});
     Frame();
-    const long long builds = canvas->DrawListLayouts();
+    const long long layouts = canvas->DrawListLayouts();
     for (int i = 0; i < 20; ++i)
     {
+        // What a touch cannot see changes: the group's alpha, a graphic that takes no touches.
+        group->m_fAlpha = 1.0f - static_cast<float>(i) / 20.0f;
+        glow->SetEnabled(i % 2 == 0);
         Move({540.0f + static_cast<float>(i), 960.0f});
         Frame();
     }
     Up({560, 960});
     Frame();
-    EXPECT_EQ(canvas->DrawListLayouts(), builds);
-    EXPECT_EQ(HitNames({540, 960}).front(), "button");
-    EXPECT_EQ(canvas->DrawListLayouts(), builds);
+    EXPECT_EQ(canvas->DrawListLayouts(), layouts);
+    EXPECT_EQ(HitNames({540, 960}), (std::vector<std::string>{"button", "back"}));
+    EXPECT_EQ(canvas->DrawListLayouts(), layouts);
 }
 
 TEST_F(CanvasTest, AnyChangeOnTheCanvasLaysTheListOutBeforeTheNextRay)
