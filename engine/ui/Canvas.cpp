@@ -154,7 +154,7 @@ int Canvas::AddClip(const Rect& rect, int parentClip, int entry)
     return static_cast<int>(m_Clips.size()) - 1;
 }
 
-Canvas::Geometry Canvas::ReadGeometry(const GameObject& object, const RectTransform* rect)
+inline Canvas::Geometry Canvas::ReadGeometry(const GameObject& object, const RectTransform* rect)
 {
     Geometry geometry;
     if (rect != nullptr)
@@ -170,7 +170,7 @@ Canvas::Geometry Canvas::ReadGeometry(const GameObject& object, const RectTransf
     return geometry;
 }
 
-Canvas::PartInputs Canvas::ReadPart(const Component& component, std::uint8_t kind)
+inline Canvas::PartInputs Canvas::ReadPart(const Component& component, std::uint8_t kind)
 {
     PartInputs inputs;
     inputs.m_bEnabled = component.Enabled();
@@ -196,7 +196,7 @@ Canvas::PartInputs Canvas::ReadPart(const Component& component, std::uint8_t kin
 
 // A list for touches holds no alphas that a touch reads, and no graphic that is not a ray-cast
 // target: a fading group or such a graphic switched on or off leaves it as it is.
-bool Canvas::SameFor(eListFor purpose, std::uint8_t kind, const PartInputs& was, const PartInputs& now)
+inline bool Canvas::SameFor(eListFor purpose, std::uint8_t kind, const PartInputs& was, const PartInputs& now)
 {
     if (purpose == eListFor::DRAWING)
     {
