@@ -238,6 +238,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::type_index ty
     m_uLookupKinds |= lookupKind;
     m_ComponentKinds.push_back(lookupKind);
     m_Components.push_back(std::move(component));
+    ++World::Get().m_iHierarchyVersion;
     World::Get().OnAttached(raw);
 }
 
@@ -270,6 +271,7 @@ bool GameObject::DestroyComponentImmediate(Component* component)
     {
         m_uLookupKinds |= kind;
     }
+    ++world.m_iHierarchyVersion;
     return true;
 }
 

@@ -101,7 +101,8 @@ public:
     // ones only when this has moved.
     long long FreedObjectCount() const { return m_iFreedObjects; }
     // Moves whenever an object is made, freed, renamed, moved to another parent or among its
-    // siblings: a holder of objects found by name or path need look again only when this has moved.
+    // siblings, or gains or loses a component: a holder of objects found by name or path, or of
+    // components found on them, need look again only when this has moved.
     long long HierarchyVersion() const { return m_iHierarchyVersion; }
     std::size_t ComponentCount() const { return m_Components.size(); }
     std::size_t RoutineCount() const { return m_Routines.size(); }

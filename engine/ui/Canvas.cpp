@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
@@ -144,30 +145,201 @@ void Canvas::DrawThunk(void* owner, IRenderer& renderer)
     static_cast<Canvas*>(owner)->Draw(renderer);
 }
 
-int Canvas::AddClip(const Rect& rect, int parentClip)
+int Canvas::AddClip(const Rect& rect, int parentClip, int entry)
 {
     m_Clips.push_back(parentClip >= 0 ? Intersect(rect, m_Clips[static_cast<std::size_t>(parentClip)])
                                       : rect);
+    m_ClipObjects.push_back(entry);
+    m_ClipParents.push_back(parentClip);
     return static_cast<int>(m_Clips.size()) - 1;
+}
+
+inline Canvas::Geometry Canvas::ReadGeometry(const GameObject& object, const RectTransform* rect)
+{
+    Geometry geometry;
+    if (rect != nullptr)
+    {
+        geometry.m_AnchorMin = rect->m_AnchorMin;
+        geometry.m_AnchorMax = rect->m_AnchorMax;
+        geometry.m_AnchoredPosition = rect->m_AnchoredPosition;
+        geometry.m_SizeDelta = rect->m_SizeDelta;
+        geometry.m_Pivot = rect->m_Pivot;
+        const Vec3& scale = object.GetTransform().m_LocalScale;
+        geometry.m_Scale = {scale.x, scale.y};
+    }
+    return geometry;
+}
+
+inline Canvas::PartInputs Canvas::ReadPart(const Component& component, std::uint8_t kind)
+{
+    PartInputs inputs;
+    inputs.m_bEnabled = component.Enabled();
+    if ((kind & LOOKUP_CANVAS_GROUP) != 0)
+    {
+        const auto& group = static_cast<const CanvasGroup&>(component);
+        inputs.m_fAlpha = group.m_fAlpha;
+        inputs.m_bIgnoreParentGroups = group.m_bIgnoreParentGroups;
+        inputs.m_bBlocksRaycasts = group.m_bBlocksRaycasts;
+    }
+    else if ((kind & LOOKUP_CANVAS) != 0)
+    {
+        const auto& nested = static_cast<const Canvas&>(component);
+        inputs.m_bOverrideSorting = nested.m_bOverrideSorting;
+        inputs.m_iSortOrder = nested.m_iSortOrder;
+    }
+    if ((kind & LOOKUP_GRAPHIC) != 0)
+    {
+        inputs.m_bRaycastTarget = static_cast<const Graphic&>(component).m_bRaycastTarget;
+    }
+    return inputs;
+}
+
+// A list for touches holds no alphas that a touch reads, and no graphic that is not a ray-cast
+// target: a fading group or such a graphic switched on or off leaves it as it is.
+inline bool Canvas::SameFor(eListFor purpose, std::uint8_t kind, const PartInputs& was, const PartInputs& now)
+{
+    if (purpose == eListFor::DRAWING)
+    {
+        return was == now;
+    }
+    PartInputs a = was;
+    PartInputs b = now;
+    a.m_fAlpha = 0.0f;
+    b.m_fAlpha = 0.0f;
+    if (kind == LOOKUP_GRAPHIC && !a.m_bRaycastTarget && !b.m_bRaycastTarget)
+    {
+        a.m_bEnabled = false;
+        b.m_bEnabled = false;
+    }
+    return a == b;
+}
+
+Canvas::CanvasInputs Canvas::ReadCanvas() const
+{
+    CanvasInputs inputs;
+    inputs.m_ScreenSize = m_ScreenSize;
+    inputs.m_ReferenceResolution = m_ReferenceResolution;
+    inputs.m_ClipRect = m_ClipRect;
+    inputs.m_fMatchWidthOrHeight = m_fMatchWidthOrHeight;
+    inputs.m_fConstantScaleFactor = m_fConstantScaleFactor;
+    inputs.m_ScaleMode = m_ScaleMode;
+    inputs.m_iSortOrder = m_iSortOrder;
+    return inputs;
+}
+
+// While no object was made, freed, moved or given or stripped of a component, every object and
+// component the list was built from is still there: reading them again tells what changed. Moved
+// rectangles are marked, with everything under them, and their new fields kept.
+Canvas::eListState Canvas::CheckList(eListFor purpose)
+{
+    if (!m_bListBuilt || m_ListFor != purpose || m_iListHierarchyVersion != World::Get().HierarchyVersion() ||
+        !(m_ListCanvas == ReadCanvas()))
+    {
+        return eListState::CHANGED;
+    }
+    for (const WatchedPart& watched : m_WatchedParts)
+    {
+        if (!SameFor(purpose, watched.m_uKind, watched.m_Inputs,
+                     ReadPart(*watched.m_Component, watched.m_uKind)))
+        {
+            return eListState::CHANGED;
+        }
+    }
+    bool moved = false;
+    for (WatchedObject& watched : m_WatchedObjects)
+    {
+        const GameObject& object = *watched.m_Object;
+        if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
+        {
+            return eListState::CHANGED;
+        }
+        watched.m_bMoved =
+            watched.m_iParent >= 0 && m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
+        const Geometry geometry = ReadGeometry(object, watched.m_Rect);
+        if (!(geometry == watched.m_Geometry))
+        {
+            watched.m_Geometry = geometry;
+            watched.m_bMoved = true;
+        }
+        moved = moved || watched.m_bMoved;
+    }
+    return moved ? eListState::MOVED : eListState::HOLDS;
+}
+
+// Places the moved objects again under their parents (parents come first in the list), then the
+// elements and masks on them.
+void Canvas::RelayoutMoved()
+{
+    ++m_iListLayouts;
+    for (WatchedObject& watched : m_WatchedObjects)
+    {
+        if (!watched.m_bMoved || watched.m_iParent < 0 || !watched.m_bActive || watched.m_bDestroyed)
+        {
+            continue;
+        }
+        const RectTransform::Placement& parent =
+            m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_Placement;
+        watched.m_Placement = watched.m_Rect != nullptr ? watched.m_Rect->PlaceUnder(parent) : parent;
+    }
+    for (DrawItem& item : m_Items)
+    {
+        const WatchedObject& watched = m_WatchedObjects[static_cast<std::size_t>(item.m_iObject)];
+        if (watched.m_bMoved)
+        {
+            item.m_Rect = RectTransform::ScreenRectOf(watched.m_Placement);
+            item.m_fPixelScale = std::fabs(watched.m_Placement.m_Scale.y);
+        }
+    }
+    for (std::size_t i = 0; i < m_Clips.size(); ++i)
+    {
+        const int entry = m_ClipObjects[i];
+        if (entry < 0)
+        {
+            continue; // the canvas's own clip
+        }
+        const Rect rect =
+            RectTransform::ScreenRectOf(m_WatchedObjects[static_cast<std::size_t>(entry)].m_Placement);
+        const int parent = m_ClipParents[i];
+        m_Clips[i] = parent >= 0 ? Intersect(rect, m_Clips[static_cast<std::size_t>(parent)]) : rect;
+    }
 }
 
 const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList(eListFor purpose)
 {
+    switch (CheckList(purpose))
+    {
+    case eListState::HOLDS:
+        return m_Items;
+    case eListState::MOVED:
+        RelayoutMoved();
+        return m_Items;
+    case eListState::CHANGED:
+        break;
+    }
     m_ListFor = purpose;
     m_Items.clear();
     m_Clips.clear();
+    m_ClipObjects.clear();
+    m_ClipParents.clear();
+    m_WatchedObjects.clear();
+    m_WatchedParts.clear();
     m_bNeedsSort = false;
+    m_bListBuilt = false;
     if (GetGameObject() == nullptr || !IsRootCanvas())
     {
         return m_Items;
     }
+    ++m_iListLayouts;
+    m_bListBuilt = true;
+    m_iListHierarchyVersion = World::Get().HierarchyVersion();
+    m_ListCanvas = ReadCanvas();
     NodeState state;
     state.m_iBatch = m_iSortOrder;
     if (m_ClipRect)
     {
-        state.m_iClip = AddClip(*m_ClipRect, -1);
+        state.m_iClip = AddClip(*m_ClipRect, -1, -1);
     }
-    BuildNode(*GetGameObject(), RootPlacement(), state, true);
+    BuildNode(*GetGameObject(), -1, RootPlacement(), state, true);
     if (m_bNeedsSort)
     {
         // Insertion sort: stable, allocation-free, and the list is mostly in order already.
@@ -186,25 +358,38 @@ const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList(eListFor purpose)
     return m_Items;
 }
 
-void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& parent, NodeState state,
-                       bool isRoot)
+void Canvas::BuildNode(GameObject& object, int parentEntry, const RectTransform::Placement& parent,
+                       NodeState state, bool isRoot)
 {
+    const RectTransform* rect = isRoot ? nullptr : object.GetComponent<RectTransform>();
+    const int entry = static_cast<int>(m_WatchedObjects.size());
+    WatchedObject& watched = m_WatchedObjects.emplace_back();
+    watched.m_Object = &object;
+    watched.m_Rect = rect;
+    watched.m_iParent = parentEntry;
+    watched.m_bActive = object.ActiveSelf();
+    watched.m_bDestroyed = object.IsDestroyed();
+    watched.m_Geometry = ReadGeometry(object, rect);
     if (!object.ActiveSelf() || object.IsDestroyed())
     {
         return;
     }
-    RectTransform::Placement placement = parent;
-    if (!isRoot)
-    {
-        if (auto* rect = object.GetComponent<RectTransform>())
-        {
-            placement = rect->PlaceUnder(parent);
-        }
-    }
+    const RectTransform::Placement placement = rect != nullptr ? rect->PlaceUnder(parent) : parent;
+    watched.m_Placement = placement;
 
     // Groups, nested canvases and masks first: they shape everything drawn at and below this object.
     // A component's kind says its type: each kind is marked only by its class and their subclasses.
     const auto& components = object.Components();
+    constexpr std::uint8_t LAYOUT_KINDS =
+        LOOKUP_CANVAS_GROUP | LOOKUP_CANVAS | LOOKUP_RECT_MASK | LOOKUP_GRAPHIC;
+    for (std::size_t i = 0; i < components.size(); ++i)
+    {
+        const std::uint8_t kind = object.ComponentKind(i);
+        if ((kind & LAYOUT_KINDS) != 0)
+        {
+            m_WatchedParts.push_back(WatchedPart{components[i].get(), kind, ReadPart(*components[i], kind)});
+        }
+    }
     for (std::size_t i = 0; i < components.size(); ++i)
     {
         const std::uint8_t kind = object.ComponentKind(i);
@@ -239,7 +424,7 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
         }
         else if ((kind & LOOKUP_RECT_MASK) != 0 && c->Enabled())
         {
-            state.m_iClip = AddClip(RectTransform::ScreenRectOf(placement), state.m_iClip);
+            state.m_iClip = AddClip(RectTransform::ScreenRectOf(placement), state.m_iClip, entry);
         }
     }
 
@@ -265,12 +450,13 @@ void Canvas::BuildNode(GameObject& object, const RectTransform::Placement& paren
         item.m_iBatch = state.m_iBatch;
         item.m_iClip = state.m_iClip;
         item.m_bBlocksRaycasts = state.m_bBlocks;
+        item.m_iObject = entry;
         m_Items.push_back(item);
     }
 
     for (const auto& child : object.Children())
     {
-        BuildNode(*child, placement, state, false);
+        BuildNode(*child, entry, placement, state, false);
     }
 }
 
@@ -332,7 +518,9 @@ void Canvas::Raycast(const Vec2& point, std::vector<RaycastResult>& out, std::ui
     {
         return;
     }
-    BuildDrawList(eListFor::TOUCHES);
+    // A list built for drawing serves as well: every element a touch can hit is in it, and the
+    // loop below passes over the others.
+    BuildDrawList(m_bListBuilt ? m_ListFor : eListFor::TOUCHES);
     for (std::size_t i = m_Items.size(); i-- > 0;)
     {
         const DrawItem& item = m_Items[i];

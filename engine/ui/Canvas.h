@@ -13,6 +13,12 @@
 // re-sorted (later on top). A canvas nested in another one with m_bOverrideSorting set pulls its
 // branch out of hierarchy order and draws it by its own sort order within the root canvas. Ray casts
 // see elements in exactly the reverse of the draw order.
+//
+// The draw list is kept between calls: it is built again only when what it holds may have changed
+// (the tree's shape, an object or component switched on or off, a group's alpha or flags, the
+// canvas's own settings), and when only rectangles moved (their fields or scales), just the moved
+// ones and those under them are laid out again. Finger moves over a still interface then cost a
+// check of those values, not a layout of the whole tree.
 
 #include "engine/Component.h"
 #include "engine/Layers.h"
@@ -84,6 +90,7 @@ public:
         int m_iBatch = 0; // sort order of the canvas drawing it
         int m_iClip = -1; // index into Clips(), or -1
         bool m_bBlocksRaycasts = true;
+        int m_iObject = -1; // the laid-out object it belongs to (the canvas's own bookkeeping)
     };
 
     // What a list is built for: everything drawn, or only what a touch can hit (ray-cast targets
@@ -93,9 +100,13 @@ public:
         DRAWING,
         TOUCHES,
     };
-    // Lays the tree out now and lists what it draws, in draw order (reuses its buffers).
+    // Lists what the tree draws, in draw order, laid out as it stands now (reuses its buffers, and
+    // the list itself while nothing it was built from has changed).
     const std::vector<DrawItem>& BuildDrawList(eListFor purpose = eListFor::DRAWING);
     const std::vector<Rect>& Clips() const { return m_Clips; }
+    // How many times the draw list was laid out, whole or its moved rectangles only (a list
+    // reused unchanged does not count).
+    long long DrawListLayouts() const { return m_iListLayouts; }
     void Draw(IRenderer& renderer);
     // Appends the elements under a screen point on the layers of the mask, topmost first.
     void Raycast(const Vec2& point, std::vector<RaycastResult>& out,
@@ -122,8 +133,78 @@ private:
         int m_iClip = -1;
     };
 
-    void BuildNode(GameObject& object, const RectTransform::Placement& parent, NodeState state, bool isRoot);
-    int AddClip(const Rect& rect, int parentClip);
+    // What the rectangle of one visited object was laid out from.
+    struct Geometry
+    {
+        Vec2 m_AnchorMin;
+        Vec2 m_AnchorMax;
+        Vec2 m_AnchoredPosition;
+        Vec2 m_SizeDelta;
+        Vec2 m_Pivot;
+        Vec2 m_Scale;
+        bool operator==(const Geometry&) const = default;
+    };
+    // One object the list was built from, in the order visited (a parent before its children).
+    struct WatchedObject
+    {
+        const GameObject* m_Object = nullptr;
+        const RectTransform* m_Rect = nullptr; // none on the root, or on an object without one
+        int m_iParent = -1;                    // index of the parent's entry, -1 for the root
+        bool m_bActive = false;
+        bool m_bDestroyed = false;
+        bool m_bMoved = false; // its rectangle or a parent's changed since the last layout
+        Geometry m_Geometry;
+        RectTransform::Placement m_Placement;
+    };
+    // What a group, nested canvas, mask or graphic gave the layout.
+    struct PartInputs
+    {
+        float m_fAlpha = 0.0f;
+        int m_iSortOrder = 0;
+        bool m_bEnabled = false;
+        bool m_bIgnoreParentGroups = false;
+        bool m_bBlocksRaycasts = false;
+        bool m_bOverrideSorting = false;
+        bool m_bRaycastTarget = false;
+        bool operator==(const PartInputs&) const = default;
+    };
+    struct WatchedPart
+    {
+        const Component* m_Component = nullptr;
+        std::uint8_t m_uKind = 0;
+        PartInputs m_Inputs;
+    };
+    // The canvas's own settings the list was laid out with.
+    struct CanvasInputs
+    {
+        Vec2 m_ScreenSize;
+        Vec2 m_ReferenceResolution;
+        std::optional<Rect> m_ClipRect;
+        float m_fMatchWidthOrHeight = 0.0f;
+        float m_fConstantScaleFactor = 0.0f;
+        eScaleMode m_ScaleMode = eScaleMode::SCALE_WITH_SCREEN_SIZE;
+        int m_iSortOrder = 0;
+        bool operator==(const CanvasInputs&) const = default;
+    };
+
+    // How the list stands against the tree: as built, with rectangles moved (the same elements in
+    // the same order), or changed in what it holds.
+    enum class eListState
+    {
+        HOLDS,
+        MOVED,
+        CHANGED,
+    };
+
+    static Geometry ReadGeometry(const GameObject& object, const RectTransform* rect);
+    static PartInputs ReadPart(const Component& component, std::uint8_t kind);
+    static bool SameFor(eListFor purpose, std::uint8_t kind, const PartInputs& was, const PartInputs& now);
+    CanvasInputs ReadCanvas() const;
+    eListState CheckList(eListFor purpose);
+    void RelayoutMoved();
+    void BuildNode(GameObject& object, int parentEntry, const RectTransform::Placement& parent,
+                   NodeState state, bool isRoot);
+    int AddClip(const Rect& rect, int parentClip, int entry);
     void Register();
     void Unregister();
     static void DrawThunk(void* owner, IRenderer& renderer);
@@ -136,4 +217,13 @@ private:
     eListFor m_ListFor = eListFor::DRAWING;
     std::vector<DrawItem> m_Items;
     std::vector<Rect> m_Clips;
+    std::vector<int> m_ClipObjects; // per clip: the entry of its mask, or -1 for m_ClipRect
+    std::vector<int> m_ClipParents; // per clip: the clip it lies within, or -1
+    // What the current list was built from (see CheckList).
+    bool m_bListBuilt = false;
+    long long m_iListHierarchyVersion = -1;
+    long long m_iListLayouts = 0;
+    CanvasInputs m_ListCanvas;
+    std::vector<WatchedObject> m_WatchedObjects;
+    std::vector<WatchedPart> m_WatchedParts;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -266,4 +267,116 @@ TEST_F(CanvasTest, ASkippedDrawStillLeavesElementsToTouch)
         EXPECT_EQ(renderer.m_iFills > 0, keeps);
         EXPECT_EQ(HitNames({540, 960}), (std::vector<std::string>{"button"}));
     }
+}
+
+TEST_F(CanvasTest, FingerMovesOverAStillCanvasReuseItsDrawList)
+{
+    MakeEventSystem();
+    Canvas* canvas = MakeCanvas();
+    GameObject* root = canvas->GetGameObject();
+    AddImage(root, "back", {0.5f, 0.5f}, {1080, 1920});
+    Image* button = AddImage(root, "button", {0.5f, 0.5f}, {200, 200});
+    auto* group = button->GetGameObject()->AddComponent<CanvasGroup>();
+    Image* glow = AddImage(root, "glow", {0.5f, 0.5f}, {300, 300});
+    glow->m_bRaycastTarget = false;
+    Frame();
+
+    Down({540, 960});
+    Frame();
+    const long long layouts = canvas->DrawListLayouts();
+    for (int i = 0; i < 20; ++i)
+    {
+        // What a touch cannot see changes: the group's alpha, a graphic that takes no touches.
+        group->m_fAlpha = 1.0f - static_cast<float>(i) / 20.0f;
+        glow->SetEnabled(i % 2 == 0);
+        Move({540.0f + static_cast<float>(i), 960.0f});
+        Frame();
+    }
+    Up({560, 960});
+    Frame();
+    EXPECT_EQ(canvas->DrawListLayouts(), layouts);
+    EXPECT_EQ(HitNames({540, 960}), (std::vector<std::string>{"button", "back"}));
+    EXPECT_EQ(canvas->DrawListLayouts(), layouts);
+}
+
+TEST_F(CanvasTest, AnyChangeOnTheCanvasLaysTheListOutBeforeTheNextRay)
+{
+    struct Case
+    {
+        const char* m_sWhat;
+        std::function<void(GameObject& button, GameObject& root)> m_Change;
+        std::vector<std::string> m_Hits; // at the probe after the change
+        Vec2 m_Probe{540, 960};          // inside the button before the change
+    };
+    const std::vector<std::string> BACK{"back"};
+    const std::vector<std::string> BOTH{"button", "back"};
+    const std::vector<Case> cases{
+        {"moved",
+         [](GameObject& b, GameObject&) {
+             b.GetComponent<RectTransform>()->m_AnchoredPosition = {400, 0};
+         },
+         BACK},
+        {"resized",
+         [](GameObject& b, GameObject&) {
+             b.GetComponent<RectTransform>()->m_SizeDelta = {10, 10};
+         },
+         BOTH},
+        {"re-anchored",
+         [](GameObject& b, GameObject&) {
+             b.GetComponent<RectTransform>()->m_AnchorMin = {0, 0};
+         },
+         BOTH},
+        {"pivot moved",
+         [](GameObject& b, GameObject&) {
+             b.GetComponent<RectTransform>()->m_Pivot = {5, 5};
+         },
+         BACK},
+        {"scaled",
+         [](GameObject& b, GameObject&) {
+             b.GetTransform().m_LocalScale = {0.5f, 0.5f, 1};
+         },
+         BACK,
+         {630, 960}},
+        {"hidden", [](GameObject& b, GameObject&) { b.SetActive(false); }, BACK},
+        {"switched off", [](GameObject& b, GameObject&) { b.GetComponent<Image>()->SetEnabled(false); },
+         BACK},
+        {"not a target",
+         [](GameObject& b, GameObject&) { b.GetComponent<Image>()->m_bRaycastTarget = false; }, BACK},
+        {"group lets rays through",
+         [](GameObject& b, GameObject&) { b.AddComponent<CanvasGroup>()->m_bBlocksRaycasts = false; }, BACK},
+        {"destroyed", [](GameObject& b, GameObject&) { GameObject::Destroy(&b); }, BACK},
+        {"covered",
+         [](GameObject&, GameObject& r) {
+             AddImage(&r, "cover", {0.5f, 0.5f}, {50, 50});
+         },
+         {"cover", "button", "back"}},
+        {"moved behind", [](GameObject& b, GameObject&) { b.SetSiblingIndex(0); }, {"back", "button"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sWhat);
+        World::Reset();
+        m_Scene = World::Get().CreateScene("UI");
+        Canvas* canvas = MakeCanvas();
+        GameObject* root = canvas->GetGameObject();
+        AddImage(root, "back", {0.5f, 0.5f}, {1080, 1920});
+        GameObject* button = AddImage(root, "button", {0.5f, 0.5f}, {200, 200})->GetGameObject();
+        Frame();
+        ASSERT_EQ(HitNames(c.m_Probe), BOTH);
+        const long long builds = canvas->DrawListLayouts();
+
+        c.m_Change(*button, *root);
+        EXPECT_EQ(HitNames(c.m_Probe), c.m_Hits);
+        EXPECT_EQ(canvas->DrawListLayouts(), builds + 1);
+    }
+
+    // A canvas shown again after a change of screen lays itself out for that screen.
+    World::Reset();
+    m_Scene = World::Get().CreateScene("UI");
+    Canvas* canvas = MakeCanvas();
+    AddImage(canvas->GetGameObject(), "corner", {0, 1}, {100, 100}, {50, -50});
+    EXPECT_EQ(HitNames({50, 50}), (std::vector<std::string>{"corner"}));
+    canvas->SetScreenSize({2160, 3840});
+    EXPECT_TRUE(HitNames({150, 150}).size() == 1);
+    EXPECT_TRUE(HitNames({300, 300}).empty());
 }
