@@ -13,8 +13,6 @@
 #include "floor/board/cSlot.h"
 #include "floor/board/cSlotManager.h"
 
-#include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace
@@ -29,58 +27,6 @@ bool IsAtOrBelow(const GameObject* object, const GameObject* ancestor)
         }
     }
     return false;
-}
-// Where a button sits in the loaded scenes, as a key that sorts in hierarchy order: the scene's
-// index, the root's, each object's below it, then the component's on its object.
-struct TreePlace
-{
-    const cButton* m_Button = nullptr;
-    std::vector<std::size_t> m_Path;
-};
-
-// None for a button outside the loaded scenes (a template, or a scene being unloaded).
-std::optional<TreePlace> PlaceInWorld(const cButton& button)
-{
-    const GameObject* object = button.GetGameObject();
-    TreePlace place;
-    place.m_Button = &button;
-    const auto& components = object->Components();
-    for (std::size_t i = 0; i < components.size(); ++i)
-    {
-        if (components[i].get() == &button)
-        {
-            place.m_Path.push_back(i);
-        }
-    }
-    // Read backwards below: the object's components (after a 0, so that they come before its
-    // children's, which count from 1), then each object's place among its siblings up to the root.
-    place.m_Path.push_back(0);
-    const GameObject* root = object;
-    for (; root->Parent() != nullptr; root = root->Parent())
-    {
-        place.m_Path.push_back(1 + static_cast<std::size_t>(root->GetSiblingIndex()));
-    }
-    const auto& scenes = World::Get().Scenes();
-    for (std::size_t s = 0; s < scenes.size(); ++s)
-    {
-        const Scene& scene = *scenes[s];
-        if (&scene != root->GetScene() || scene.IsUnloading())
-        {
-            continue;
-        }
-        const auto& roots = scene.Roots();
-        for (std::size_t r = 0; r < roots.size(); ++r)
-        {
-            if (roots[r].get() == root)
-            {
-                place.m_Path.push_back(r);
-                place.m_Path.push_back(s);
-                std::reverse(place.m_Path.begin(), place.m_Path.end());
-                return place;
-            }
-        }
-    }
-    return std::nullopt;
 }
 } // namespace
 
@@ -123,42 +69,36 @@ std::optional<Vec2> Table(const cSlot& table)
 
 std::optional<Vec2> VisibleButton(cButton::eButton id)
 {
-    // The buttons of that id on objects switched on in a scene that stays, in hierarchy order
-    // (scenes, roots, children, then components in order): the first one uncovered is pressed.
-    std::vector<TreePlace> candidates;
-    for (cButton* button : cButton::Instances())
+    std::vector<cButton*> buttons;
+    for (const auto& scene : World::Get().Scenes())
     {
-        const GameObject* object = button->GetGameObject();
-        if (button->m_Button != id || object == nullptr || object->GetComponent<RectTransform>() == nullptr ||
-            !object->ActiveInHierarchy())
+        if (scene->IsUnloading())
         {
             continue;
         }
-        if (std::optional<TreePlace> place = PlaceInWorld(*button))
+        for (const auto& root : scene->Roots())
         {
-            candidates.push_back(std::move(*place));
+            root->GetComponentsInChildren<cButton>(buttons, false);
         }
     }
-    if (candidates.size() > 1)
-    {
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const TreePlace& a, const TreePlace& b) { return a.m_Path < b.m_Path; });
-    }
     std::vector<RaycastResult> hits;
-    for (const TreePlace& candidate : candidates)
+    for (const cButton* button : buttons)
     {
-        const GameObject* object = candidate.m_Button->GetGameObject();
-        const Vec2 centre = object->GetComponent<RectTransform>()->ScreenRect().Center();
+        const auto* rect = button->GetGameObject()->GetComponent<RectTransform>();
+        if (button->m_Button != id || rect == nullptr)
+        {
+            continue;
+        }
+        const Vec2 centre = rect->ScreenRect().Center();
         hits.clear();
         EventSystem::RaycastAll(centre, hits);
-        if (!hits.empty() && IsAtOrBelow(hits.front().m_GameObject, object))
+        if (!hits.empty() && IsAtOrBelow(hits.front().m_GameObject, button->GetGameObject()))
         {
             return centre;
         }
     }
     return std::nullopt;
 }
-
 std::optional<Vec2> VisibleObject(const GameObject& object)
 {
     const auto* rect = object.GetComponent<RectTransform>();

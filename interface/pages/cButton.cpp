@@ -33,30 +33,6 @@ std::optional<cButton::eButton> cButton::ParseButton(std::string_view name)
     return std::nullopt;
 }
 
-namespace
-{
-std::vector<cButton*>& Registry()
-{
-    static std::vector<cButton*> buttons;
-    return buttons;
-}
-} // namespace
-
-cButton::cButton()
-{
-    Registry().push_back(this);
-}
-
-cButton::~cButton()
-{
-    std::erase(Registry(), this);
-}
-
-const std::vector<cButton*>& cButton::Instances()
-{
-    return Registry();
-}
-
 void cButton::Awake()
 {
     m_ButtonComponent = GetGameObject()->GetComponent<Button>();

@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class Button;
 
@@ -171,12 +170,6 @@ public:
     void RegisterBackButton() override;
     void DeregisterBackButton() override;
     bool BackButtonPressed() override;
-
-    cButton();
-    ~cButton() override;
-    // Every cButton that exists, in the order they were made, on any object (switched on or not),
-    // so that a search for one id need not walk every scene.
-    static const std::vector<cButton*>& Instances();
 
     void Awake() override;
     void OnEnable() override;
