@@ -82,6 +82,22 @@ void BM_AmountTimesFloat(benchmark::State& state)
 }
 BENCHMARK(BM_AmountTimesFloat);
 
+// Ratios of amounts of tiers 0 to 20: mostly far outside the band, so most take several steps.
+void BM_AmountDivide(benchmark::State& state)
+{
+    GameTuning();
+    const std::vector<cCurrencyTier> left = MakeAmounts(12);
+    const std::vector<cCurrencyTier> right = MakeAmounts(13);
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(left[i] / right[i]);
+        i = (i + 1) % AMOUNT_COUNT;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AmountDivide);
+
 void BM_AmountCompare(benchmark::State& state)
 {
     GameTuning();

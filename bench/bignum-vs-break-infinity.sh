@@ -76,39 +76,51 @@ for (let i = 0; i < 2 * PAIRS; ++i) {
     (i % 2 === 0 ? a : b).push(Decimal.fromMantissaExponent(mantissa, 3 * tier));
 }
 
-function measure(time, op) {
+// Every result is added to a local sum, handed to the sink once per measurement (as on our side): a
+// decimal sink for amounts, a whole-number one (kept to 32 bits) for answers and lengths.
+let sink = 0;
+let count = 0;
+function measure(time, op, whole) {
     const start = process.hrtime.bigint();
     let done = 0;
     let elapsed = 0;
+    let sum = 0;
     do {
-        for (let i = 0; i < BATCH; ++i) {
-            op(i % PAIRS);
+        if (whole) {
+            for (let i = 0; i < BATCH; ++i) {
+                sum = (sum + op(i % PAIRS)) | 0;
+            }
+        } else {
+            for (let i = 0; i < BATCH; ++i) {
+                sum += op(i % PAIRS);
+            }
         }
         done += BATCH;
         elapsed = Number(process.hrtime.bigint() - start) / 1e9;
     } while (elapsed < time);
+    if (whole) {
+        count = (count + sum) | 0;
+    } else {
+        sink += sum;
+    }
     return done / elapsed;
 }
 
-// The sinks keep every result alive: a decimal one for amounts, a whole-number one (kept to 32 bits)
-// for answers and lengths, as on our side.
-let sink = 0;
-let count = 0;
 const ops = [
-    ['add', (i) => { sink += a[i].add(b[i]).mantissa; }],
-    ['sub', (i) => { sink += a[i].sub(b[i]).mantissa; }],
-    ['mul', (i) => { sink += a[i].mul(1.75).mantissa; }],
-    ['div', (i) => { sink += a[i].div(b[i]).mantissa; }],
-    ['compare', (i) => { count = (count + (a[i].lt(b[i]) ? 1 : 0)) | 0; }],
-    ['text', (i) => { count = (count + a[i].toString().length) | 0; }],
+    ['add', (i) => a[i].add(b[i]).mantissa, false],
+    ['sub', (i) => a[i].sub(b[i]).mantissa, false],
+    ['mul', (i) => a[i].mul(1.75).mantissa, false],
+    ['div', (i) => a[i].div(b[i]).mantissa, false],
+    ['compare', (i) => (a[i].lt(b[i]) ? 1 : 0), true],
+    ['text', (i) => a[i].toString().length, true],
 ];
 const best = ops.map(() => 0);
-for (const [, op] of ops) {
-    measure(Math.min(0.1, seconds), op); // warm-up: the compiler settles on its fastest code
+for (const [, op, whole] of ops) {
+    measure(Math.min(0.1, seconds), op, whole); // warm-up: the compiler settles on its fastest code
 }
 for (let round = 0; round < rounds; ++round) {
-    ops.forEach(([, op], k) => {
-        best[k] = Math.max(best[k], measure(seconds, op));
+    ops.forEach(([, op, whole], k) => {
+        best[k] = Math.max(best[k], measure(seconds, op, whole));
     });
 }
 ops.forEach(([name], k) => console.log(`${name} ${Math.round(best[k])}`));

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace
@@ -51,22 +50,27 @@ Inputs MakeInputs()
     return inputs;
 }
 
-// Runs op(i) in batches until the time is up; returns operations per second.
-template <class Op> double Measure(double seconds, const Op& op)
+// Runs op(i) in batches until the time is up, adding every result to sink; returns operations per
+// second. The results are summed in a local and handed to sink once per measurement (as on the
+// JavaScript side), so that keeping them alive costs one addition per operation and no round trip
+// through memory. Kept out of line, so that every operation's loop is compiled on its own.
+template <class Sum, class Op> [[gnu::noinline]] double Measure(double seconds, Sum& sink, const Op& op)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     std::uint64_t done = 0;
     double elapsed = 0;
+    Sum sum = 0;
     do
     {
         for (int i = 0; i < BATCH; ++i)
         {
-            op(i % PAIRS);
+            sum += op(i % PAIRS);
         }
         done += BATCH;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     } while (elapsed < seconds);
+    sink += sum;
     return static_cast<double>(done) / elapsed;
 }
 } // namespace
@@ -84,29 +88,34 @@ int main(int argc, char** argv)
     static const cCurrencyTier::Tuning tuning;
     cCurrencyTier::SetTuning(&tuning);
     const Inputs inputs = MakeInputs();
-    const auto& a = inputs.m_Left;
-    const auto& b = inputs.m_Right;
+    // The operations take the inputs by pointer, by value, so that nothing but the amounts is read per
+    // operation (the vectors' own pointers would be read again after every call the compiler cannot
+    // see into).
+    const cCurrencyTier* const a = inputs.m_Left.data();
+    const cCurrencyTier* const b = inputs.m_Right.data();
 
     // The sinks keep every result alive, so nothing is optimised away: a decimal one for amounts, a
     // whole-number one for answers and lengths (as on the JavaScript side).
     double sink = 0;
     std::uint32_t count = 0;
     const char* names[] = {"add", "sub", "mul", "div", "compare", "text"};
-    const auto operations = std::make_tuple(
-        [&](int i) { sink += (a[i] + b[i]).m_Currency; }, [&](int i) { sink += (a[i] - b[i]).m_Currency; },
-        [&](int i) { sink += (a[i] * 1.75f).m_Currency; }, [&](int i) { sink += (a[i] / b[i]).m_Currency; },
-        [&](int i) { count += a[i] < b[i] ? 1u : 0u; },
-        [&](int i) { count += static_cast<std::uint32_t>(a[i].GenerateText(false).size()); });
     double best[std::size(names)] = {};
+    auto run = [&](double time, auto keep)
+    {
+        keep(0, Measure(time, sink, [a, b](int i) { return (a[i] + b[i]).m_Currency; }));
+        keep(1, Measure(time, sink, [a, b](int i) { return (a[i] - b[i]).m_Currency; }));
+        keep(2, Measure(time, sink, [a](int i) { return (a[i] * 1.75f).m_Currency; }));
+        keep(3, Measure(time, sink, [a, b](int i) { return (a[i] / b[i]).m_Currency; }));
+        keep(4, Measure(time, count, [a, b](int i) { return a[i] < b[i] ? 1u : 0u; }));
+        keep(5, Measure(time, count,
+                        [a](int i) { return static_cast<std::uint32_t>(a[i].GenerateText(false).size()); }));
+    };
+    // A warm-up first, as on the JavaScript side, so that the first operation measured does not meet
+    // cold caches.
+    run(std::min(0.1, seconds), [](std::size_t, double) {});
     for (int round = 0; round < rounds; ++round)
     {
-        std::apply(
-            [&](const auto&... operation)
-            {
-                std::size_t k = 0;
-                ((best[k] = std::max(best[k], Measure(seconds, operation)), ++k), ...);
-            },
-            operations);
+        run(seconds, [&best](std::size_t k, double perSecond) { best[k] = std::max(best[k], perSecond); });
     }
     for (std::size_t k = 0; k < std::size(names); ++k)
     {

@@ -5,7 +5,6 @@
 #include "engine/Log.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,29 +23,8 @@ bool IsUsable(const cCurrencyTier::Tuning& tuning)
     return tuning.m_TierMultiplier >= 2 && tuning.m_TierRange.higher >= 1;
 }
 
-// Moving a mantissa k tiers divides or multiplies it once by M^k, taken from a table, rather than k
-// times by M: one rounding instead of k, and no loop whose length depends on the tiers. The table
-// also holds the band's bounds at every distance, so that normalisation counts its steps with
-// comparisons and then divides or multiplies once.
-constexpr int POWER_COUNT = 128;
-
-struct PowerTable
-{
-    bool m_bBuilt = false;
-    bool m_bNormalise = false; // the currency manager's tuning is in force
-    double m_Multiplier = 0;
-    double m_Lower = 0;
-    double m_Higher = 0;
-    double m_Powers[POWER_COUNT] = {};     // M^k
-    double m_UpBounds[POWER_COUNT] = {};   // higher × M^k
-    double m_DownBounds[POWER_COUNT] = {}; // lower / M^k
-    int m_iFinitePowers = 0;               // M^k is finite for every k below this
-    double m_OneStepBound = 0;             // a mantissa in [lower, this) needs at most one step up
-    bool m_bStepStaysInBand = false;       // one step up from higher lands at lower or above
-};
-
-// Amounts are main-thread only, like the rest of the game's state.
-PowerTable g_PowerTable;
+using PowerTable = cCurrencyTier::PowerTable;
+constexpr int POWER_COUNT = PowerTable::POWER_COUNT;
 
 // Builds the table for the tuning handed over (the defaults when there is none or it cannot be used).
 void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
@@ -70,42 +48,15 @@ void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
     // Kept a little below higher × M, so that one division surely lands below higher.
     table.m_OneStepBound = table.m_UpBounds[1] * (1 - 0x1p-50);
     table.m_bStepStaysInBand = table.m_Higher / table.m_Multiplier >= table.m_Lower;
+    table.m_bQuickNormalise = table.m_bNormalise && table.m_bStepStaysInBand && table.m_Lower > 0;
     table.m_bBuilt = true;
 }
 
-// The table of the tuning in force; built with the defaults on first use when no tuning was handed
-// over yet. Kept out of line: it runs once, and the operators that call it stay small.
-[[gnu::noinline, gnu::cold]] const PowerTable& BuildDefaultTable()
+// Kept out of line and cold: the table is built here once at most, when amounts are worked with
+// before any tuning was handed over.
+[[gnu::noinline, gnu::cold]] void BuildDefaultTable(PowerTable& table)
 {
-    Rebuild(g_PowerTable, nullptr);
-    return g_PowerTable;
-}
-
-inline const PowerTable& Table()
-{
-    return g_PowerTable.m_bBuilt ? g_PowerTable : BuildDefaultTable();
-}
-
-// The tuning in force and its table, looked up once per operation. Without tuning, amounts are not
-// normalised and arithmetic uses the default multiplier.
-struct Context
-{
-    const PowerTable* m_Table;
-    bool m_bNormalise;
-};
-
-inline Context CurrentContext()
-{
-    const PowerTable& table = Table();
-    return Context{&table, table.m_bNormalise};
-}
-
-// Picks one of two doubles by a condition without a branch.
-inline double Pick(bool condition, double whenTrue, double whenFalse)
-{
-    const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(condition ? 1 : 0);
-    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(whenTrue) & mask) |
-                                 (std::bit_cast<std::uint64_t>(whenFalse) & ~mask));
+    Rebuild(table, nullptr);
 }
 
 // M^k for any k >= 0 (infinite once it no longer fits).
@@ -201,107 +152,29 @@ void NormaliseDown(const PowerTable& table, int& tier, double& currency)
     }
 }
 
-struct AmountParts
-{
-    int m_iTier;
-    double m_Currency;
-};
-
-// The uncommon cases of a normalisation: several steps up or down. Out of line and taking its
-// operands by value, so that the common road keeps them in registers.
-[[gnu::noinline]] AmountParts NormaliseFar(const PowerTable& table, int tier, double currency)
-{
-    if (currency >= table.m_Higher)
-    {
-        NormaliseUp(table, tier, currency);
-    }
-    if (currency < table.m_Lower)
-    {
-        NormaliseDown(table, tier, currency);
-    }
-    return AmountParts{tier, currency};
-}
-
-// How often a result needs a step up: rarely for sums and differences (only when the two mantissas
-// of the same tier add past higher), often for products and quotients.
-enum class eSteps
-{
-    RARELY_UP,
-    OFTEN_UP,
-};
-
-template <eSteps Steps> inline void Normalise(const Context& context, int& tier, double& currency)
-{
-    // An endless mantissa would never come into the band.
-    if (!context.m_bNormalise || !std::isfinite(currency))
-    {
-        return;
-    }
-    const PowerTable& table = *context.m_Table;
-    // The common cases without a branch on the data: at most one step up, or a negative mantissa
-    // (a difference that came out below zero), which goes all the way down to tier 0. The results
-    // are worked out before the comparisons are known and picked by bit masks (the conditions are
-    // joined with & and |): a difference is negative about as often as not, and a product steps up
-    // about as often as not, so a branch on either would be guessed wrong. A step up that is rare
-    // keeps its branch, which saves the division.
-    const bool inOneStep =
-        table.m_bStepStaysInBand & (currency >= table.m_Lower) & (currency < table.m_OneStepBound);
-    const bool negative = (currency < 0) & (table.m_Lower > 0) & (tier < table.m_iFinitePowers);
-    if ((inOneStep | negative) & (tier != std::numeric_limits<int>::max()))
-    {
-        const bool up = currency >= table.m_Higher;
-        const double lowered = currency * table.m_Powers[std::clamp(tier, 0, table.m_iFinitePowers - 1)];
-        double stepped = currency;
-        if constexpr (Steps == eSteps::OFTEN_UP)
-        {
-            stepped = Pick(up, currency / table.m_Multiplier, currency);
-        }
-        else if (up)
-        {
-            stepped = currency / table.m_Multiplier;
-        }
-        currency = Pick(negative, lowered, stepped);
-        tier = negative ? 0 : tier + (up ? 1 : 0);
-        return;
-    }
-    const AmountParts moved = NormaliseFar(table, tier, currency);
-    tier = moved.m_iTier;
-    currency = moved.m_Currency;
-}
-
-// Both mantissas of an addition or subtraction at the higher of the two tiers.
-struct AtTopTier
+// Both mantissas of an addition or subtraction at the higher of the two tiers, when they lie too far
+// apart for the table (or the table was only just built): each brought there on its own.
+struct Operands
 {
     int m_iTier;
     double m_Left;
     double m_Right;
 };
 
-inline AtTopTier ToTopTier(const PowerTable& table, const cCurrencyTier& left, const cCurrencyTier& right)
+Operands ToTopTierFar(const PowerTable& table, const cCurrencyTier& left, const cCurrencyTier& right)
 {
     const int top = std::max(left.m_Tier, right.m_Tier);
     const std::int64_t leftSteps = static_cast<std::int64_t>(top) - left.m_Tier;
     const std::int64_t rightSteps = static_cast<std::int64_t>(top) - right.m_Tier;
     if ((leftSteps < table.m_iFinitePowers) & (rightSteps < table.m_iFinitePowers))
     {
-        // Only the operand of the lower tier moves (the other would divide by M^0 = 1, which changes
-        // nothing): one division, its operand picked without a branch on which one is lower.
         const bool leftMoves = leftSteps > 0;
         const double moving = leftMoves ? left.m_Currency : right.m_Currency;
         const double moved = moving / table.m_Powers[leftSteps + rightSteps];
-        return AtTopTier{top, leftMoves ? moved : left.m_Currency, leftMoves ? right.m_Currency : moved};
+        return Operands{top, leftMoves ? moved : left.m_Currency, leftMoves ? right.m_Currency : moved};
     }
-    return AtTopTier{top, Bring(table, left.m_Currency, left.m_Tier, top),
-                     Bring(table, right.m_Currency, right.m_Tier, top)};
-}
-
-template <eSteps Steps> inline cCurrencyTier Make(const Context& context, int tier, double currency)
-{
-    Normalise<Steps>(context, tier, currency);
-    cCurrencyTier amount;
-    amount.m_Tier = tier;
-    amount.m_Currency = currency;
-    return amount;
+    return Operands{top, Bring(table, left.m_Currency, left.m_Tier, top),
+                    Bring(table, right.m_Currency, right.m_Tier, top)};
 }
 
 constexpr std::string_view FIRST_TIER_NAMES[] = {"", "K", "M", "B", "T"};
@@ -440,6 +313,27 @@ int WriteShortMantissa(char* out, unsigned hundredths, std::string_view separato
     return pos;
 }
 
+// The same with a one-byte separator, inline: the road of every display text of a normalised amount.
+[[gnu::always_inline]] inline int WriteShortMantissa(char* out, unsigned hundredths, char separator)
+{
+    if (hundredths >= 10000)
+    {
+        const unsigned whole = hundredths / 100;
+        out[0] = static_cast<char>('0' + whole / 100);
+        out[1] = static_cast<char>('0' + whole / 10 % 10);
+        out[2] = static_cast<char>('0' + whole % 10);
+        return 3;
+    }
+    int pos = 0;
+    out[pos] = static_cast<char>('0' + hundredths / 1000);
+    pos += hundredths >= 1000 ? 1 : 0;
+    out[pos++] = static_cast<char>('0' + hundredths / 100 % 10);
+    out[pos++] = separator;
+    out[pos++] = static_cast<char>('0' + hundredths / 10 % 10);
+    out[pos] = static_cast<char>('0' + hundredths % 10);
+    return pos + (hundredths < 1000 ? 1 : 0);
+}
+
 // Writes the display text of an amount; returns its length.
 int WriteText(char* out, int tier, double currency, bool lowestTierIsDecimal)
 {
@@ -468,6 +362,24 @@ int WriteText(char* out, int tier, double currency, bool lowestTierIsDecimal)
     // (Tier 0 has no suffix; the others follow a cut text of at most four characters.)
     return tier > 0 ? length + WriteTierName(out + length, tier) : length;
 }
+// The display text of any amount into an empty string. Out of line, so that the common road of
+// GenerateText keeps a small frame.
+[[gnu::noinline]] void WriteTextInto(std::string& result, int tier, double currency, bool lowestTierIsDecimal)
+{
+    if (NumberFormat::DecimalSeparator().size() == 1 && std::fabs(currency) < SHORT_TEXT_MANTISSA)
+    {
+        // Still within the short buffer: with a one-byte separator and a mantissa below 10^10 the text
+        // takes at most 14 bytes (a whole number at tier 0, or four characters and a suffix).
+        result.resize(SHORT_TEXT);
+        result.resize(
+            static_cast<std::size_t>(WriteText(result.data(), tier, currency, lowestTierIsDecimal)));
+    }
+    else
+    {
+        char text[TEXT_SIZE];
+        result.assign(text, static_cast<std::size_t>(WriteText(text, tier, currency, lowestTierIsDecimal)));
+    }
+}
 } // namespace
 
 void cCurrencyTier::SetTuning(const Tuning* tuning)
@@ -482,26 +394,77 @@ void cCurrencyTier::SetTuning(const Tuning* tuning)
     {
         s_TuningInForce = *tuning;
     }
-    Rebuild(g_PowerTable, tuning);
-    s_Powers = g_PowerTable.m_Powers;
-    s_iFinitePowers = g_PowerTable.m_iFinitePowers;
+    Rebuild(s_Table, tuning);
 }
 
 const cCurrencyTier::Tuning* cCurrencyTier::GetTuning()
 {
-    return Table().m_bNormalise ? &s_TuningInForce : nullptr;
+    return BuiltTable().m_bNormalise ? &s_TuningInForce : nullptr;
+}
+
+const cCurrencyTier::PowerTable& cCurrencyTier::BuiltTable()
+{
+    if (!s_Table.m_bBuilt)
+    {
+        BuildDefaultTable(s_Table);
+    }
+    return s_Table;
+}
+
+cCurrencyTier cCurrencyTier::NormalisedFar(int tier, double currency)
+{
+    const PowerTable& table = BuiltTable();
+    // Without tuning nothing is normalised; an endless mantissa would never come into the band.
+    if (!table.m_bNormalise || !std::isfinite(currency))
+    {
+        return Raw(tier, currency);
+    }
+    // At most one step up, or a negative mantissa (all the way down to tier 0), at any tier and with
+    // any tuning that keeps a step in the band.
+    const bool inOneStep =
+        table.m_bStepStaysInBand && currency >= table.m_Lower && currency < table.m_OneStepBound;
+    const bool negative = currency < 0 && table.m_Lower > 0 && tier < table.m_iFinitePowers;
+    if ((inOneStep || negative) && tier != std::numeric_limits<int>::max())
+    {
+        if (negative)
+        {
+            return Raw(0, currency * table.m_Powers[std::clamp(tier, 0, table.m_iFinitePowers - 1)]);
+        }
+        const bool up = currency >= table.m_Higher;
+        return Raw(tier + (up ? 1 : 0), up ? currency / table.m_Multiplier : currency);
+    }
+    if (currency >= table.m_Higher)
+    {
+        NormaliseUp(table, tier, currency);
+    }
+    if (currency < table.m_Lower)
+    {
+        NormaliseDown(table, tier, currency);
+    }
+    return Raw(tier, currency);
+}
+
+cCurrencyTier cCurrencyTier::SumFar(const cCurrencyTier& other) const
+{
+    const Operands operands = ToTopTierFar(BuiltTable(), *this, other);
+    return Normalised<eSteps::RARELY_UP>(operands.m_iTier, operands.m_Left + operands.m_Right);
+}
+
+cCurrencyTier cCurrencyTier::DifferenceFar(const cCurrencyTier& other) const
+{
+    const Operands operands = ToTopTierFar(BuiltTable(), *this, other);
+    return Normalised<eSteps::RARELY_UP>(operands.m_iTier, operands.m_Left - operands.m_Right);
+}
+
+cCurrencyTier cCurrencyTier::QuotientFar(const cCurrencyTier& other) const
+{
+    return Normalised<eSteps::OFTEN_UP>(0, Bring(BuiltTable(), m_Currency, m_Tier, other.m_Tier) /
+                                               other.m_Currency);
 }
 
 bool cCurrencyTier::CompareFar(const cCurrencyTier& left, const cCurrencyTier& right, eComparison comparison)
 {
-    const PowerTable& table = Table();
-    if (s_iFinitePowers == 0)
-    {
-        // The defaults were built on first use: from now on comparisons take the inline road.
-        s_Powers = table.m_Powers;
-        s_iFinitePowers = table.m_iFinitePowers;
-    }
-    const double moved = Bring(table, left.m_Currency, left.m_Tier, right.m_Tier);
+    const double moved = Bring(BuiltTable(), left.m_Currency, left.m_Tier, right.m_Tier);
     switch (comparison)
     {
     case eComparison::LESS:
@@ -533,43 +496,14 @@ void cCurrencyTier::Set(int tier, double currency, bool calculateTier)
 
 void cCurrencyTier::CalculateTier(int& tier, double& currency)
 {
-    Normalise<eSteps::OFTEN_UP>(CurrentContext(), tier, currency);
+    const cCurrencyTier amount = Normalised<eSteps::OFTEN_UP>(tier, currency);
+    tier = amount.m_Tier;
+    currency = amount.m_Currency;
 }
 
 double cCurrencyTier::BringToTier(double currency, int fromTier, int toTier)
 {
-    return Bring(*CurrentContext().m_Table, currency, fromTier, toTier);
-}
-
-cCurrencyTier cCurrencyTier::operator*(float f) const
-{
-    return Make<eSteps::OFTEN_UP>(CurrentContext(), m_Tier, m_Currency * static_cast<double>(f));
-}
-
-cCurrencyTier cCurrencyTier::operator/(float d) const
-{
-    return Make<eSteps::OFTEN_UP>(CurrentContext(), m_Tier, m_Currency / static_cast<double>(d));
-}
-
-cCurrencyTier cCurrencyTier::operator+(const cCurrencyTier& other) const
-{
-    const Context context = CurrentContext();
-    const AtTopTier operands = ToTopTier(*context.m_Table, *this, other);
-    return Make<eSteps::RARELY_UP>(context, operands.m_iTier, operands.m_Left + operands.m_Right);
-}
-
-cCurrencyTier cCurrencyTier::operator-(const cCurrencyTier& other) const
-{
-    const Context context = CurrentContext();
-    const AtTopTier operands = ToTopTier(*context.m_Table, *this, other);
-    return Make<eSteps::RARELY_UP>(context, operands.m_iTier, operands.m_Left - operands.m_Right);
-}
-
-cCurrencyTier cCurrencyTier::operator/(const cCurrencyTier& other) const
-{
-    const Context context = CurrentContext();
-    return Make<eSteps::OFTEN_UP>(
-        context, 0, Bring(*context.m_Table, m_Currency, m_Tier, other.m_Tier) / other.m_Currency);
+    return Bring(BuiltTable(), currency, fromTier, toTier);
 }
 
 int cCurrencyTier::CompareTo(const cCurrencyTier& other) const
@@ -597,30 +531,21 @@ std::string cCurrencyTier::GenerateText(int tier, double currency, bool lowestTi
     const std::string_view separator = NumberFormat::DecimalSeparator();
     const double hundredths = std::trunc(currency * 100.0);
     if (separator.size() == 1 && (tier > 0 || lowestTierIsDecimal) && hundredths >= 0 &&
-        hundredths < 100000 && !std::signbit(hundredths) && tier < LISTED_TIERS)
+        hundredths < 100000 && !std::signbit(hundredths) && tier >= 0 && tier < LISTED_TIERS)
     {
         // The common road (a normalised amount with decimals), straight into the string's own short
         // buffer: four characters at most, then a suffix of at most seven letters copied whole.
         result.resize(SHORT_TEXT);
         char* out = result.data();
-        int length = WriteShortMantissa(out, static_cast<unsigned>(hundredths), separator);
+        int length = WriteShortMantissa(out, static_cast<unsigned>(hundredths), separator[0]);
         const ListedTierName& name = LISTED_TIER_NAMES.m_Names[tier];
         std::memcpy(out + length, name.m_Text, sizeof(name.m_Text));
         length += name.m_iLength;
         result.resize(static_cast<std::size_t>(length));
     }
-    else if (separator.size() == 1 && std::fabs(currency) < SHORT_TEXT_MANTISSA)
-    {
-        // Still within the short buffer: with a one-byte separator and a mantissa below 10^10 the text
-        // takes at most 14 bytes (a whole number at tier 0, or four characters and a suffix).
-        result.resize(SHORT_TEXT);
-        result.resize(
-            static_cast<std::size_t>(WriteText(result.data(), tier, currency, lowestTierIsDecimal)));
-    }
     else
     {
-        char text[TEXT_SIZE];
-        result.assign(text, static_cast<std::size_t>(WriteText(text, tier, currency, lowestTierIsDecimal)));
+        WriteTextInto(result, tier, currency, lowestTierIsDecimal);
     }
     return result;
 }

@@ -15,6 +15,10 @@
 // - Display texts cut the mantissa to two decimals and add the tier's name ("", "K", "M", "B", "T",
 //   "AA", "AB", ... "ZZ", "BAA", ...), with the device language's decimal separator.
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 class cSpeedString;
@@ -61,13 +65,47 @@ public:
     // move k tiers down).
     static double BringToTier(double currency, int fromTier, int toTier);
 
-    cCurrencyTier operator*(float f) const;
-    cCurrencyTier operator/(float d) const;
+    // The operators run inline, as amounts are added, compared and multiplied in every frame: the
+    // common cases (tiers within the table's reach, at most one step of normalisation) without a call;
+    // the others out of line, with the same results.
+    cCurrencyTier operator*(float f) const
+    {
+        return Normalised<eSteps::OFTEN_UP>(m_Tier, m_Currency * static_cast<double>(f));
+    }
+    cCurrencyTier operator/(float d) const
+    {
+        return Normalised<eSteps::OFTEN_UP>(m_Tier, m_Currency / static_cast<double>(d));
+    }
     // Both brought to the higher tier, mantissas added.
-    cCurrencyTier operator+(const cCurrencyTier& other) const;
-    cCurrencyTier operator-(const cCurrencyTier& other) const;
+    cCurrencyTier operator+(const cCurrencyTier& other) const
+    {
+        AtTopTier operands;
+        return ToTopTier(other, operands)
+                   ? Normalised<eSteps::RARELY_UP>(operands.m_iTier, operands.m_Left + operands.m_Right)
+                   : SumFar(other);
+    }
+    cCurrencyTier operator-(const cCurrencyTier& other) const
+    {
+        AtTopTier operands;
+        return ToTopTier(other, operands)
+                   ? Normalised<eSteps::RARELY_UP>(operands.m_iTier, operands.m_Left - operands.m_Right)
+                   : DifferenceFar(other);
+    }
     // The ratio of the two values as a plain number (at tier 0, then normalised).
-    cCurrencyTier operator/(const cCurrencyTier& other) const;
+    cCurrencyTier operator/(const cCurrencyTier& other) const
+    {
+        // This mantissa brought to the other's tier: divided by M^k to move up, multiplied by M^k to
+        // move down (by M^0 = 1, which changes nothing, at the same tier).
+        const std::int64_t distance = static_cast<std::int64_t>(other.m_Tier) - m_Tier;
+        const std::int64_t steps = distance < 0 ? -distance : distance;
+        if (steps >= s_Table.m_iFinitePowers)
+        {
+            return QuotientFar(other);
+        }
+        const double power = s_Table.m_Powers[steps];
+        const double moved = distance > 0 ? m_Currency / power : m_Currency * power;
+        return Normalised<eSteps::OFTEN_UP>(0, moved / other.m_Currency);
+    }
 
     // Inline, as comparisons run in every price check and sort: the mantissa of the higher tier is
     // multiplied up to the other's tier (the same as bringing the left one to the right one's tier,
@@ -122,19 +160,129 @@ public:
         v("m_Currency", m_Currency);
     }
 
+    // The table of the tuning in force that the operators read: M^k and the band's bounds at every
+    // distance, so that moving a mantissa k tiers is one division or multiplication, and normalising
+    // counts its steps with comparisons. Built by SetTuning (with the defaults on the first use before
+    // any); all zero until then, which sends every operator down its out-of-line road, where it is built.
+    struct PowerTable
+    {
+        static constexpr int POWER_COUNT = 128;
+
+        int m_iFinitePowers = 0; // M^k is finite for every k below this
+        bool m_bBuilt = false;
+        bool m_bNormalise = false;       // the currency manager's tuning is in force
+        bool m_bStepStaysInBand = false; // one step up from higher lands at lower or above
+        bool m_bQuickNormalise = false;  // normalising, one step stays in the band, and lower is above 0
+        double m_Multiplier = 0;
+        double m_Lower = 0;
+        double m_Higher = 0;
+        double m_OneStepBound = 0;             // a mantissa in [lower, this) needs at most one step up
+        double m_Powers[POWER_COUNT] = {};     // M^k
+        double m_UpBounds[POWER_COUNT] = {};   // higher × M^k
+        double m_DownBounds[POWER_COUNT] = {}; // lower / M^k
+    };
+
 private:
-    // Both mantissas at the lower of the two tiers, from the table of M^k of the tuning in force;
-    // false when the tiers lie too far apart for the table (or before it is built).
+    // How often a result needs a step up: rarely for sums and differences (only when the two mantissas
+    // of the same tier add past higher), often for products and quotients.
+    enum class eSteps
+    {
+        RARELY_UP,
+        OFTEN_UP,
+    };
+
+    // Picks one of two doubles by a condition without a branch.
+    static double Pick(bool condition, double whenTrue, double whenFalse)
+    {
+        const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(condition ? 1 : 0);
+        return std::bit_cast<double>((std::bit_cast<std::uint64_t>(whenTrue) & mask) |
+                                     (std::bit_cast<std::uint64_t>(whenFalse) & ~mask));
+    }
+
+    static cCurrencyTier Raw(int tier, double currency)
+    {
+        cCurrencyTier amount;
+        amount.m_Tier = tier;
+        amount.m_Currency = currency;
+        return amount;
+    }
+
+    // The amount of a mantissa and a tier, normalised as CalculateTier does. The common cases inline:
+    // a tier the table reaches with a mantissa in the band or at most one step above it, or below zero
+    // (a difference that came out negative, which goes all the way down to tier 0). Everything else
+    // (no tuning, an endless mantissa, several steps) goes out of line.
+    template <eSteps Steps> static cCurrencyTier Normalised(int tier, double currency)
+    {
+        const PowerTable& table = s_Table;
+        const bool inReach = static_cast<unsigned>(tier) < static_cast<unsigned>(table.m_iFinitePowers);
+        const bool inOneStep = (currency >= table.m_Lower) & (currency < table.m_OneStepBound);
+        const bool negative = (currency < 0) & (currency >= -std::numeric_limits<double>::max());
+        if (!(table.m_bQuickNormalise & inReach & (inOneStep | negative))) [[unlikely]]
+        {
+            return NormalisedFar(tier, currency);
+        }
+        // A product's step up is worked out before the comparison is known and picked by a bit mask:
+        // a product steps up about as often as not, so a branch would be guessed wrong. A sum's step
+        // up is rare and keeps its branch, which saves the division.
+        const bool up = currency >= table.m_Higher;
+        double stepped = currency;
+        if constexpr (Steps == eSteps::OFTEN_UP)
+        {
+            stepped = Pick(up, currency / table.m_Multiplier, currency);
+        }
+        else if (up)
+        {
+            stepped = currency / table.m_Multiplier;
+        }
+        // (A negative mantissa never steps up.)
+        return Raw(negative ? 0 : tier + (up ? 1 : 0), negative ? currency * table.m_Powers[tier] : stepped);
+    }
+    // The uncommon cases of a normalisation: several steps up or down.
+    static cCurrencyTier NormalisedFar(int tier, double currency);
+
+    // Both mantissas of an addition or subtraction at the higher of the two tiers.
+    struct AtTopTier
+    {
+        int m_iTier = 0;
+        double m_Left = 0;
+        double m_Right = 0;
+    };
+    // Only the operand of the lower tier moves (the other would divide by M^0 = 1, which changes
+    // nothing): one division. False when the tiers lie too far apart for the table (or before it is
+    // built).
+    bool ToTopTier(const cCurrencyTier& other, AtTopTier& operands) const
+    {
+        const std::int64_t distance = static_cast<std::int64_t>(m_Tier) - other.m_Tier;
+        const std::int64_t steps = distance < 0 ? -distance : distance;
+        if (steps >= s_Table.m_iFinitePowers)
+        {
+            return false;
+        }
+        const bool leftMoves = distance < 0;
+        const double moved = (leftMoves ? m_Currency : other.m_Currency) / s_Table.m_Powers[steps];
+        operands.m_iTier = leftMoves ? other.m_Tier : m_Tier;
+        operands.m_Left = leftMoves ? moved : m_Currency;
+        operands.m_Right = leftMoves ? other.m_Currency : moved;
+        return true;
+    }
+    // The sum, difference and ratio of amounts whose tiers lie too far apart for the table (or of any
+    // amounts before it is built).
+    cCurrencyTier SumFar(const cCurrencyTier& other) const;
+    cCurrencyTier DifferenceFar(const cCurrencyTier& other) const;
+    cCurrencyTier QuotientFar(const cCurrencyTier& other) const;
+
+    // Both mantissas at the lower of the two tiers; false when the tiers lie too far apart for the
+    // table (or before it is built).
     bool AtCommonTier(const cCurrencyTier& other, double& left, double& right) const
     {
         const long long up = m_Tier > other.m_Tier ? static_cast<long long>(m_Tier) - other.m_Tier : 0;
         const long long down = other.m_Tier > m_Tier ? static_cast<long long>(other.m_Tier) - m_Tier : 0;
-        if ((up >= s_iFinitePowers) | (down >= s_iFinitePowers))
+        if ((up >= s_Table.m_iFinitePowers) | (down >= s_Table.m_iFinitePowers))
         {
             return false;
         }
-        left = m_Currency * s_Powers[up];
-        right = other.m_Currency * s_Powers[down];
+        left = m_Currency * s_Table.m_Powers[up];
+        right = other.m_Currency * s_Table.m_Powers[down];
         return true;
     }
     enum class eComparison
@@ -148,7 +296,12 @@ private:
     // the table is built): the left mantissa brought to the right one's tier.
     static bool CompareFar(const cCurrencyTier& left, const cCurrencyTier& right, eComparison comparison);
 
-    // M^k of the tuning in force, for k below s_iFinitePowers (0 until the first SetTuning).
-    static inline const double* s_Powers = nullptr;
-    static inline int s_iFinitePowers = 0;
+    // The table, built on first use when no tuning was handed over yet.
+    static const PowerTable& BuiltTable();
+
+    // Amounts are main-thread only, like the rest of the game's state.
+    static PowerTable s_Table;
 };
+
+// Zero until built, before any code runs: amounts made by other files' static initialisers find it so.
+constinit inline cCurrencyTier::PowerTable cCurrencyTier::s_Table;

@@ -345,6 +345,8 @@ TEST_F(CurrencyTierFixture, GenerateTextAtTheBoundaries)
         {0, 4.5, false, "5"},           {0, 2.5, false, "3"},
         {0, 0.5, false, "1"},           {0, 812, false, "812"},
         {0, -1500, false, "-1500"},     {0, -5.5, true, "-5.5"},
+        {-3, 1.5, true, "1.50"}, // a negative tier (only a damaged save holds one): no suffix
+        {-1, 250, true, "250"},
     };
     cSpeedString builder(4);
     for (const TextCase& c : cases)
