@@ -2,9 +2,6 @@
 // driven by a script when one is given.
 
 #include "app/DataValidation.h"
-#ifdef CAKESHOP_DEV_OVERLAY
-#include "app/DevOverlay.h"
-#endif
 #include "app/GameSession.h"
 #include "app/HeadlessDump.h"
 #include "app/Options.h"
@@ -12,10 +9,10 @@
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/DesktopWindow.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
-#include "engine/SdlWindow.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSystem.h"
 
@@ -135,10 +132,7 @@ int main(int argc, char** argv)
     RegisterBuiltInCommands();
     HeadlessDump::RegisterGameSections();
 
-    std::unique_ptr<SdlWindow> window;
-#ifdef CAKESHOP_DEV_OVERLAY
-    std::unique_ptr<DevOverlay> overlay; // declared after the window: it leaves the window first
-#endif
+    std::unique_ptr<IDesktopWindow> window;
     if (!options.m_bHeadless && !HasDisplay())
     {
         std::cerr << "cakeshop: no display here, so the game runs headless\n";
@@ -146,8 +140,8 @@ int main(int argc, char** argv)
     }
     if (!options.m_bHeadless)
     {
-        window = std::make_unique<SdlWindow>();
-        if (!window->Open("Cake Shop", options.m_iWindowWidth, options.m_iWindowHeight))
+        window = DesktopWindow::Make();
+        if (window == nullptr || !window->Open("Cake Shop", options.m_iWindowWidth, options.m_iWindowHeight))
         {
             std::cerr << "cakeshop: no display here, so the game runs headless\n";
             window.reset();
@@ -162,10 +156,8 @@ int main(int argc, char** argv)
     else
     {
         Render::SetCurrent(&window->Renderer());
-#ifdef CAKESHOP_DEV_OVERLAY
-        overlay = std::make_unique<DevOverlay>(*window);
-#endif
-        AudioSystem::Get().OpenDevice(); // falls back to silence where there is no sound device
+        window->OpenAudio(
+            AudioSystem::DEFAULT_VOICES); // falls back to silence where there is no sound device
         if (!options.m_sClock.empty())
         {
             FixClock(options);

@@ -132,5 +132,6 @@ private:
     bool m_bDestroyed = false;
     bool m_bOnDestroyOwed = false; // see OweOnDestroy
     bool m_bDormant = false;       // awoken, not started, waiting to be switched on
+    bool m_bForgotten = false;     // the world holds nothing of it any more (a destroyed subtree)
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> m_Messages;
 };

@@ -28,10 +28,7 @@ void World::Reset()
     World& w = Get();
     for (auto& scene : w.m_Scenes)
     {
-        while (!scene->m_Roots.empty())
-        {
-            w.DestroyNow(*scene->m_Roots.back());
-        }
+        w.DestroyRoots(*scene);
     }
     w.m_Scenes.clear();
     w.m_ActiveScene = nullptr;
@@ -226,10 +223,7 @@ void World::FinishFrame()
             ++i;
             continue;
         }
-        while (!scene.m_Roots.empty())
-        {
-            DestroyNow(*scene.m_Roots.back());
-        }
+        DestroyRoots(scene);
         if (m_ActiveScene == &scene)
         {
             m_ActiveScene = nullptr;
@@ -282,7 +276,7 @@ void World::SortByOrder(std::vector<Component*>& list) const
 
 void World::Forget(Component* component)
 {
-    if (m_bShuttingDown)
+    if (m_bShuttingDown || component->m_bForgotten)
     {
         return;
     }
@@ -349,6 +343,62 @@ void World::Unlist(Component* component)
     {
         std::erase(m_Dormant, component);
         component->m_bDormant = false;
+    }
+}
+
+void World::ForgetAll(const std::vector<Component*>& byAddress)
+{
+    // Only addresses are compared: a routine or timed call may still name a component freed before.
+    auto gone = [&byAddress](const Component* c)
+    { return std::binary_search(byAddress.begin(), byAddress.end(), c); };
+    for (auto& r : m_Routines)
+    {
+        if (r.m_Owner == nullptr || !gone(r.m_Owner))
+        {
+            continue;
+        }
+        if (r.m_Handle)
+        {
+            r.m_Handle.destroy();
+            r.m_Handle = nullptr;
+        }
+        r.m_bDead = true;
+        r.m_Owner = nullptr;
+    }
+    for (auto& inv : m_Invokes)
+    {
+        if (inv.m_Owner != nullptr && gone(inv.m_Owner))
+        {
+            inv.m_bDead = true;
+            inv.m_Owner = nullptr;
+        }
+    }
+    std::erase_if(m_Components, gone);
+    std::erase_if(m_Updaters, gone);
+    std::erase_if(m_LateUpdaters, gone);
+    std::erase_if(m_PendingStart, gone);
+    std::erase_if(m_Dormant, gone);
+    if (m_Step != eStep::NONE)
+    {
+        // The step goes on with the component that came after the last one run.
+        std::ptrdiff_t at = m_iIterationAt;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_Iteration.size(); ++i)
+        {
+            if (gone(m_Iteration[i]))
+            {
+                at -= static_cast<std::ptrdiff_t>(i) <= m_iIterationAt ? 1 : 0;
+                continue;
+            }
+            m_Iteration[kept++] = m_Iteration[i];
+        }
+        m_Iteration.resize(kept);
+        m_iIterationAt = at;
+    }
+    for (Component* c : byAddress)
+    {
+        c->m_bDormant = false;
+        c->m_bForgotten = true;
     }
 }
 
@@ -484,7 +534,19 @@ std::vector<Component*>& World::TakeActivationBuffer()
     return buffer;
 }
 
-void World::DestroyNow(GameObject& object)
+void World::DestroyRoots(Scene& scene)
+{
+    sDestroyBatch batch;
+    while (!scene.m_Roots.empty())
+    {
+        DestroyNow(*scene.m_Roots.back(), &batch);
+    }
+    std::sort(batch.m_Gone.begin(), batch.m_Gone.end());
+    ForgetAll(batch.m_Gone);
+    batch.m_Freed.clear();
+}
+
+void World::DestroyNow(GameObject& object, sDestroyBatch* batch)
 {
     object.MarkDestroyed();
     std::vector<Component*> list;
@@ -505,19 +567,33 @@ void World::DestroyNow(GameObject& object)
         }
         c->m_bDestroyed = true;
     }
-    for (Component* c : list)
+    if (batch != nullptr)
     {
-        for (auto& r : m_Routines)
+        batch->m_Gone.insert(batch->m_Gone.end(), list.begin(), list.end());
+    }
+    else if (list.size() >= BULK_FORGET)
+    {
+        // A large subtree (a page, a scene's root) leaves every list in one pass each, rather than
+        // one search and one shift of each list per component.
+        std::sort(list.begin(), list.end());
+        ForgetAll(list);
+    }
+    else
+    {
+        for (Component* c : list)
         {
-            if (r.m_Owner == c && r.m_Handle)
+            for (auto& r : m_Routines)
             {
-                r.m_Handle.destroy();
-                r.m_Handle = nullptr;
-                r.m_bDead = true;
+                if (r.m_Owner == c && r.m_Handle)
+                {
+                    r.m_Handle.destroy();
+                    r.m_Handle = nullptr;
+                    r.m_bDead = true;
+                }
             }
+            CancelInvokesOf(c);
+            Unlist(c);
         }
-        CancelInvokesOf(c);
-        Unlist(c);
     }
     // Children of this object may also wait in the destroy list: they go with it.
     std::erase_if(m_PendingDestroy,
@@ -537,6 +613,10 @@ void World::DestroyNow(GameObject& object)
         std::find_if(owner.begin(), owner.end(), [&object](const auto& p) { return p.get() == &object; });
     if (it != owner.end())
     {
+        if (batch != nullptr)
+        {
+            batch->m_Freed.push_back(std::move(*it));
+        }
         owner.erase(it);
     }
 }

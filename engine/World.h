@@ -149,7 +149,17 @@ private:
     void ActivateObject(GameObject& object);
     void DeactivateObject(GameObject& object);
     std::vector<Component*>& TakeActivationBuffer();
-    void DestroyNow(GameObject& object);
+    // The components and objects of the roots of a scene destroyed together: the objects are freed
+    // and the components forgotten once every root has had its OnDisable and OnDestroy calls.
+    struct sDestroyBatch
+    {
+        std::vector<Component*> m_Gone;
+        std::vector<std::unique_ptr<GameObject>> m_Freed;
+    };
+    // Destroys an object and its children now (with a batch: frees and forgets them with the batch).
+    void DestroyNow(GameObject& object, sDestroyBatch* batch = nullptr);
+    // Destroys every root of the scene, last first, as one batch.
+    void DestroyRoots(Scene& scene);
     void CollectComponents(GameObject& object, std::vector<Component*>& out) const;
     void SortByOrder(std::vector<Component*>& list) const;
     static void InsertInOrder(std::vector<Component*>& list, Component* component);
@@ -158,6 +168,10 @@ private:
     // A dormant component (awoken while switched off) queues for its first-frame step once on.
     void Wake(Component* component);
     void Unlist(Component* component);
+    // Forgets every component of a destroyed subtree in one pass over each list (sorted by address).
+    void ForgetAll(const std::vector<Component*>& byAddress);
+    // From this many components a destroyed subtree is forgotten by ForgetAll.
+    static constexpr std::size_t BULK_FORGET = 32;
     // Whether an awoken component gets its per-frame steps now.
     static bool IsSwitchedOn(const Component& component);
     // OnEnable is about to run (on) or OnDisable (off): the component joins or leaves the lists of

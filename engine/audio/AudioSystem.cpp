@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SilentBackend.h"
 
 #include <algorithm>
@@ -69,11 +68,6 @@ bool AudioSystem::UseBackend(std::unique_ptr<IAudioBackend> backend, int voices)
     m_bWarnedFull = false;
     ++m_iGeneration;
     return opened;
-}
-
-bool AudioSystem::OpenDevice(int voices)
-{
-    return UseBackend(std::make_unique<SdlMixerBackend>(), voices);
 }
 
 SilentBackend* AudioSystem::Silent()

@@ -29,8 +29,6 @@ public:
 
     // Replaces the back end (stopping everything); falls back to silent when it does not open.
     bool UseBackend(std::unique_ptr<IAudioBackend> backend, int voices = DEFAULT_VOICES);
-    // Opens the SDL_mixer device; false (and silent output) when there is none.
-    bool OpenDevice(int voices = DEFAULT_VOICES);
     IAudioBackend& Backend() { return *m_Backend; }
     // The back end when it is the silent one, else none.
     SilentBackend* Silent();

@@ -7,6 +7,10 @@
 //
 // A decoder opened without decoding only walks the video's packets, one per frame: it counts
 // frames and finds the end at almost no cost (headless runs, where nothing is drawn).
+//
+// The decoding itself lives in the module libcakeshop_video.so (FfmpegVideoDecoder), loaded with the
+// first Open, so that a run that plays no video never maps FFmpeg's libraries; where the module cannot
+// be loaded, Open fails with the reason in Error().
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +43,22 @@ public:
         FAILED, // the file broke off or is corrupt (Error() says why)
     };
 
+    // What the module implements: the calls below, one for one.
+    class IBackend
+    {
+    public:
+        virtual ~IBackend() = default;
+        virtual bool Open(const std::string& path, bool decode) = 0;
+        virtual void Close() = 0;
+        virtual bool IsOpen() const = 0;
+        virtual bool Decodes() const = 0;
+        virtual const sInfo& Info() const = 0;
+        virtual const std::string& Error() const = 0;
+        virtual eRead Next() = 0;
+        virtual bool Rewind() = 0;
+        virtual bool ToRgba(std::vector<std::uint8_t>& pixels) = 0;
+    };
+
     VideoDecoder();
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
@@ -49,10 +69,10 @@ public:
     bool Open(const std::string& path, bool decode);
     void Close();
     bool IsOpen() const;
-    bool Decodes() const { return m_bDecode; }
-    const sInfo& Info() const { return m_Info; }
+    bool Decodes() const;
+    const sInfo& Info() const;
     // Why the last Open, Next or Rewind failed (empty when nothing failed).
-    const std::string& Error() const { return m_sError; }
+    const std::string& Error() const;
 
     // Moves on to the next frame.
     eRead Next();
@@ -63,13 +83,7 @@ public:
     bool ToRgba(std::vector<std::uint8_t>& pixels);
 
 private:
-    struct sState;
-
-    bool Fail(std::string reason);
-
-    std::unique_ptr<sState> m_State;
-    std::string m_sPath;
-    bool m_bDecode = false;
-    sInfo m_Info;
-    std::string m_sError;
+    std::unique_ptr<IBackend> m_Backend; // made by the module on the first Open
+    sInfo m_NoInfo;
+    std::string m_sError; // why the module could not be had
 };

@@ -85,12 +85,22 @@ std::vector<cStoreUpgradeCard*> cStoreUpgradeCard::FillUpgradeCards(GameObject& 
         return cards;
     }
     std::vector<cUpgradeLevelData>& levels = manager->m_UpgradeData.m_LevelDatas;
+    // The card file is read once; every card is built from it.
+    std::vector<std::string> readProblems;
+    const std::optional<nlohmann::json> layout = cPageTemplates::ReadLayoutFile(CARD_FILE, readProblems);
+    for (const std::string& problem : readProblems)
+    {
+        Log::Warning("{}", problem);
+    }
     for (std::size_t i = 0; i < levels.size(); ++i)
     {
         std::vector<std::string> problems;
         const std::size_t before = container.ChildCount();
-        if (!cPageTemplates::BuildLayoutFile(CARD_FILE, container, problems) ||
-            container.ChildCount() == before)
+        if (layout)
+        {
+            cPageTemplates::BuildLayout(*layout, CARD_FILE, container, problems);
+        }
+        if (!layout || container.ChildCount() == before)
         {
             Log::Error("The upgrade cards cannot be built from {}", CARD_FILE);
             break;

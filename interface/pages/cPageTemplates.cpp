@@ -465,15 +465,27 @@ void cPageTemplates::CheckController(const AnimatorController& controller, const
 bool cPageTemplates::BuildLayoutFile(const std::string& relativePath, GameObject& parent,
                                      std::vector<std::string>& problems)
 {
+    const std::optional<Json> layout = ReadLayoutFile(relativePath, problems);
+    if (!layout)
+    {
+        return false;
+    }
+    BuildLayout(*layout, relativePath, parent, problems);
+    return true;
+}
+
+std::optional<Json> cPageTemplates::ReadLayoutFile(const std::string& relativePath,
+                                                   std::vector<std::string>& problems)
+{
     std::optional<Json> json = ReadJson(relativePath, problems);
     if (!json)
     {
-        return false;
+        return std::nullopt;
     }
     if (!json->is_object() || !json->contains("elements"))
     {
         problems.push_back(relativePath + ": needs an \"elements\" array");
-        return false;
+        return std::nullopt;
     }
     for (auto it = json->begin(); it != json->end(); ++it)
     {
@@ -482,8 +494,18 @@ bool cPageTemplates::BuildLayoutFile(const std::string& relativePath, GameObject
             problems.push_back(relativePath + ": unknown key \"" + it.key() + "\"");
         }
     }
-    cUILayout::BuildChildren(parent, (*json)["elements"], relativePath, problems);
-    return true;
+    return json;
+}
+
+void cPageTemplates::BuildLayout(const Json& layout, const std::string& relativePath, GameObject& parent,
+                                 std::vector<std::string>& problems)
+{
+    if (!layout.is_object() || !layout.contains("elements"))
+    {
+        problems.push_back(relativePath + ": needs an \"elements\" array");
+        return;
+    }
+    cUILayout::BuildChildren(parent, layout["elements"], relativePath, problems);
 }
 
 void cPageTemplates::Validate(const std::string& relativePath, std::vector<std::string>& problems)

@@ -15,7 +15,10 @@
 
 #include "interface/pages/cUIManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,4 +54,10 @@ public:
     // Builds an element tree file ({"elements": [...]}) under parent (the loading scene's layout).
     static bool BuildLayoutFile(const std::string& relativePath, GameObject& parent,
                                 std::vector<std::string>& problems);
+    // The same in two steps, for a file built many times (the shop's cards): the file read and checked
+    // once (none, with a problem, when it cannot be used), then each build from the tree.
+    static std::optional<nlohmann::json> ReadLayoutFile(const std::string& relativePath,
+                                                        std::vector<std::string>& problems);
+    static void BuildLayout(const nlohmann::json& layout, const std::string& relativePath, GameObject& parent,
+                            std::vector<std::string>& problems);
 };

@@ -1,12 +1,12 @@
 #include "native/desktop/DesktopBridge.h"
 
 #include "engine/Clock.h"
+#include "engine/DesktopWindow.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 
-#include <SDL.h>
 #include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -499,30 +499,17 @@ std::optional<std::string> DesktopBridge::PresentInWindow(const AlertDialog& dia
     {
         return std::nullopt;
     }
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (std::size_t i = 0; i < dialog.m_Buttons.size(); ++i)
+    std::vector<DesktopWindow::sButton> buttons;
+    for (const AlertButton& button : dialog.m_Buttons)
     {
-        SDL_MessageBoxButtonData button{};
-        button.buttonid = static_cast<int>(i);
-        button.text = dialog.m_Buttons[i].m_sText.c_str();
-        if (dialog.m_Buttons[i].m_iWhich == AlertButton::BUTTON_POSITIVE)
-        {
-            button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        }
-        buttons.push_back(button);
+        buttons.push_back({button.m_sText, button.m_iWhich == AlertButton::BUTTON_POSITIVE});
     }
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.title = dialog.m_sTitle.c_str();
-    box.message = dialog.m_sMessage.c_str();
-    box.numbuttons = static_cast<int>(buttons.size());
-    box.buttons = buttons.data();
-    int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0 ||
-        static_cast<std::size_t>(chosen) >= dialog.m_Buttons.size())
+    std::string error;
+    const int chosen = DesktopWindow::ShowMessageBox(dialog.m_sTitle, dialog.m_sMessage, buttons, error);
+    if (chosen < 0)
     {
         Log::Warning("Device: the alert \"{}\" could not be put to the window ({}); it is answered for you",
-                     dialog.m_sTitle, SDL_GetError());
+                     dialog.m_sTitle, error);
         return std::nullopt;
     }
     const AlertButton& button = dialog.m_Buttons[static_cast<std::size_t>(chosen)];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -504,5 +505,70 @@ TEST_F(WorldFixture, ComponentsSwitchedDuringTheStepJoinOrLeaveItInOrder)
     Frame();
     EXPECT_EQ(g_Trace, (std::vector<std::string>{"early.Update", "s.Update", "late.OnDisable",
                                                  "early.LateUpdate", "s.LateUpdate"}));
+}
+} // namespace
+
+namespace
+{
+// A scene of many roots unloads as one batch and a large subtree leaves the lists in one pass: every
+// component still gets its OnDisable and OnDestroy once, last root first, and nothing of theirs (per-frame
+// steps, routines, timed calls) runs again, while the scene that stays goes on.
+TEST_F(WorldFixture, ManyObjectsDestroyedTogetherLeaveNothingBehind)
+{
+    constexpr int ROOTS = 40;
+    Scene* kept = World::Get().CreateScene("Kept");
+    kept->CreateObject("k")->AddComponent<Recorder>("k");
+    Scene* many = World::Get().CreateScene("Many");
+    int calls = 0;
+    std::vector<RoutineHost*> hosts;
+    for (int i = 0; i < ROOTS; ++i)
+    {
+        GameObject* root = many->CreateObject("r" + std::to_string(i));
+        root->AddComponent<Recorder>("r" + std::to_string(i));
+        hosts.push_back(root->AddComponent<RoutineHost>());
+        hosts.back()->StartRoutine(hosts.back()->WaitScaled(0.5f));
+        hosts.back()->Invoke([&calls] { ++calls; }, 0.5f);
+    }
+    GameObject* big = kept->CreateObject("big");
+    for (int i = 0; i < ROOTS; ++i)
+    {
+        GameObject* child = big->CreateChild("c" + std::to_string(i));
+        child->AddComponent<Recorder>("c" + std::to_string(i));
+        auto* host = child->AddComponent<RoutineHost>();
+        host->StartRoutine(host->WaitScaled(0.5f));
+        host->Invoke([&calls] { ++calls; }, 0.5f);
+    }
+    Frame();
+    const std::size_t before = World::Get().ComponentCount();
+    ASSERT_EQ(before, 1u + 4u * ROOTS);
+
+    g_Trace.clear();
+    GameObject::Destroy(big);
+    World::Get().UnloadSceneAsync("Many");
+    Frame();
+    auto count = [](const std::string& entry) { return std::count(g_Trace.begin(), g_Trace.end(), entry); };
+    for (int i = 0; i < ROOTS; ++i)
+    {
+        for (const std::string& name : {"r" + std::to_string(i), "c" + std::to_string(i)})
+        {
+            EXPECT_EQ(count(name + ".OnDisable"), 1) << name;
+            EXPECT_EQ(count(name + ".OnDestroy"), 1) << name;
+        }
+    }
+    const auto at = [](const std::string& entry)
+    { return std::find(g_Trace.begin(), g_Trace.end(), entry) - g_Trace.begin(); };
+    EXPECT_LT(at("r39.OnDestroy"), at("r38.OnDisable")); // each root goes whole, the last one first
+    EXPECT_EQ(World::Get().FindScene("Many"), nullptr);
+    EXPECT_EQ(World::Get().ComponentCount(), 1u);
+
+    g_Trace.clear();
+    for (int i = 0; i < 10; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(World::Get().RoutineCount(), 0u);
+    EXPECT_EQ(count("k.Update"), 10);
+    EXPECT_EQ(g_Trace.size(), 20u); // only the kept component's steps
 }
 } // namespace
