@@ -105,7 +105,13 @@ class Game:
         return round(left + point[0] * scale), round(top + point[1] * scale)
 
     def xdo(self, *args):
-        subprocess.run(["xdotool", *args], check=True)
+        # A window the X server has just mapped can refuse a pointer move for a moment on a busy
+        # machine: the command is tried again before it counts as a failure.
+        for _ in range(5):
+            if subprocess.run(["xdotool", *args]).returncode == 0:
+                return
+            time.sleep(0.2)
+        raise Failure(f"xdotool {' '.join(args)} failed five times")
 
     def move(self, point):
         x, y = self.to_window(point)
@@ -146,6 +152,15 @@ class Game:
         except Exception:
             self.proc.kill()
         self.log.close()
+
+
+def report_failure(game, failure):
+    """Prints the failure with the end of the game's log; the exit code of a failed run."""
+    print(f"FAILED at window {game.width}x{game.height}: {failure}", file=sys.stderr)
+    game.log.flush()
+    with open(os.path.join(game.data, "game.log")) as log:
+        sys.stderr.write("".join(log.readlines()[-30:]))
+    return 1
 
 
 def coins(state):
@@ -478,11 +493,7 @@ def main():
         print(f"window {game.width}x{game.height}: every press landed")
         return 0
     except Failure as failure:
-        print(f"FAILED at window {game.width}x{game.height}: {failure}", file=sys.stderr)
-        game.log.flush()
-        with open(os.path.join(game.data, "game.log")) as log:
-            sys.stderr.write("".join(log.readlines()[-30:]))
-        return 1
+        return report_failure(game, failure)
     finally:
         game.close()
 

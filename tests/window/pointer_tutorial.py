@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pointer_play import Failure, Game, page_state, tidy, wait_for  # noqa: E402
+from pointer_play import Failure, Game, page_state, report_failure, tidy, wait_for  # noqa: E402
 
 FIRST_RUN = ["FIRST_BOOT", "FEED_CUSTOMER", "NEW_LIKES", "MERGING", "NEW_TAPPING"]
 FINGER_BUTTON, FINGER_MERGE, FINGER_DRAG, FINGER_LIKE, FINGER_TAPPING = 1, 3, 4, 7, 8
@@ -215,11 +215,7 @@ def main():
         print(f"window {size}: the first run's tutorials finished by pointer ({', '.join(FIRST_RUN)})")
         return 0
     except Failure as failure:
-        print(f"FAILED at window {game.width}x{game.height}: {failure}", file=sys.stderr)
-        game.log.flush()
-        with open(os.path.join(game.data, "game.log")) as log:
-            sys.stderr.write("".join(log.readlines()[-30:]))
-        return 1
+        return report_failure(game, failure)
     finally:
         game.close()
 
