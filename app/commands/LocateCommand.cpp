@@ -1,4 +1,4 @@
-// `locate slot I | table T | button NAME | bin`: prints where that element is drawn, as one JSON
+// `locate slot I | table T | button NAME | bin | quick-buy`: prints where that element is drawn, as one JSON
 // line {"locate": "slot 3", "x": X, "y": Y} in reference pixels (x and y null when it is not on the
 // screen). It touches nothing: a program driving the real window (the pointer tests) asks where to
 // press, then presses there with the system's own pointer.
@@ -13,6 +13,7 @@
 #include "floor/board/cBinManager.h"
 #include "floor/tables/cEarningSlotManager.h"
 #include "interface/pages/cButton.h"
+#include "interface/screens/cTitleScreen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,13 @@ std::optional<Vec2> Bin()
     return bin != nullptr ? std::optional<Vec2>(BoardSpace::WorldToScreen(bin->GetPosition())) : std::nullopt;
 }
 
+// The main view's quick-buy button, which is no numbered button of its own.
+std::optional<Vec2> QuickBuy()
+{
+    const GameObject* button = Main::TitleScreen != nullptr ? Main::TitleScreen->m_QuickBuyButton : nullptr;
+    return button != nullptr ? ScreenPoints::VisibleObject(*button) : std::nullopt;
+}
+
 std::optional<Vec2> Table(long long index)
 {
     const cEarningSlotManager* tables = Main::EarningSlotManager;
@@ -40,7 +48,7 @@ std::optional<Vec2> Table(long long index)
 
 std::string Locate(ScriptRunner::Context&, const Args& a, bool run)
 {
-    constexpr const char* USAGE = "locate slot I | table T | button NAME | bin";
+    constexpr const char* USAGE = "locate slot I | table T | button NAME | bin | quick-buy";
     if (auto e = ScriptArgs::Count(a, 1, 2, USAGE); !e.empty())
     {
         return e;
@@ -49,7 +57,7 @@ std::string Locate(ScriptRunner::Context&, const Args& a, bool run)
     std::optional<cButton::eButton> button;
     const std::string& what = a[0];
     bool valid = false;
-    if (what == "bin")
+    if (what == "bin" || what == "quick-buy")
     {
         valid = a.size() == 1;
     }
@@ -69,10 +77,11 @@ std::string Locate(ScriptRunner::Context&, const Args& a, bool run)
     {
         return {};
     }
-    std::optional<Vec2> point = what == "bin"      ? Bin()
-                                : what == "button" ? ScreenPoints::VisibleButton(*button)
-                                : what == "table"  ? Table(index)
-                                                   : ScreenPoints::BoardSlot(static_cast<int>(index));
+    std::optional<Vec2> point = what == "bin"         ? Bin()
+                                : what == "quick-buy" ? QuickBuy()
+                                : what == "button"    ? ScreenPoints::VisibleButton(*button)
+                                : what == "table"     ? Table(index)
+                                                      : ScreenPoints::BoardSlot(static_cast<int>(index));
     if (point && !ScreenPoints::OnScreen(*point))
     {
         point.reset();

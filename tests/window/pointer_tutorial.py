@@ -7,7 +7,9 @@ own pointer.
 Run it under a virtual display (scripts/run-pointer-tutorial). The player does what the chef asks and
 goes where the finger points: a tap on the chef's page for a line that waits for a tap, a tap on the
 finger for a button, a drag from the finger to where it ends for a cake to serve or to merge, a tap on
-the finger for the like on the floor and for the cake being eaten. Each target the finger shows is
+the finger for the like on the floor and for the cake being eaten. After the first run it plays on
+(serving, picking up likes, merging, baking) and follows the decor upgrades' tutorial until the boxes
+land. Each target the finger shows is
 checked against where the game says the thing is drawn (`locate`, the floor likes' screen points),
 so a finger pointing beside its target fails the run. Every press and drag goes through xdotool.
 With --shots the window is saved as DIR/tutorial-like.png while the finger points at the first like.
@@ -80,11 +82,28 @@ def continue_chef(game):
     return f"tapped the chef: \"{text}\""
 
 
+# What the player taps for the tutorial buttons the finger points at from beside them (the finger
+# stands by the likes counter, the decor card and the unlock popup's gem button, not on them).
+BUTTON_TARGETS = {
+    "QUICK_BUY": "quick-buy",
+    "UPGRADE_CTA_BUTTON": "button STORE_ENTER_LIKES",
+    "UPGRADE_SHOP_BUTTON": "button STORE_UPGRADE_BUY",
+    "UPGRADE_SPEND_GEMS": "button UPGRADE_UNLOCKED_POPUP_SKIP",
+}
+POINTS_AT = 200  # how far (reference pixels) a finger beside its button may stand
+
+
 def press_finger_button(game, state):
     button = state["tutorial"]["button"]
     point, _ = wait_finger(game, FINGER_BUTTON, f"the {button} button")
-    game.press(point)
-    return f"pressed {button} where the finger pointed"
+    target = game.locate(BUTTON_TARGETS[button]) if button in BUTTON_TARGETS else None
+    if target is None:
+        game.press(point)
+        return f"pressed {button} where the finger pointed"
+    if abs(target[0] - point[0]) > POINTS_AT or abs(target[1] - point[1]) > POINTS_AT:
+        raise Failure(f"the finger at {point} points away from the {button} button at {target}")
+    game.press(target)
+    return f"pressed {button}, which the finger pointed at"
 
 
 def serve_by_finger(game, state):
@@ -197,6 +216,78 @@ def play_first_run(game, shots):
     raise Failure(f"the first run's tutorials did not all finish: {game.dump()['tutorial']}")
 
 
+def board_cakes(state):
+    return {slot["tier"]: i for i, slot in enumerate(state["board"])
+            if slot["state"] == "OCCUPIED" and not slot["box"] and slot["tier"] >= 0 and slot["table"] < 0}
+
+
+def serve_what_is_asked(game, state):
+    cakes = board_cakes(state)
+    for customer in state["customers"]:
+        seat, tier = customer["seat"], customer["requestedTier"]
+        if customer["state"] == "SITTING" and seat >= 0 and tier in cakes and state["tables"][seat]["state"] == "EMPTY":
+            game.drag(game.locate(f"slot {cakes[tier]}"), game.locate(f"table {seat}"))
+            return f"served a tier-{tier} cake at table {seat}"
+    return None
+
+
+def merge_a_pair(game, state):
+    seen = {}
+    for i, slot in enumerate(state["board"]):
+        if slot["state"] == "OCCUPIED" and not slot["box"] and slot["tier"] >= 0 and slot["table"] < 0:
+            if slot["tier"] in seen:
+                game.drag(game.locate(f"slot {seen[slot['tier']]}"), game.locate(f"slot {i}"))
+                return f"merged two tier-{slot['tier']} cakes"
+            seen[slot["tier"]] = i
+    return None
+
+
+def pick_up_a_like(game, state):
+    for item in state["floorLikes"]["items"]:
+        if item["type"] == "LIKE" and item["state"] == "LYING" and item["screen"] is not None:
+            game.press(tuple(item["screen"]))
+            return "picked up a like"
+    return None
+
+
+def bake_a_cake(game, state):
+    free = sum(1 for slot in state["board"] if slot["state"] == "EMPTY")
+    point = game.locate("quick-buy")
+    if free < 2 or point is None or not state["hud"]["buttons"]["quickBuy"]:
+        return None
+    game.press(point)
+    return "baked a cake"
+
+
+def play_until_boxes(game, shots):
+    """After the first run: plays on by pointer (serving, picking up likes, merging, baking) and
+    follows the decor upgrades' tutorial when it comes, until the box timer runs and a box lands."""
+    done = set()
+    for _ in range(900):
+        state = game.dump()
+        if state["tutorial"]["canSpawnBoxes"] and any(slot["box"] for slot in state["board"]):
+            return state, done
+        active, stage = state["tutorial"]["active"], state["tutorial"]["stage"]
+        step = None
+        if active is not None and stage is not None and stage["continue"] == "TAP_TO_CONTINUE":
+            step = continue_chef(game)
+        elif active is not None and stage is not None and stage["continue"] == "BUTTON":
+            if finger(state, FINGER_BUTTON) is not None:
+                step = press_finger_button(game, state)
+        elif state["popup"]["current"] == "NEW_TIER" and game.locate("button NEW_TIER_EXIT") is None:
+            step = share_new_cake(game, None)
+        elif state["popup"]["current"] != "NOT_SHOWN" or page_state(state, "BANNER_SCREEN") is not None:
+            tidy(game, state)
+        elif state["state"] == "TITLE_SCREEN":
+            step = (pick_up_a_like(game, state) or serve_what_is_asked(game, state)
+                    or merge_a_pair(game, state) or bake_a_cake(game, state))
+        if step is not None and active is not None and (active, stage["index"]) not in done:
+            done.add((active, stage["index"]))
+            print(f"  {active} stage {stage['index']}: {step}")
+        game.send("wait 0.25")
+    raise Failure(f"no box landed: {game.dump()['tutorial']}")
+
+
 def main():
     argv = sys.argv[1:]
     binary, size = argv[0], argv[1]
@@ -213,6 +304,11 @@ def main():
         # The game has opened up: the quick-buy button and the customers are back.
         state = wait_for(game, "the quick-buy button back", lambda s: s["hud"]["buttons"]["quickBuy"], 5)
         print(f"window {size}: the first run's tutorials finished by pointer ({', '.join(FIRST_RUN)})")
+        state, _ = play_until_boxes(game, shots)
+        if "UPGRADES" not in state["tutorial"]["completed"]:
+            raise Failure(f"boxes landed before the decor upgrades' tutorial: {state['tutorial']}")
+        print(f"window {size}: the decor upgrades' tutorial done by pointer; boxes land "
+              f"(likes {state['hud']['likes']}, level {state['xp']['level']})")
         return 0
     except Failure as failure:
         return report_failure(game, failure)
