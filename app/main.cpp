@@ -141,7 +141,13 @@ int main(int argc, char** argv)
     if (!options.m_bHeadless)
     {
         window = DesktopWindow::Make();
-        if (window == nullptr || !window->Open("Cake Shop", options.m_iWindowWidth, options.m_iWindowHeight))
+        if (window == nullptr)
+        {
+            std::cerr << "cakeshop: the window module (libcakeshop_window.so) cannot be loaded, so the game "
+                         "runs headless\n";
+            options.m_bHeadless = true;
+        }
+        else if (!window->Open("Cake Shop", options.m_iWindowWidth, options.m_iWindowHeight))
         {
             std::cerr << "cakeshop: no display here, so the game runs headless\n";
             window.reset();
