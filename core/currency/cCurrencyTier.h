@@ -162,8 +162,8 @@ public:
 
     // The table of the tuning in force that the operators read: M^k and the band's bounds at every
     // distance, so that moving a mantissa k tiers is one division or multiplication, and normalising
-    // counts its steps with comparisons. Built by SetTuning (with the defaults on the first use before
-    // any); all zero until then, which sends every operator down its out-of-line road, where it is built.
+    // counts its steps with comparisons. SetTuning builds it; before any tuning it is all zero, so every
+    // operator takes its out-of-line road, which builds it from the default tuning on that first use.
     struct PowerTable
     {
         static constexpr int POWER_COUNT = 128;

@@ -259,14 +259,14 @@ def bake_a_cake(game, state):
     return "baked a cake"
 
 
-def play_until_boxes(game, shots):
+def play_until_boxes(game):
     """After the first run: plays on by pointer (serving, picking up likes, merging, baking) and
     follows the decor upgrades' tutorial when it comes, until the box timer runs and a box lands."""
     done = set()
     for _ in range(900):
         state = game.dump()
         if state["tutorial"]["canSpawnBoxes"] and any(slot["box"] for slot in state["board"]):
-            return state, done
+            return state
         active, stage = state["tutorial"]["active"], state["tutorial"]["stage"]
         step = None
         if active is not None and stage is not None and stage["continue"] == "TAP_TO_CONTINUE":
@@ -304,7 +304,7 @@ def main():
         # The game has opened up: the quick-buy button and the customers are back.
         state = wait_for(game, "the quick-buy button back", lambda s: s["hud"]["buttons"]["quickBuy"], 5)
         print(f"window {size}: the first run's tutorials finished by pointer ({', '.join(FIRST_RUN)})")
-        state, _ = play_until_boxes(game, shots)
+        state = play_until_boxes(game)
         if "UPGRADES" not in state["tutorial"]["completed"]:
             raise Failure(f"boxes landed before the decor upgrades' tutorial: {state['tutorial']}")
         print(f"window {size}: the decor upgrades' tutorial done by pointer; boxes land "
