@@ -98,7 +98,8 @@
     CALL(const char*, SimJournal, ())                                                                     \
     CALL(void, SimClearJournal, ())                                                                       \
     CALL(void, SimCloseAdvert, ())                                                                        \
-    CALL(const char*, SimState, ())
+    CALL(const char*, SimState, ())                                                                       \
+    CALL(const char*, SimShowing, ())
 
 #define AD_FRAMEWORK_DECLARE(RETURN, NAME, PARAMETERS)                                                     \
     __attribute__((visibility("default"))) RETURN _AdFramework_##NAME PARAMETERS;

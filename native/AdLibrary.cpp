@@ -543,6 +543,13 @@ std::string AdLibrary::SimState()
     return text != nullptr ? std::string(text) : std::string("{}");
 }
 
+std::string AdLibrary::SimShowing()
+{
+    auto function = Find(AdFramework::SimShowing);
+    const char* text = function != nullptr ? function() : nullptr;
+    return text != nullptr ? std::string(text) : std::string();
+}
+
 void AdLibrary::SimSetJournalFile(const std::string& path)
 {
     if (auto function = Find(AdFramework::SimSetJournalFile))

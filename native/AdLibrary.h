@@ -129,6 +129,8 @@ public:
     // The player closes the advert on screen (the window's close button).
     void SimCloseAdvert();
     std::string SimState();
+    // The advert on screen as a JSON object text; empty when none shows or the library has no such hook.
+    std::string SimShowing();
     void SimSetJournalFile(const std::string& path);
 
 private:

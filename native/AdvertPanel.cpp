@@ -30,18 +30,16 @@ void AdvertPanel::OnFrameStart()
     {
         return;
     }
-    nlohmann::json state;
-    std::string error;
-    if (!Json::Parse(m_Library.SimState(), state, error) || !state.is_object())
+    // Most frames no advert shows, and then nothing is read or parsed.
+    const std::string text = m_Library.SimShowing();
+    if (text.empty())
     {
         return;
     }
-    if (auto it = state.find("showing"); it != state.end() && it->is_object())
+    std::string error;
+    if (!Json::Parse(text, m_Showing, error) || !m_Showing.is_object())
     {
-        m_Showing = *it;
-    }
-    if (m_Showing.is_null())
-    {
+        m_Showing = nullptr;
         return;
     }
     for (const Input::Touch& touch : Input::FrameTouches())

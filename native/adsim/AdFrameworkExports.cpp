@@ -78,6 +78,13 @@ extern "C"
         return text.c_str();
     }
 
+    const char* _AdFramework_SimShowing()
+    {
+        static std::string text; // keeps its buffer: the window asks every frame
+        Sim().ShowingText(text);
+        return text.c_str();
+    }
+
     // Launch, data and shutdown.
 
     void _AdFramework_preInit(const char* gameObjectName)

@@ -716,18 +716,33 @@ void AdSimulation::ClearJournal()
     m_iJournalCount = 0;
 }
 
+nlohmann::json AdSimulation::ShowingJson(double now) const
+{
+    if (!m_Showing)
+    {
+        return nullptr;
+    }
+    return {{"kind", KindName(static_cast<int>(m_Showing->m_Kind))},
+            {"location", m_Showing->m_sLocation},
+            {"currency", m_Showing->m_sCurrency},
+            {"ends_in", std::max(0.0, m_Showing->m_fEndTime - now)}};
+}
+
+void AdSimulation::ShowingText(std::string& text)
+{
+    std::lock_guard lock(m_Mutex);
+    text.clear();
+    if (m_Showing)
+    {
+        text = ShowingJson(Now()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+}
+
 std::string AdSimulation::StateText()
 {
     std::lock_guard lock(m_Mutex);
     const double now = Now();
-    nlohmann::json showing = nullptr;
-    if (m_Showing)
-    {
-        showing = {{"kind", KindName(static_cast<int>(m_Showing->m_Kind))},
-                   {"location", m_Showing->m_sLocation},
-                   {"currency", m_Showing->m_sCurrency},
-                   {"ends_in", std::max(0.0, m_Showing->m_fEndTime - now)}};
-    }
+    const nlohmann::json showing = ShowingJson(now);
     nlohmann::json state = {
         {"initialised", m_bInitialised},
         {"killed", m_bKilled},

@@ -64,6 +64,9 @@ public:
     // The player closes the advert on screen now (a rewarded video then counts as closed early).
     void CloseAdvert();
     std::string StateText();
+    // The advert on screen as a JSON object text ("kind", "location", "currency", "ends_in"), written
+    // into the caller's text; empty when none shows.
+    void ShowingText(std::string& text);
 
     // Launch, data and shutdown.
     void PreInit(const char* gameObjectName);
@@ -189,6 +192,8 @@ private:
 
     // All below run with m_Mutex held.
     double Now() const;
+    // The advert on screen for the state texts; null when none shows.
+    nlohmann::json ShowingJson(double now) const;
     void Advance(double now);
     void Finish(const Showing& showing, double now);
     // The reward message a finished rewarded video sends for an outcome.

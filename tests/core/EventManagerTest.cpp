@@ -82,6 +82,51 @@ TEST_F(EventFixture, HandlerChangingTheListDuringARaiseSkipsAndRepeatsNothing)
     EXPECT_EQ(trace, (std::vector<std::string>{"after", "late"}));
 }
 
+// The list changes in place when no raise holds it: a raise that is under way (also one nested in
+// a handler) keeps running the handlers it started with, and a copied event has a list of its own.
+TEST_F(EventFixture, ChangesDuringNestedRaisesAndInCopiesStayApart)
+{
+    std::vector<std::string> trace;
+    Listener second{&trace, "second"}, third{&trace, "third"};
+    struct Nester
+    {
+        std::vector<std::string>* trace;
+        Listener* second;
+        Listener* third;
+        int depth = 0;
+        void Handle(int level)
+        {
+            trace->push_back("nester:" + std::to_string(level));
+            if (depth++ == 0)
+            {
+                cEventManager::OnMergeFinished.Remove(second, &Listener::OnMerge);
+                cEventManager::OnMergeFinished.Raise(level + 1); // sees the list without second
+                cEventManager::OnMergeFinished.RemoveAll(third);
+            }
+        }
+    };
+    Nester nester{&trace, &second, &third};
+    cEventManager::OnMergeFinished.Add(&nester, &Nester::Handle);
+    cEventManager::OnMergeFinished.Add(&second, &Listener::OnMerge);
+    cEventManager::OnMergeFinished.Add(&third, &Listener::OnMerge);
+    cEventManager::OnMergeFinished.Raise(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"nester:1", "nester:2", "third:2", "second:1", "third:1"}));
+    trace.clear();
+    cEventManager::OnMergeFinished.Raise(7);
+    EXPECT_EQ(trace, (std::vector<std::string>{"nester:7"}));
+
+    cEvent<int> original;
+    original.Add(&second, &Listener::OnMerge);
+    cEvent<int> copy = original;
+    copy.Add(&third, &Listener::OnMerge);
+    original.Remove(&second, &Listener::OnMerge);
+    trace.clear();
+    original.Raise(3);
+    copy.Raise(4);
+    EXPECT_EQ(original.Count(), 0u);
+    EXPECT_EQ(trace, (std::vector<std::string>{"second:4", "third:4"}));
+}
+
 TEST_F(EventFixture, CurrencyTypeEntriesAreSeparate)
 {
     int coins = 0, likes = 0;
