@@ -99,7 +99,7 @@
     CALL(void, SimClearJournal, ())                                                                       \
     CALL(void, SimCloseAdvert, ())                                                                        \
     CALL(const char*, SimState, ())                                                                       \
-    CALL(const char*, SimShowing, ())
+    CALL(const char*, SimShowing, (char* location, std::int32_t capacity, double* endsIn))
 
 #define AD_FRAMEWORK_DECLARE(RETURN, NAME, PARAMETERS)                                                     \
     __attribute__((visibility("default"))) RETURN _AdFramework_##NAME PARAMETERS;

@@ -543,11 +543,15 @@ std::string AdLibrary::SimState()
     return text != nullptr ? std::string(text) : std::string("{}");
 }
 
-std::string AdLibrary::SimShowing()
+const char* AdLibrary::SimShowing(char* location, int capacity, double& endsIn)
 {
+    endsIn = 0.0;
+    if (capacity > 0)
+    {
+        location[0] = '\0';
+    }
     auto function = Find(AdFramework::SimShowing);
-    const char* text = function != nullptr ? function() : nullptr;
-    return text != nullptr ? std::string(text) : std::string();
+    return function != nullptr ? function(location, capacity, &endsIn) : nullptr;
 }
 
 void AdLibrary::SimSetJournalFile(const std::string& path)

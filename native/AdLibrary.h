@@ -129,8 +129,9 @@ public:
     // The player closes the advert on screen (the window's close button).
     void SimCloseAdvert();
     std::string SimState();
-    // The advert on screen as a JSON object text; empty when none shows or the library has no such hook.
-    std::string SimShowing();
+    // The advert on screen: its kind's name with its location (into `location`, cut to fit) and seconds
+    // left; null when none shows or the library has no such hook.
+    const char* SimShowing(char* location, int capacity, double& endsIn);
     void SimSetJournalFile(const std::string& path);
 
 private:

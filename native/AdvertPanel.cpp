@@ -1,11 +1,11 @@
 #include "native/AdvertPanel.h"
 
 #include "engine/Input.h"
-#include "engine/Json.h"
 #include "native/AdLibrary.h"
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -25,29 +25,25 @@ AdvertPanel::~AdvertPanel()
 
 void AdvertPanel::OnFrameStart()
 {
-    m_Showing = nullptr;
+    m_pTitle = nullptr;
     if (!m_Library.IsLoaded() || !m_Library.IsActive())
     {
         return;
     }
-    // Most frames no advert shows, and then nothing is read or parsed.
-    const std::string text = m_Library.SimShowing();
-    if (text.empty())
+    const char* kind =
+        m_Library.SimShowing(m_Location.data(), static_cast<int>(m_Location.size()), m_fEndsIn);
+    if (kind == nullptr)
     {
         return;
     }
-    std::string error;
-    if (!Json::Parse(text, m_Showing, error) || !m_Showing.is_object())
-    {
-        m_Showing = nullptr;
-        return;
-    }
+    const std::string_view name(kind);
+    m_pTitle = name == "rewarded" ? "Rewarded video" : name == "interstitial" ? "Interstitial" : "Offer wall";
     for (const Input::Touch& touch : Input::FrameTouches())
     {
         if (touch.m_Phase == Input::ePhase::DOWN && CLOSE_BUTTON.Contains(touch.m_Position))
         {
             m_Library.SimCloseAdvert();
-            m_Showing = nullptr;
+            m_pTitle = nullptr;
             return;
         }
     }
@@ -56,17 +52,13 @@ void AdvertPanel::OnFrameStart()
 void AdvertPanel::Draw(void* owner, IRenderer& renderer)
 {
     const AdvertPanel& panel = *static_cast<const AdvertPanel*>(owner);
-    if (!panel.m_Showing.is_object())
+    if (panel.m_pTitle == nullptr)
     {
         return;
     }
-    const nlohmann::json& showing = panel.m_Showing;
-    const std::string kind = showing.value("kind", std::string());
-    const char* title = kind == "rewarded"       ? "Rewarded video"
-                        : kind == "interstitial" ? "Interstitial"
-                                                 : "Offer wall";
-    const std::string location = showing.value("location", std::string());
-    const double endsIn = showing.value("ends_in", 0.0);
+    const char* title = panel.m_pTitle;
+    const std::string_view location(panel.m_Location.data());
+    const double endsIn = panel.m_fEndsIn;
     renderer.SetClip(std::nullopt);
     renderer.FillRect({0, 0, Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT}, {0.08f, 0.09f, 0.16f, 1.0f});
     renderer.FillRect({90, 620, 900, 560}, {0.22f, 0.36f, 0.78f, 1.0f});

@@ -8,7 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Render.h"
 
-#include <nlohmann/json.hpp>
+#include <array>
 
 class AdLibrary;
 
@@ -30,5 +30,9 @@ private:
     static void Draw(void* owner, IRenderer& renderer);
 
     AdLibrary& m_Library;
-    nlohmann::json m_Showing; // the library's advert on screen; null when none
+    // The library's advert on screen, read at each frame start: its title (null when none shows), its
+    // location and seconds left. Kept in fixed buffers, so an advert on screen costs no allocation.
+    const char* m_pTitle = nullptr;
+    std::array<char, 128> m_Location{};
+    double m_fEndsIn = 0.0;
 };

@@ -9,6 +9,7 @@
 #include "native/AdFrameworkCalls.h"
 #include "native/adsim/AdSimulation.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace
@@ -78,11 +79,16 @@ extern "C"
         return text.c_str();
     }
 
-    const char* _AdFramework_SimShowing()
+    const char* _AdFramework_SimShowing(char* location, std::int32_t capacity, double* endsIn)
     {
-        static std::string text; // keeps its buffer: the window asks every frame
-        Sim().ShowingText(text);
-        return text.c_str();
+        double seconds = 0.0;
+        const char* kind = Sim().ShowingAdvert(
+            location, location != nullptr ? static_cast<std::size_t>(std::max(0, capacity)) : 0, seconds);
+        if (endsIn != nullptr)
+        {
+            *endsIn = seconds;
+        }
+        return kind;
     }
 
     // Launch, data and shutdown.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 namespace
@@ -716,33 +717,40 @@ void AdSimulation::ClearJournal()
     m_iJournalCount = 0;
 }
 
-nlohmann::json AdSimulation::ShowingJson(double now) const
+const char* AdSimulation::ShowingAdvert(char* location, std::size_t capacity, double& endsIn)
 {
+    std::lock_guard lock(m_Mutex);
+    endsIn = 0.0;
+    if (capacity > 0)
+    {
+        location[0] = '\0';
+    }
     if (!m_Showing)
     {
         return nullptr;
     }
-    return {{"kind", KindName(static_cast<int>(m_Showing->m_Kind))},
-            {"location", m_Showing->m_sLocation},
-            {"currency", m_Showing->m_sCurrency},
-            {"ends_in", std::max(0.0, m_Showing->m_fEndTime - now)}};
-}
-
-void AdSimulation::ShowingText(std::string& text)
-{
-    std::lock_guard lock(m_Mutex);
-    text.clear();
-    if (m_Showing)
+    if (capacity > 0)
     {
-        text = ShowingJson(Now()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::size_t length = std::min(capacity - 1, m_Showing->m_sLocation.size());
+        std::memcpy(location, m_Showing->m_sLocation.data(), length);
+        location[length] = '\0';
     }
+    endsIn = std::max(0.0, m_Showing->m_fEndTime - Now());
+    return KindName(static_cast<int>(m_Showing->m_Kind));
 }
 
 std::string AdSimulation::StateText()
 {
     std::lock_guard lock(m_Mutex);
     const double now = Now();
-    const nlohmann::json showing = ShowingJson(now);
+    nlohmann::json showing = nullptr;
+    if (m_Showing)
+    {
+        showing = {{"kind", KindName(static_cast<int>(m_Showing->m_Kind))},
+                   {"location", m_Showing->m_sLocation},
+                   {"currency", m_Showing->m_sCurrency},
+                   {"ends_in", std::max(0.0, m_Showing->m_fEndTime - now)}};
+    }
     nlohmann::json state = {
         {"initialised", m_bInitialised},
         {"killed", m_bKilled},

@@ -64,9 +64,10 @@ public:
     // The player closes the advert on screen now (a rewarded video then counts as closed early).
     void CloseAdvert();
     std::string StateText();
-    // The advert on screen as a JSON object text ("kind", "location", "currency", "ends_in"), written
-    // into the caller's text; empty when none shows.
-    void ShowingText(std::string& text);
+    // The advert on screen: its kind's name ("interstitial", "rewarded", "offerwall"), its location
+    // copied into `location` (cut to fit, always ended) and its seconds left; null when none shows.
+    // It writes only into the caller's buffers, so the window can ask every frame.
+    const char* ShowingAdvert(char* location, std::size_t capacity, double& endsIn);
 
     // Launch, data and shutdown.
     void PreInit(const char* gameObjectName);
@@ -192,8 +193,6 @@ private:
 
     // All below run with m_Mutex held.
     double Now() const;
-    // The advert on screen for the state texts; null when none shows.
-    nlohmann::json ShowingJson(double now) const;
     void Advance(double now);
     void Finish(const Showing& showing, double now);
     // The reward message a finished rewarded video sends for an outcome.

@@ -345,6 +345,36 @@ TEST_F(AdLibraryTest, LateRewardsComeAfterTheAdvertAndTheCloseButtonEndsAVideo)
     EXPECT_EQ(receiver->Received("RewardGivenCallback").back(), R"({"error":0,"Spinner":0})");
 }
 
+// What the window's advert panel reads each frame: the advert's kind, its location cut to the
+// buffer (always ended) and its seconds left; nothing once it has closed.
+TEST_F(AdLibraryTest, TheAdvertOnScreenIsReadIntoTheCallersBuffers)
+{
+    Start();
+    char location[8];
+    double endsIn = -1.0;
+    EXPECT_EQ(m_Library.SimShowing(location, sizeof location, endsIn), nullptr);
+    EXPECT_STREQ(location, "");
+    EXPECT_EQ(endsIn, 0.0);
+
+    ASSERT_TRUE(m_Library.SimConfigure(R"({"rewarded": {"outcome": "watched", "duration": 30}})"));
+    ASSERT_TRUE(m_Library.ShowRewardedVideo("SpinnerWheel", "Spinner"));
+    const char* kind = m_Library.SimShowing(location, sizeof location, endsIn);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_STREQ(kind, "rewarded");
+    EXPECT_STREQ(location, "Spinner"); // seven characters and the end fill the buffer
+    EXPECT_GT(endsIn, 29.0);
+    char tiny[3];
+    m_Library.SimShowing(tiny, sizeof tiny, endsIn);
+    EXPECT_STREQ(tiny, "Sp");
+    World::Get().Frame(0.25f);
+    double later = 0.0;
+    m_Library.SimShowing(location, sizeof location, later);
+    EXPECT_LT(later, endsIn);
+
+    m_Library.SimCloseAdvert();
+    EXPECT_EQ(m_Library.SimShowing(location, sizeof location, endsIn), nullptr);
+}
+
 namespace
 {
 // The journal keeps its latest entries once it has filled (the oldest tenth goes at a time), in call
