@@ -248,9 +248,11 @@ int OpenTemporary(const std::string& path, std::string& temp)
     errno = EEXIST;
     return -1;
 }
-} // namespace
 
-ReadResult Read(const std::string& path, std::size_t maxBytes)
+// Reads a whole regular file into data (bytes or text), straight into place: the room is the size
+// the file has when opened and a byte more, so that a file growing meanwhile is seen and read on.
+// The result holds the status and the reason; data is what was read when it is OK.
+template <class Buffer> ReadResult ReadInto(const std::string& path, std::size_t maxBytes, Buffer& data)
 {
     struct stat info
     {
@@ -285,11 +287,15 @@ ReadResult Read(const std::string& path, std::size_t maxBytes)
     else
     {
         result.m_Status = eReadStatus::OK;
-        result.m_Data.reserve(static_cast<std::size_t>(info.st_size));
-        std::uint8_t buffer[16384];
+        data.resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t filled = 0;
         while (true)
         {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (filled == data.size())
+            {
+                data.resize(data.size() * 2);
+            }
+            const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
             if (n < 0 && errno == EINTR)
             {
                 continue;
@@ -303,16 +309,42 @@ ReadResult Read(const std::string& path, std::size_t maxBytes)
             {
                 break;
             }
-            if (result.m_Data.size() + static_cast<std::size_t>(n) > maxBytes)
+            if (filled + static_cast<std::size_t>(n) > maxBytes)
             {
                 // It grew while it was read.
                 result = Failed(eReadStatus::TOO_LARGE, fmt::format("more than the {} bytes read", maxBytes));
                 break;
             }
-            result.m_Data.insert(result.m_Data.end(), buffer, buffer + n);
+            filled += static_cast<std::size_t>(n);
         }
+        data.resize(filled);
     }
     ::close(fd);
+    return result;
+}
+
+// Logs why a file the game asked for was not read (a missing one is no news).
+void LogReadFailure(const std::string& path, std::size_t maxBytes, const ReadResult& result)
+{
+    if (result.m_Status == eReadStatus::TOO_LARGE)
+    {
+        Log::Warning("File {} is larger than {} bytes; not read", path, maxBytes);
+    }
+    else if (result.m_Status != eReadStatus::MISSING)
+    {
+        Log::Warning("File {} not read: {}", path, result.m_sError);
+    }
+}
+} // namespace
+
+ReadResult Read(const std::string& path, std::size_t maxBytes)
+{
+    Bytes data;
+    ReadResult result = ReadInto(path, maxBytes, data);
+    if (result.Ok())
+    {
+        result.m_Data = std::move(data);
+    }
     return result;
 }
 
@@ -323,25 +355,20 @@ std::optional<Bytes> ReadBytes(const std::string& path, std::size_t maxBytes)
     {
         return std::move(result.m_Data);
     }
-    if (result.m_Status == eReadStatus::TOO_LARGE)
-    {
-        Log::Warning("File {} is larger than {} bytes; not read", path, maxBytes);
-    }
-    else if (result.m_Status != eReadStatus::MISSING)
-    {
-        Log::Warning("File {} not read: {}", path, result.m_sError);
-    }
+    LogReadFailure(path, maxBytes, result);
     return std::nullopt;
 }
 
 std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes)
 {
-    auto bytes = ReadBytes(path, maxBytes);
-    if (!bytes)
+    std::string text;
+    const ReadResult result = ReadInto(path, maxBytes, text);
+    if (result.Ok())
     {
-        return std::nullopt;
+        return text;
     }
-    return std::string(bytes->begin(), bytes->end());
+    LogReadFailure(path, maxBytes, result);
+    return std::nullopt;
 }
 
 std::optional<Identity> IdentityOf(const std::string& path)

@@ -4,6 +4,9 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace Json
@@ -77,6 +80,111 @@ void Report(const std::string& line)
     }
 }
 
+// What a byte is to CompactWithinDepth outside strings.
+enum class eByte : std::uint8_t
+{
+    WORD, // part of a number or a literal (or a fault the parser refuses)
+    SPACE,
+    SEPARATOR, // ':' and ','
+    QUOTE,
+    OPEN,
+    CLOSE,
+};
+
+constexpr std::array<eByte, 256> BYTE_KINDS = []
+{
+    std::array<eByte, 256> kinds{};
+    kinds.fill(eByte::WORD);
+    for (const unsigned char c : {' ', '\t', '\n', '\r'})
+    {
+        kinds[c] = eByte::SPACE;
+    }
+    kinds[':'] = kinds[','] = eByte::SEPARATOR;
+    kinds['"'] = eByte::QUOTE;
+    kinds['['] = kinds['{'] = eByte::OPEN;
+    kinds[']'] = kinds['}'] = eByte::CLOSE;
+    return kinds;
+}();
+
+eByte KindOf(char c)
+{
+    return BYTE_KINDS[static_cast<unsigned char>(c)];
+}
+
+// The text without the whitespace between its tokens, for the parser, which reads every byte at some
+// cost (the data files are more than half indentation). Whitespace between two words ("1 2", "true
+// false") becomes one space, so the parser still refuses what it refused; strings are kept as they
+// are. False when arrays and objects nest deeper than maxDepth (counted as WithinDepth does).
+bool CompactWithinDepth(std::string_view text, int maxDepth, std::string& out)
+{
+    constexpr std::uint64_t EIGHT_SPACES = 0x2020202020202020ull;
+    out.resize(text.size());
+    char* written = out.data();
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    int depth = 0;
+    bool afterWord = false;
+    while (at < end)
+    {
+        const char c = *at++;
+        const eByte kind = KindOf(c);
+        if (kind == eByte::SPACE)
+        {
+            // Indentation, eight spaces at a time.
+            while (end - at >= 8)
+            {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, at, 8);
+                if (eight != EIGHT_SPACES)
+                {
+                    break;
+                }
+                at += 8;
+            }
+            while (at < end && KindOf(*at) == eByte::SPACE)
+            {
+                ++at;
+            }
+            if (afterWord && at < end && KindOf(*at) == eByte::WORD)
+            {
+                *written++ = ' ';
+            }
+            continue;
+        }
+        *written++ = c;
+        afterWord = kind == eByte::WORD;
+        if (kind == eByte::QUOTE)
+        {
+            while (at < end)
+            {
+                const char inside = *at++;
+                *written++ = inside;
+                if (inside == '"')
+                {
+                    break;
+                }
+                if (inside == '\\' && at < end)
+                {
+                    *written++ = *at++;
+                }
+            }
+        }
+        else if (kind == eByte::OPEN)
+        {
+            if (++depth > maxDepth)
+            {
+                return false;
+            }
+        }
+        else if (kind == eByte::CLOSE)
+        {
+            --depth;
+        }
+    }
+    out.resize(static_cast<std::size_t>(written - out.data()));
+    return true;
+}
+
 template <class J> bool ParseAny(std::string_view text, J& out, std::string& error, std::size_t maxBytes)
 {
     if (text.size() > maxBytes)
@@ -85,10 +193,28 @@ template <class J> bool ParseAny(std::string_view text, J& out, std::string& err
                 std::to_string(maxBytes);
         return false;
     }
-    if (!WithinDepth(text, MAX_DEPTH))
+    std::string compact;
+    try
     {
-        error = "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels";
+        if (!CompactWithinDepth(text, MAX_DEPTH, compact))
+        {
+            error = "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels";
+            return false;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what(); // no memory for the copy
         return false;
+    }
+    try
+    {
+        out = J::parse(compact.begin(), compact.end());
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        // The reason is found again on the text as given, whose places it names.
     }
     try
     {
@@ -135,20 +261,28 @@ WarningCollector::~WarningCollector()
 
 namespace Detail
 {
-std::string JoinKey(const std::string& parent, std::string_view name)
+std::string Path::ToString() const
 {
-    std::string path = parent;
-    if (!path.empty())
+    if (m_Parent == nullptr)
     {
-        path += '.';
+        return std::string();
     }
-    path += name;
-    return path;
-}
-
-std::string JoinIndex(const std::string& parent, std::size_t index)
-{
-    return parent + "[" + std::to_string(index) + "]";
+    std::string text = m_Parent->ToString();
+    if (m_bIndex)
+    {
+        text += '[';
+        text += std::to_string(m_iIndex);
+        text += ']';
+    }
+    else
+    {
+        if (!text.empty())
+        {
+            text += '.';
+        }
+        text += m_sKey;
+    }
+    return text;
 }
 
 double ShortestDouble(float value)

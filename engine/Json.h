@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -122,8 +123,23 @@ template <class T, std::size_t N> struct IsStdArray<std::array<T, N>> : std::tru
 {
 };
 
-std::string JoinKey(const std::string& parent, std::string_view name);
-std::string JoinIndex(const std::string& parent, std::size_t index);
+// Where a value sits in the document: a key or an index below its parent's place. Reading keeps the
+// chain on the stack and writes it out ("m_Tiers[3].m_fPrice") only for a warning.
+struct Path
+{
+    const Path* m_Parent = nullptr;
+    std::string_view m_sKey; // the key, unless this is an index
+    std::size_t m_iIndex = 0;
+    bool m_bIndex = false;
+
+    // The document itself.
+    Path() = default;
+    Path(const Path& parent, std::string_view key) : m_Parent(&parent), m_sKey(key) {}
+    Path(const Path& parent, std::size_t index) : m_Parent(&parent), m_iIndex(index), m_bIndex(true) {}
+
+    // "m_Tiers[3].m_fPrice"; empty for the document.
+    std::string ToString() const;
+};
 // The shortest decimal that reads back as the same float.
 double ShortestDouble(float value);
 
@@ -135,59 +151,53 @@ struct Context
     Warnings& m_Warnings;
     eMode m_Mode;
 
-    void Warn(const std::string& path, std::string message)
+    void Warn(const Path& path, std::string message)
     {
-        m_Warnings.push_back({path, std::move(message)});
+        m_Warnings.push_back({path.ToString(), std::move(message)});
     }
 };
 
-template <class J, class F>
-void ReadValue(const J& json, F& field, const std::string& path, Context& context);
+template <class J, class F> void ReadValue(const J& json, F& field, const Path& path, Context& context);
 
 // The visitor that reads one JSON object into a record's fields.
 template <class J> class Reader
 {
 public:
-    Reader(const J& object, const std::string& path, Context& context)
-        : m_Object(object), m_sPath(path), m_Context(context)
+    Reader(const J& object, const Path& path, Context& context)
+        : m_Object(object), m_Path(path), m_Context(context)
     {
     }
 
     template <class F> void operator()(std::string_view name, F& field)
     {
-        m_Names.push_back(name);
         const auto it = m_Object.find(name);
         if (it != m_Object.end())
         {
-            ReadValue(*it, field, JoinKey(m_sPath, name), m_Context);
+            ++m_iFound;
+            ReadValue(*it, field, Path(m_Path, name), m_Context);
         }
     }
 
-    void ReportUnknownKeys() const
-    {
-        for (auto it = m_Object.begin(); it != m_Object.end(); ++it)
-        {
-            bool known = false;
-            for (std::string_view name : m_Names)
-            {
-                known = known || name == it.key();
-            }
-            if (!known)
-            {
-                m_Context.Warn(JoinKey(m_sPath, it.key()), "unknown key");
-            }
-        }
-    }
+    // How many of the object's keys were fields of the record (each field is visited once).
+    std::size_t Found() const { return m_iFound; }
 
 private:
     const J& m_Object;
-    const std::string& m_sPath;
+    const Path& m_Path;
     Context& m_Context;
+    std::size_t m_iFound = 0;
+};
+
+// The visitor that lists a record's field names.
+class NameLister
+{
+public:
+    template <class F> void operator()(std::string_view name, F&) { m_Names.push_back(name); }
+
     std::vector<std::string_view> m_Names;
 };
 
-template <class J, class T>
-void ReadRecord(const J& json, T& record, const std::string& path, Context& context)
+template <class J, class T> void ReadRecord(const J& json, T& record, const Path& path, Context& context)
 {
     if (!json.is_object())
     {
@@ -196,15 +206,27 @@ void ReadRecord(const J& json, T& record, const std::string& path, Context& cont
     }
     Reader<J> reader(json, path, context);
     record.Visit(reader);
-    reader.ReportUnknownKeys();
+    if (reader.Found() == json.size())
+    {
+        return; // every key was a field
+    }
+    NameLister lister;
+    record.Visit(lister);
+    for (auto it = json.begin(); it != json.end(); ++it)
+    {
+        if (std::find(lister.m_Names.begin(), lister.m_Names.end(), it.key()) == lister.m_Names.end())
+        {
+            context.Warn(Path(path, it.key()), "unknown key");
+        }
+    }
 }
 
 // The visitor that reads a JSON array into a record's fields, one element per field in Visit order.
 template <class J> class ArrayReader
 {
 public:
-    ArrayReader(const J& array, const std::string& path, Context& context)
-        : m_Array(array), m_sPath(path), m_Context(context)
+    ArrayReader(const J& array, const Path& path, Context& context)
+        : m_Array(array), m_Path(path), m_Context(context)
     {
     }
 
@@ -212,7 +234,7 @@ public:
     {
         if (m_Count < m_Array.size())
         {
-            ReadValue(m_Array[m_Count], field, JoinIndex(m_sPath, m_Count), m_Context);
+            ReadValue(m_Array[m_Count], field, Path(m_Path, m_Count), m_Context);
         }
         ++m_Count;
     }
@@ -221,13 +243,12 @@ public:
 
 private:
     const J& m_Array;
-    const std::string& m_sPath;
+    const Path& m_Path;
     Context& m_Context;
     std::size_t m_Count = 0;
 };
 
-template <class J, class T>
-void ReadArrayRecord(const J& json, T& record, const std::string& path, Context& context)
+template <class J, class T> void ReadArrayRecord(const J& json, T& record, const Path& path, Context& context)
 {
     if (!json.is_array())
     {
@@ -243,7 +264,7 @@ void ReadArrayRecord(const J& json, T& record, const std::string& path, Context&
     }
 }
 
-template <class F, class J> bool ReadInteger(const J& json, F& out, const std::string& path, Context& context)
+template <class F, class J> bool ReadInteger(const J& json, F& out, const Path& path, Context& context)
 {
     if (json.is_number_unsigned())
     {
@@ -272,8 +293,7 @@ template <class F, class J> bool ReadInteger(const J& json, F& out, const std::s
     return false;
 }
 
-template <class J, class S>
-void ReadSequence(const J& json, S& sequence, const std::string& path, Context& context)
+template <class J, class S> void ReadSequence(const J& json, S& sequence, const Path& path, Context& context)
 {
     using E = typename S::value_type;
     if (!json.is_array())
@@ -287,14 +307,14 @@ void ReadSequence(const J& json, S& sequence, const std::string& path, Context& 
     {
         // Overwrites start from the element already there; loads from the default.
         E element = context.m_Mode == eMode::OVERWRITE && i < sequence.size() ? E(sequence[i]) : E{};
-        ReadValue(json[i], element, JoinIndex(path, i), context);
+        ReadValue(json[i], element, Path(path, i), context);
         result.push_back(std::move(element));
     }
     sequence = std::move(result);
 }
 
 template <class J, class E, std::size_t N>
-void ReadFixed(const J& json, std::array<E, N>& array, const std::string& path, Context& context)
+void ReadFixed(const J& json, std::array<E, N>& array, const Path& path, Context& context)
 {
     if (!json.is_array())
     {
@@ -308,11 +328,11 @@ void ReadFixed(const J& json, std::array<E, N>& array, const std::string& path, 
     }
     for (std::size_t i = 0; i < N && i < json.size(); ++i)
     {
-        ReadValue(json[i], array[i], JoinIndex(path, i), context);
+        ReadValue(json[i], array[i], Path(path, i), context);
     }
 }
 
-template <class J, class F> void ReadValue(const J& json, F& field, const std::string& path, Context& context)
+template <class J, class F> void ReadValue(const J& json, F& field, const Path& path, Context& context)
 {
     if constexpr (std::is_same_v<F, bool>)
     {
@@ -472,7 +492,7 @@ template <class F> nlohmann::ordered_json WriteValue(const F& field)
 template <class T, class J> void Read(const J& json, T& record, Warnings& warnings, eMode mode)
 {
     Detail::Context context{warnings, mode};
-    Detail::ReadRecord(json, record, std::string(), context);
+    Detail::ReadRecord(json, record, Detail::Path(), context);
 }
 
 template <class T> nlohmann::ordered_json Write(const T& record)

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSynth.h"
 
@@ -232,8 +233,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path)
             Log::Error("Sound file '{}' could not be read", path);
             return nullptr;
         }
-        nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_discarded())
+        nlohmann::json json;
+        std::string error;
+        if (!Json::Parse(*text, json, error))
         {
             Log::Error("Sound file '{}' is not valid JSON", path);
             return nullptr;

@@ -7,7 +7,9 @@
 #include "floor/pickups/cPickupManager.h"
 #include "floor/pickups/cPickupSettings.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 void AddFloorPickups(Scene& scene)
 {
@@ -22,7 +24,11 @@ void AddFloorPickups(Scene& scene)
         waypoint->GetTransform().m_LocalPosition = {point[0], point[1], point[2]};
         holder->m_Waypoints.push_back(waypoint);
     }
-    scene.CreateObject("CoinSpaffManager")->AddComponent<cCoinSpaffManager>();
+    // The coin popups take their values from the same file, read once here.
+    GameObject* spaffObject = scene.CreateObject("CoinSpaffManager", false);
+    spaffObject->AddComponent<cCoinSpaffManager>()->m_Settings =
+        std::make_shared<const cPickupSettings>(std::move(settings));
+    spaffObject->SetActive(true);
 }
 
 void AddPickupOverlayScripts(GameObject& pageObject)

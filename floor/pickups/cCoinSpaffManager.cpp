@@ -55,9 +55,12 @@ void cCoinSpaffManager::Awake()
     {
         return;
     }
-    cPickupSettings settings;
-    settings.Load();
-    const cPickupSettings::cCoinSpaff& values = settings.m_CoinSpaff;
+    cPickupSettings loaded;
+    if (m_Settings == nullptr)
+    {
+        loaded.Load();
+    }
+    const cPickupSettings::cCoinSpaff& values = (m_Settings != nullptr ? *m_Settings : loaded).m_CoinSpaff;
     m_iMaxCount = std::max(0, values.m_iMaxCount);
     m_iCoinSpawnZPos = values.m_iCoinSpawnZPos;
     m_fSpaffDelay =

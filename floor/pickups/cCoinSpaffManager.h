@@ -14,6 +14,7 @@
 
 class GameObject;
 class cCoinSpaff;
+struct cPickupSettings;
 class cSlot;
 struct Prefab;
 
@@ -49,6 +50,8 @@ public:
     float m_fRise = 120.0f;
     // The settings file is read when the manager is created; tests set the fields instead.
     bool m_bLoadSettings = true;
+    // The settings file as the scene read it already, used instead of reading it again.
+    std::shared_ptr<const cPickupSettings> m_Settings;
 
     // Queues a popup at an interface position.
     void ActivateCoinSpaff(const std::string& text, const Vec3& position);

@@ -16,6 +16,7 @@
 #include "floor/customers/cCharacterSetup.h"
 #include "floor/customers/cMood.h"
 #include "floor/requests/cMergeItemRequest.h"
+#include "floor/requests/cMergeItemRequestSettings.h"
 #include "floor/tables/cEarningDisplaySlot.h"
 #include "floor/tables/cEarningSlotManager.h"
 #include "floor/tables/cPlate.h"
@@ -77,9 +78,11 @@ std::optional<nlohmann::json> ReadJson(const char* name)
     return json;
 }
 
-std::shared_ptr<const AnimatorController> LoadController(const char* name, int footstepShift = 0)
+// The controller of a file already read (none when it could not be read), with its footstep sounds
+// shifted by footstepShift.
+std::shared_ptr<const AnimatorController> MakeController(const char* name, std::optional<nlohmann::json> json,
+                                                         int footstepShift = 0)
 {
-    std::optional<nlohmann::json> json = ReadJson(name);
     if (!json)
     {
         Log::Error("Shop floor: the animator controller {} cannot be read; its characters move without "
@@ -106,6 +109,11 @@ std::shared_ptr<const AnimatorController> LoadController(const char* name, int f
         }
     }
     return AnimatorController::FromJson(*json, name);
+}
+
+std::shared_ptr<const AnimatorController> LoadController(const char* name)
+{
+    return MakeController(name, ReadJson(name));
 }
 
 Sprite MakeSprite(const std::string& name, int shape, const RGBA& colour, const RGBA& outline = {0, 0, 0, 0},
@@ -230,9 +238,9 @@ void BuildCharacter(GameObject& root, const cCharacterSetup::cTemplate& t, const
 }
 
 // The bubble object over a customer's head: the request bubble and, beside it, the mood.
-void BuildBubbles(GameObject& bubbles)
+void BuildBubbles(GameObject& bubbles, const cMergeItemRequestSettings& settings)
 {
-    cMergeItemRequest::CreateBubble(bubbles);
+    cMergeItemRequest::CreateBubble(bubbles, &settings);
     GameObject* mood = bubbles.CreateChild("Mood");
     mood->GetTransform().m_LocalPosition = {0.34f, 0.12f, -0.03f};
     AddPicture(*mood, "Icon", Sprite::eShape::CIRCLE, {0.2f, 0.2f}, {}, {1.0f, 1.0f, 1.0f, 1.0f});
@@ -345,8 +353,10 @@ std::unique_ptr<cDestination> MakePlace(const cShopLayout::cPlace& data, cSlot* 
 Controllers LoadControllers()
 {
     Controllers controllers;
-    controllers.m_Customer = LoadController(CUSTOMER_CONTROLLER);
-    controllers.m_CustomerFemale = LoadController(CUSTOMER_CONTROLLER, FOOTSTEP_SHIFT_FEMALE);
+    // Both customer controllers come from one file; the women's footsteps sound shifted.
+    const std::optional<nlohmann::json> customer = ReadJson(CUSTOMER_CONTROLLER);
+    controllers.m_Customer = MakeController(CUSTOMER_CONTROLLER, customer);
+    controllers.m_CustomerFemale = MakeController(CUSTOMER_CONTROLLER, customer, FOOTSTEP_SHIFT_FEMALE);
     controllers.m_Waiter = LoadController(WAITER_CONTROLLER);
     controllers.m_Prop = LoadController(PROP_CONTROLLER);
     return controllers;
@@ -447,7 +457,11 @@ void AddShopFloor(Scene& scene, const cShopLayout& layout, const cCharacterSetup
     context->m_Layout = std::make_shared<cShopLayout>(layout);
     context->m_Setup = std::make_shared<cCharacterSetup>(characters);
     context->m_Controllers = controllers;
-    context->m_Bubbles = std::make_shared<Prefab>(Prefab{"Bubbles", BuildBubbles});
+    // Every customer builds its bubbles from this template: their look is read once for all.
+    auto bubbleSettings = std::make_shared<cMergeItemRequestSettings>();
+    bubbleSettings->Load();
+    context->m_Bubbles = std::make_shared<Prefab>(
+        Prefab{"Bubbles", [bubbleSettings](GameObject& bubbles) { BuildBubbles(bubbles, *bubbleSettings); }});
     for (const cCharacterSetup::cTemplate& t : characters.m_Characters)
     {
         const int copies = std::clamp(t.m_iCopies, 1, cCharacterSetup::MAX_COPIES);

@@ -25,7 +25,9 @@ std::optional<cButton::eButton> cButton::ParseButton(std::string_view name)
     }
     for (const cButtonCommands::sEntry& entry : cButtonCommands::Table())
     {
-        if (!entry.m_bReserved && name == entry.m_sName)
+        // The first letters are compared first: most rows differ there, and the whole name of a row
+        // is measured only when they agree.
+        if (!entry.m_bReserved && entry.m_sName[0] == name[0] && name == entry.m_sName)
         {
             return entry.m_Button;
         }

@@ -2,6 +2,7 @@
 
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/anim/AnimatorController.h"
@@ -22,7 +23,7 @@
 
 namespace
 {
-using Json = nlohmann::json;
+using JsonTree = nlohmann::json;
 
 constexpr std::size_t MAX_PAGE_FILE_BYTES = 1u << 20;
 constexpr const char* STATIC_ON = "cPageStaticOn";
@@ -42,7 +43,7 @@ std::string JoinRelative(const std::string& folder, const std::string& name)
 
 // A data file under the read-only folder, parsed; none (with a problem) when missing or bad. Names
 // that would leave the data folder are refused.
-std::optional<Json> ReadJson(const std::string& relativePath, std::vector<std::string>& problems)
+std::optional<JsonTree> ReadJson(const std::string& relativePath, std::vector<std::string>& problems)
 {
     if (relativePath.find("..") != std::string::npos || (!relativePath.empty() && relativePath[0] == '/'))
     {
@@ -56,8 +57,9 @@ std::optional<Json> ReadJson(const std::string& relativePath, std::vector<std::s
         problems.push_back(path + ": cannot be read");
         return std::nullopt;
     }
-    Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded())
+    JsonTree json;
+    std::string error;
+    if (!Json::Parse(*text, json, error))
     {
         problems.push_back(path + ": is not valid JSON");
         return std::nullopt;
@@ -102,14 +104,28 @@ private:
     std::map<std::string, std::shared_ptr<const AnimatorController>> m_Controllers;
 };
 
-// The template of one page file. Problems in its elements are found when it is built (here, once,
-// into a detached copy, so that they are reported at load time rather than on every build).
+// When the problems of a page's elements are found: at load, by building the page once into a detached
+// copy (the data check, which wants every problem of every file), or on the template's first build,
+// where they are logged (the game, which builds every page once at start and need not build it twice).
+enum class eElementCheck
+{
+    AT_LOAD,
+    LOGGED_ON_FIRST_BUILD,
+};
+
+// Whether a template has logged the problems of its elements yet; they are the same on every build.
+struct sElementReport
+{
+    bool m_bLogged = false;
+};
+
+// The template of one page file.
 std::shared_ptr<const Prefab> LoadTemplate(const std::string& folder, const std::string& file,
                                            cPage::ePage expected, ControllerCache& controllers,
-                                           std::vector<std::string>& problems)
+                                           eElementCheck check, std::vector<std::string>& problems)
 {
     const std::string relative = JoinRelative(folder, file);
-    std::optional<Json> json = ReadJson(relative, problems);
+    std::optional<JsonTree> json = ReadJson(relative, problems);
     if (!json)
     {
         return nullptr;
@@ -149,12 +165,16 @@ std::shared_ptr<const Prefab> LoadTemplate(const std::string& folder, const std:
     {
         problems.push_back(relative + ": no controller");
     }
-    auto elements = std::make_shared<const Json>(json->value("elements", Json::array()));
+    // The element tree is moved out of the parsed file: a page's tree is its largest part.
+    auto elements = std::make_shared<const JsonTree>(
+        json->contains("elements") ? std::move((*json)["elements"]) : JsonTree::array());
 
     auto prefab = std::make_shared<Prefab>();
     prefab->m_sName = pageName;
     const cPage::ePage id = *page;
-    prefab->m_Build = [id, controller, elements, relative](GameObject& root)
+    std::shared_ptr<sElementReport> report =
+        check == eElementCheck::LOGGED_ON_FIRST_BUILD ? std::make_shared<sElementReport>() : nullptr;
+    prefab->m_Build = [id, controller, elements, relative, report](GameObject& root)
     {
         root.AddComponent<RectTransform>()->Stretch();
         auto* component = root.AddComponent<cPage>();
@@ -165,17 +185,79 @@ std::shared_ptr<const Prefab> LoadTemplate(const std::string& folder, const std:
         pageObject->AddComponent<RectTransform>()->Stretch();
         pageObject->AddComponent<Canvas>()->m_bOverrideSorting = true;
         pageObject->AddComponent<CanvasGroup>();
-        std::vector<std::string> ignored; // reported when the file was loaded
-        cUILayout::BuildChildren(*pageObject, *elements, relative, ignored);
+        std::vector<std::string> elementProblems;
+        cUILayout::BuildChildren(*pageObject, *elements, relative, elementProblems);
+        if (report != nullptr && !report->m_bLogged)
+        {
+            report->m_bLogged = true;
+            for (const std::string& problem : elementProblems)
+            {
+                Log::Warning("{}", problem);
+            }
+        }
         AddPageScripts(id, *pageObject);
     };
-    std::vector<std::string> elementProblems;
+    if (check == eElementCheck::AT_LOAD)
     {
-        auto probe = std::make_unique<GameObject>(pageName, nullptr);
-        cUILayout::BuildChildren(*probe, *elements, relative, elementProblems);
+        std::vector<std::string> elementProblems;
+        {
+            auto probe = std::make_unique<GameObject>(pageName, nullptr);
+            cUILayout::BuildChildren(*probe, *elements, relative, elementProblems);
+        }
+        problems.insert(problems.end(), elementProblems.begin(), elementProblems.end());
     }
-    problems.insert(problems.end(), elementProblems.begin(), elementProblems.end());
     return prefab;
+}
+
+// The draw order with a template for every entry whose page file loads.
+std::vector<cUIManager::sPageResource> LoadOrder(const std::string& relativePath, eElementCheck check,
+                                                 std::vector<std::string>& problems)
+{
+    std::vector<cUIManager::sPageResource> order;
+    std::optional<JsonTree> json = ReadJson(relativePath, problems);
+    if (!json)
+    {
+        return order;
+    }
+    const JsonTree* entries =
+        json->is_object() && json->contains("drawOrder") ? &(*json)["drawOrder"] : nullptr;
+    if (entries == nullptr || !entries->is_array())
+    {
+        problems.push_back(relativePath + ": needs a \"drawOrder\" array");
+        return order;
+    }
+    const std::string folder = FolderOf(relativePath);
+    ControllerCache controllers;
+    std::set<cPage::ePage> seen;
+    for (std::size_t i = 0; i < entries->size(); ++i)
+    {
+        const JsonTree& entry = (*entries)[i];
+        const std::string where = relativePath + ": drawOrder[" + std::to_string(i) + "]";
+        if (!entry.is_object() || !entry.contains("page") || !entry["page"].is_string() ||
+            !entry.contains("file") || !entry["file"].is_string())
+        {
+            problems.push_back(where + " needs \"page\" and \"file\" texts");
+            continue;
+        }
+        const std::string name = entry["page"].get<std::string>();
+        const std::optional<cPage::ePage> page = cPage::ParsePage(name);
+        if (!page || *page == cPage::ePage::NOT_SET)
+        {
+            problems.push_back(where + ": \"" + name + "\" is not a page id");
+            continue;
+        }
+        if (!seen.insert(*page).second)
+        {
+            problems.push_back(where + ": page " + name + " is listed twice");
+            continue;
+        }
+        cUIManager::sPageResource resource;
+        resource.m_Type = *page;
+        resource.m_Template =
+            LoadTemplate(folder, entry["file"].get<std::string>(), *page, controllers, check, problems);
+        order.push_back(std::move(resource));
+    }
+    return order;
 }
 
 bool Carries(const AnimatorController::State& state, const char* behaviour)
@@ -300,7 +382,8 @@ std::vector<bool> Reachable(const AnimatorController& controller, const std::vec
 std::vector<cUIManager::sPageResource> cPageTemplates::LoadDrawOrder(const std::string& relativePath)
 {
     std::vector<std::string> problems;
-    std::vector<cUIManager::sPageResource> order = LoadDrawOrder(relativePath, problems);
+    std::vector<cUIManager::sPageResource> order =
+        LoadOrder(relativePath, eElementCheck::LOGGED_ON_FIRST_BUILD, problems);
     for (const std::string& problem : problems)
     {
         Log::Warning("{}", problem);
@@ -311,50 +394,7 @@ std::vector<cUIManager::sPageResource> cPageTemplates::LoadDrawOrder(const std::
 std::vector<cUIManager::sPageResource> cPageTemplates::LoadDrawOrder(const std::string& relativePath,
                                                                      std::vector<std::string>& problems)
 {
-    std::vector<cUIManager::sPageResource> order;
-    std::optional<Json> json = ReadJson(relativePath, problems);
-    if (!json)
-    {
-        return order;
-    }
-    const Json* entries = json->is_object() && json->contains("drawOrder") ? &(*json)["drawOrder"] : nullptr;
-    if (entries == nullptr || !entries->is_array())
-    {
-        problems.push_back(relativePath + ": needs a \"drawOrder\" array");
-        return order;
-    }
-    const std::string folder = FolderOf(relativePath);
-    ControllerCache controllers;
-    std::set<cPage::ePage> seen;
-    for (std::size_t i = 0; i < entries->size(); ++i)
-    {
-        const Json& entry = (*entries)[i];
-        const std::string where = relativePath + ": drawOrder[" + std::to_string(i) + "]";
-        if (!entry.is_object() || !entry.contains("page") || !entry["page"].is_string() ||
-            !entry.contains("file") || !entry["file"].is_string())
-        {
-            problems.push_back(where + " needs \"page\" and \"file\" texts");
-            continue;
-        }
-        const std::string name = entry["page"].get<std::string>();
-        const std::optional<cPage::ePage> page = cPage::ParsePage(name);
-        if (!page || *page == cPage::ePage::NOT_SET)
-        {
-            problems.push_back(where + ": \"" + name + "\" is not a page id");
-            continue;
-        }
-        if (!seen.insert(*page).second)
-        {
-            problems.push_back(where + ": page " + name + " is listed twice");
-            continue;
-        }
-        cUIManager::sPageResource resource;
-        resource.m_Type = *page;
-        resource.m_Template =
-            LoadTemplate(folder, entry["file"].get<std::string>(), *page, controllers, problems);
-        order.push_back(std::move(resource));
-    }
-    return order;
+    return LoadOrder(relativePath, eElementCheck::AT_LOAD, problems);
 }
 
 void cPageTemplates::CheckController(const AnimatorController& controller, const std::string& source,
@@ -465,7 +505,7 @@ void cPageTemplates::CheckController(const AnimatorController& controller, const
 bool cPageTemplates::BuildLayoutFile(const std::string& relativePath, GameObject& parent,
                                      std::vector<std::string>& problems)
 {
-    const std::optional<Json> layout = ReadLayoutFile(relativePath, problems);
+    const std::optional<JsonTree> layout = ReadLayoutFile(relativePath, problems);
     if (!layout)
     {
         return false;
@@ -474,10 +514,10 @@ bool cPageTemplates::BuildLayoutFile(const std::string& relativePath, GameObject
     return true;
 }
 
-std::optional<Json> cPageTemplates::ReadLayoutFile(const std::string& relativePath,
-                                                   std::vector<std::string>& problems)
+std::optional<JsonTree> cPageTemplates::ReadLayoutFile(const std::string& relativePath,
+                                                       std::vector<std::string>& problems)
 {
-    std::optional<Json> json = ReadJson(relativePath, problems);
+    std::optional<JsonTree> json = ReadJson(relativePath, problems);
     if (!json)
     {
         return std::nullopt;
@@ -497,7 +537,7 @@ std::optional<Json> cPageTemplates::ReadLayoutFile(const std::string& relativePa
     return json;
 }
 
-void cPageTemplates::BuildLayout(const Json& layout, const std::string& relativePath, GameObject& parent,
+void cPageTemplates::BuildLayout(const JsonTree& layout, const std::string& relativePath, GameObject& parent,
                                  std::vector<std::string>& problems)
 {
     if (!layout.is_object() || !layout.contains("elements"))

@@ -34,9 +34,11 @@ public:
     // `--validate-data`: the draw order with every page and controller, and the loading layout.
     static void ValidateDataFiles(std::vector<std::string>& problems);
 
-    // The draw order with a template for every entry whose page file loads; problems are logged.
+    // The draw order with a template for every entry whose page file loads; problems are logged,
+    // those of a page's elements when its template is first built (the game builds each page once).
     static std::vector<cUIManager::sPageResource> LoadDrawOrder(const std::string& relativePath);
-    // The same, appending every problem instead of logging it.
+    // The same, appending every problem instead of logging it, those of the elements included (each
+    // page is built once into a detached copy to find them).
     static std::vector<cUIManager::sPageResource> LoadDrawOrder(const std::string& relativePath,
                                                                 std::vector<std::string>& problems);
 

@@ -15,51 +15,181 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cctype>
-#include <set>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 namespace
 {
 using Json = nlohmann::json;
 
-const std::set<std::string, std::less<>> ELEMENT_KEYS = {
+// Every key an element, its slider or its text updater can hold.
+constexpr std::string_view KEYS[] = {
+    "active",     "align",         "alpha",       "anchor",       "anchorMax",  "anchorMin",    "backKey",
+    "button",     "children",      "color",       "direction",    "everyFrame", "fill",         "fillOrigin",
+    "fontSize",   "fromManager",   "global",      "handle",       "id",         "interactable", "label",
+    "labelColor", "labelSize",     "lineSpacing", "mask",         "max",        "min",          "name",
+    "offsetMax",  "offsetMin",     "outline",     "outlineColor", "pivot",      "pos",          "radius",
+    "raycast",    "refreshOnShow", "scale",       "shape",        "size",       "slider",       "stretch",
+    "tag",        "text",          "textUpdater", "type",         "value",      "whole",        "wrap",
+};
+constexpr std::size_t KEY_COUNT = std::size(KEYS);
+static_assert(KEY_COUNT <= 64, "a set of keys is a 64-bit mask");
+
+// The keys are found through a small open-addressed table: every element looks up each of its keys.
+constexpr std::size_t KEY_SLOTS = 128;
+
+constexpr std::size_t KeySlot(std::string_view name)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : name)
+    {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return hash % KEY_SLOTS;
+}
+
+constexpr std::array<std::uint8_t, KEY_SLOTS> KEY_TABLE = []
+{
+    std::array<std::uint8_t, KEY_SLOTS> table{};
+    table.fill(static_cast<std::uint8_t>(KEY_COUNT));
+    for (std::size_t i = 0; i < KEY_COUNT; ++i)
+    {
+        std::size_t slot = KeySlot(KEYS[i]);
+        while (table[slot] != KEY_COUNT)
+        {
+            slot = (slot + 1) % KEY_SLOTS;
+        }
+        table[slot] = static_cast<std::uint8_t>(i);
+    }
+    return table;
+}();
+
+// The place of a key in KEYS, or KEY_COUNT for a key no element holds.
+constexpr std::size_t KeyIndex(std::string_view name)
+{
+    for (std::size_t slot = KeySlot(name); KEY_TABLE[slot] != KEY_COUNT; slot = (slot + 1) % KEY_SLOTS)
+    {
+        if (KEYS[KEY_TABLE[slot]] == name)
+        {
+            return KEY_TABLE[slot];
+        }
+    }
+    return KEY_COUNT;
+}
+
+static_assert(
+    []
+    {
+        for (std::size_t i = 0; i < KEY_COUNT; ++i)
+        {
+            if (KeyIndex(KEYS[i]) != i)
+            {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "every key is listed once");
+
+// A key of KEYS named in the code; a name not in KEYS does not compile.
+struct Key
+{
+    consteval Key(const char* name) : m_sName(name), m_iIndex(KeyIndex(name))
+    {
+        if (m_iIndex == KEY_COUNT)
+        {
+            throw "not a key of KEYS";
+        }
+    }
+    std::string_view m_sName;
+    std::size_t m_iIndex;
+};
+
+// The keys one kind of object may hold, as a mask of KEYS.
+consteval std::uint64_t KeySet(std::initializer_list<Key> keys)
+{
+    std::uint64_t mask = 0;
+    for (const Key& key : keys)
+    {
+        mask |= std::uint64_t{1} << key.m_iIndex;
+    }
+    return mask;
+}
+
+constexpr std::uint64_t ELEMENT_KEYS = KeySet({
     "name",  "type",      "active",     "tag",       "anchor",       "anchorMin", "anchorMax",  "pivot",
     "pos",   "size",      "stretch",    "offsetMin", "offsetMax",    "scale",     "alpha",      "mask",
     "color", "shape",     "radius",     "outline",   "outlineColor", "fill",      "fillOrigin", "raycast",
     "text",  "fontSize",  "align",      "wrap",      "lineSpacing",  "button",    "backKey",    "global",
     "label", "labelSize", "labelColor", "slider",    "textUpdater",  "children",
-};
-const std::set<std::string, std::less<>> SLIDER_KEYS = {
-    "min", "max", "value", "whole", "fill", "handle", "direction", "interactable", "id", "global"};
-const std::set<std::string, std::less<>> TEXT_UPDATER_KEYS = {"type", "fromManager", "refreshOnShow",
-                                                              "everyFrame"};
+});
+constexpr std::uint64_t SLIDER_KEYS =
+    KeySet({"min", "max", "value", "whole", "fill", "handle", "direction", "interactable", "id", "global"});
+constexpr std::uint64_t TEXT_UPDATER_KEYS = KeySet({"type", "fromManager", "refreshOnShow", "everyFrame"});
 
 const Color DEFAULT_TEXT_COLOR{0.33f, 0.19f, 0.12f, 1.0f}; // cocoa brown
 
-// Reads the values of one element, noting what it cannot use.
+// Reads the values of one object (an element, its slider or its text updater), noting what it cannot
+// use. The object's keys are looked up once, when it is made; each value is then found by its place.
 class Reader
 {
 public:
-    Reader(const Json& element, std::string path, std::vector<std::string>& problems)
-        : m_Element(element), m_sPath(std::move(path)), m_Problems(problems)
+    Reader(const Json& object, std::uint64_t known, std::vector<std::string>& problems)
+        : m_Object(object), m_uKnown(known), m_Problems(problems)
     {
+        if (!object.is_object())
+        {
+            return;
+        }
+        for (auto it = object.begin(); it != object.end(); ++it)
+        {
+            const std::size_t index = KeyIndex(it.key());
+            if (index < KEY_COUNT && (known & (std::uint64_t{1} << index)) != 0)
+            {
+                m_Values[index] = &*it;
+            }
+            else
+            {
+                m_bUnknownKeys = true;
+            }
+        }
     }
 
+    // The object's path in its source ("pages/title.json/Play"), which starts every problem.
+    void SetPath(std::string path) { m_sPath = std::move(path); }
     const std::string& Path() const { return m_sPath; }
     std::vector<std::string>& Problems() { return m_Problems; }
 
     void Problem(const std::string& text) { m_Problems.push_back(m_sPath + ": " + text); }
 
-    bool Has(std::string_view key) const { return m_Element.contains(std::string(key)); }
-
-    const Json* Get(std::string_view key) const
+    // Reports (through reporter, with " in where" when where is given) every key of the object
+    // that its kind does not hold.
+    void ReportUnknownKeys(Reader& reporter, std::string_view where) const
     {
-        auto it = m_Element.find(std::string(key));
-        return it != m_Element.end() ? &*it : nullptr;
+        if (!m_bUnknownKeys)
+        {
+            return;
+        }
+        for (auto it = m_Object.begin(); it != m_Object.end(); ++it)
+        {
+            const std::size_t index = KeyIndex(it.key());
+            if (index == KEY_COUNT || (m_uKnown & (std::uint64_t{1} << index)) == 0)
+            {
+                reporter.Problem(std::string("unknown key \"") + it.key() + "\"" +
+                                 (where.empty() ? "" : std::string(" in ") + std::string(where)));
+            }
+        }
     }
 
-    bool Bool(std::string_view key, bool fallback)
+    bool Has(Key key) const { return m_Values[key.m_iIndex] != nullptr; }
+
+    const Json* Get(Key key) const { return m_Values[key.m_iIndex]; }
+
+    bool Bool(Key key, bool fallback)
     {
         const Json* v = Get(key);
         if (v == nullptr)
@@ -68,13 +198,13 @@ public:
         }
         if (!v->is_boolean())
         {
-            Problem(std::string(key) + " must be true or false");
+            Problem(std::string(key.m_sName) + " must be true or false");
             return fallback;
         }
         return v->get<bool>();
     }
 
-    float Number(std::string_view key, float fallback)
+    float Number(Key key, float fallback)
     {
         const Json* v = Get(key);
         if (v == nullptr)
@@ -83,13 +213,13 @@ public:
         }
         if (!v->is_number())
         {
-            Problem(std::string(key) + " must be a number");
+            Problem(std::string(key.m_sName) + " must be a number");
             return fallback;
         }
         return v->get<float>();
     }
 
-    std::string Text(std::string_view key, std::string fallback = {})
+    std::string Text(Key key, std::string fallback = {})
     {
         const Json* v = Get(key);
         if (v == nullptr)
@@ -98,13 +228,13 @@ public:
         }
         if (!v->is_string())
         {
-            Problem(std::string(key) + " must be a text");
+            Problem(std::string(key.m_sName) + " must be a text");
             return fallback;
         }
         return v->get<std::string>();
     }
 
-    std::optional<Vec2> Pair(std::string_view key)
+    std::optional<Vec2> Pair(Key key)
     {
         const Json* v = Get(key);
         if (v == nullptr)
@@ -113,13 +243,13 @@ public:
         }
         if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
         {
-            Problem(std::string(key) + " must be two numbers");
+            Problem(std::string(key.m_sName) + " must be two numbers");
             return std::nullopt;
         }
         return Vec2{(*v)[0].get<float>(), (*v)[1].get<float>()};
     }
 
-    std::optional<Color> ColorValue(std::string_view key)
+    std::optional<Color> ColorValue(Key key)
     {
         const Json* v = Get(key);
         if (v == nullptr)
@@ -129,28 +259,18 @@ public:
         std::optional<Color> color = cUILayout::ParseColor(*v);
         if (!color)
         {
-            Problem(std::string(key) + " must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+            Problem(std::string(key.m_sName) + " must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         }
         return color;
     }
 
-    void CheckKeys(const std::set<std::string, std::less<>>& known, const Json& object,
-                   std::string_view where)
-    {
-        for (auto it = object.begin(); it != object.end(); ++it)
-        {
-            if (known.count(it.key()) == 0)
-            {
-                Problem(std::string("unknown key \"") + it.key() + "\"" +
-                        (where.empty() ? "" : std::string(" in ") + std::string(where)));
-            }
-        }
-    }
-
 private:
-    const Json& m_Element;
+    const Json& m_Object;
+    std::uint64_t m_uKnown;
     std::string m_sPath;
     std::vector<std::string>& m_Problems;
+    std::array<const Json*, KEY_COUNT> m_Values{};
+    bool m_bUnknownKeys = false;
 };
 
 constexpr EnumName<Text::eAlignment> ALIGNMENT_NAMES[] = {
@@ -275,8 +395,7 @@ void ApplyImage(Reader& r, Image& image)
     image.m_bRaycastTarget = r.Bool("raycast", image.m_bRaycastTarget);
 }
 
-void ApplyText(Reader& r, Text& text, std::string_view textKey, std::string_view sizeKey,
-               std::string_view colorKey)
+void ApplyText(Reader& r, Text& text, Key textKey, Key sizeKey, Key colorKey)
 {
     text.SetText(r.Text(textKey));
     text.m_fFontSize = r.Number(sizeKey, text.m_fFontSize);
@@ -338,9 +457,10 @@ void AddSlider(Reader& r, GameObject& object, const Json& spec)
         r.Problem("slider must be an object");
         return;
     }
-    r.CheckKeys(SLIDER_KEYS, spec, "slider");
-    Reader s(spec, r.Path() + "/slider", r.Problems());
-    auto childRect = [&](std::string_view key) -> RectTransform*
+    Reader s(spec, SLIDER_KEYS, r.Problems());
+    s.ReportUnknownKeys(r, "slider");
+    s.SetPath(r.Path() + "/slider");
+    auto childRect = [&](Key key) -> RectTransform*
     {
         const std::string child = s.Text(key);
         if (child.empty())
@@ -351,7 +471,7 @@ void AddSlider(Reader& r, GameObject& object, const Json& spec)
         RectTransform* rect = found != nullptr ? found->GetComponent<RectTransform>() : nullptr;
         if (rect == nullptr)
         {
-            s.Problem(std::string(key) + " \"" + child + "\" is not a child element");
+            s.Problem(std::string(key.m_sName) + " \"" + child + "\" is not a child element");
         }
         return rect;
     };
@@ -410,8 +530,9 @@ void AddTextUpdater(Reader& r, GameObject& object, const Json& spec)
     {
         r.Problem("textUpdater needs a text element");
     }
-    r.CheckKeys(TEXT_UPDATER_KEYS, spec, "textUpdater");
-    Reader s(spec, r.Path() + "/textUpdater", r.Problems());
+    Reader s(spec, TEXT_UPDATER_KEYS, r.Problems());
+    s.ReportUnknownKeys(r, "textUpdater");
+    s.SetPath(r.Path() + "/textUpdater");
     auto* updater = object.AddComponent<cTextUpdater>();
     const std::string type = s.Text("type");
     if (auto t = ParseTextType(type))
@@ -488,13 +609,16 @@ GameObject* cUILayout::BuildElement(GameObject& parent, const Json& element, con
         problems.push_back(source + ": an element must be an object");
         return nullptr;
     }
-    const std::string type = element.contains("type") && element["type"].is_string()
-                                 ? element["type"].get<std::string>()
-                                 : std::string();
+    Reader r(element, ELEMENT_KEYS, problems);
+    const Json* typeValue = r.Get("type");
+    const Json* nameValue = r.Get("name");
+    static const std::string NO_TYPE;
+    const std::string& type =
+        typeValue != nullptr && typeValue->is_string() ? typeValue->get_ref<const std::string&>() : NO_TYPE;
     std::string name =
-        element.contains("name") && element["name"].is_string() ? element["name"].get<std::string>() : type;
-    Reader r(element, source + "/" + name, problems);
-    r.CheckKeys(ELEMENT_KEYS, element, {});
+        nameValue != nullptr && nameValue->is_string() ? nameValue->get_ref<const std::string&>() : type;
+    r.SetPath(source + "/" + name);
+    r.ReportUnknownKeys(r, {});
     if (type != "rect" && type != "image" && type != "text" && type != "button" && type != "slider")
     {
         r.Problem("type must be rect, image, text, button or slider");

@@ -315,6 +315,54 @@ TEST(Json, ParseRefusesBadOversizeAndDeepText)
         Json::Parse(std::string(Json::MAX_DEPTH, '[') + std::string(Json::MAX_DEPTH, ']'), json, error));
 }
 
+// The parser is handed the text without the whitespace between its tokens: what it gives, and what it
+// refuses with which reason, is what the text as written gives.
+TEST(Json, ParseGivesWhatTheTextAsWrittenGives)
+{
+    const std::vector<std::string> texts = {
+        "{\n  \"a\": [1, 2.5, -3e2],\n\t\"b\" : {\"c\" : true , \"d\":null}\r\n}\n",
+        "  [ \"x y\" , \"  \\\" ] { \" , \"\\\\\" , \"\\\\\\\"\" ]  ",
+        "[1 2]",
+        "[tr ue]",
+        "[1, - 2]",
+        "[1.0 e5]",
+        "{\"a\" \"b\"}",
+        "{\n  \"a\": 1,\n  \"b\": tru e\n}",
+        "[\"open",
+        "   ",
+        "\"a\\u0020b\"",
+        "[1,\n\n 2\n ]\n// no comments",
+        "{\"a\":\n                    [true,\n                        false]}",
+        "[1                  2]",
+        "[1,                 2]",
+    };
+    for (const std::string& text : texts)
+    {
+        SCOPED_TRACE(text);
+        nlohmann::json expected;
+        std::string expectedError;
+        try
+        {
+            expected = nlohmann::json::parse(text);
+        }
+        catch (const std::exception& e)
+        {
+            expectedError = e.what();
+        }
+        nlohmann::json json;
+        std::string error;
+        EXPECT_EQ(Json::Parse(text, json, error), expectedError.empty());
+        if (expectedError.empty())
+        {
+            EXPECT_EQ(json, expected);
+        }
+        else
+        {
+            EXPECT_EQ(error, expectedError);
+        }
+    }
+}
+
 TEST(Json, ParseKeepsKeyOrderWhenAsked)
 {
     nlohmann::ordered_json json;

@@ -371,6 +371,28 @@ TEST_F(PageDataCheckTest, ABadPageFileLeavesItsEntryWithoutATemplateAndTheRestLo
     EXPECT_TRUE(log.Contains("broken.json: is not valid JSON"));
 }
 
+// The game's load builds no page to check it: a problem in a page's elements is logged by the
+// template's first build, once, and the page still builds.
+TEST_F(PageDataCheckTest, AnElementProblemIsLoggedOnceByTheFirstBuild)
+{
+    Write("ui/pages/title.json",
+          {{"page", "TITLE_SCREEN"},
+           {"controller", "controllers/good.json"},
+           {"elements", {{{"name", "Back"}, {"type", "image"}, {"colour", "#FFFFFF"}}}}});
+    DrawOrder({{"TITLE_SCREEN", "pages/title.json"}}, false);
+    Log::Capture log;
+    const auto order = cPageTemplates::LoadDrawOrder("ui/pages.json");
+    ASSERT_EQ(order.size(), 1u);
+    ASSERT_NE(order[0].m_Template, nullptr);
+    EXPECT_EQ(log.Count("unknown key \"colour\""), 0);
+    for (int build = 0; build < 2; ++build)
+    {
+        std::unique_ptr<GameObject> page = order[0].m_Template->InstantiateDetached();
+        EXPECT_NE(page->FindChild("Back"), nullptr);
+    }
+    EXPECT_EQ(log.Count("ui/pages/title.json/Back: unknown key \"colour\""), 1);
+}
+
 TEST_F(PageDataCheckTest, ColoursAreReadAsHexText)
 {
     const auto c = cUILayout::ParseColor("#FF8000");
