@@ -373,7 +373,8 @@ const char* AdSimulation::Keep(const char* call, std::string text)
     return kept.c_str();
 }
 
-nlohmann::json AdSimulation::Setting(const char* kind, const std::string& location, const char* key) const
+const nlohmann::json& AdSimulation::Setting(const char* kind, const std::string& location,
+                                            const char* key) const
 {
     const nlohmann::json& section = Member(m_Config, kind);
     const nlohmann::json& own = Member(Member(Member(section, "by_location"), location), key);
@@ -387,7 +388,9 @@ int AdSimulation::Remaining(const char* kind, const std::string& location) const
     {
         return UNLIMITED_REMAINING;
     }
-    auto it = m_Shown.find(std::string(kind) + ":" + location);
+    // Asked every frame by a game that polls for a video: the key is built in kept room.
+    m_sShownKey.assign(kind).append(":").append(location);
+    auto it = m_Shown.find(m_sShownKey);
     const int shown = it == m_Shown.end() ? 0 : it->second;
     return std::max(0, limit - shown);
 }

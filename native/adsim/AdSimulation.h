@@ -205,8 +205,9 @@ private:
     void WriteToJournalFile(const JournalEntry& entry) const;
     const char* Keep(const char* call, std::string text);
     void LoadDefaults();
-    // A setting of a kind, with the location's override when there is one.
-    nlohmann::json Setting(const char* kind, const std::string& location, const char* key) const;
+    // A setting of a kind, with the location's override when there is one (a member of m_Config, or
+    // null: read it before m_Config changes).
+    const nlohmann::json& Setting(const char* kind, const std::string& location, const char* key) const;
     // Why an advert of a kind cannot show now at a location; empty when it can.
     std::string Refusal(const char* kind, const std::string& location, double now) const;
     int Remaining(const char* kind, const std::string& location) const;
@@ -249,6 +250,7 @@ private:
     std::optional<double> m_fLastInterstitial;
     std::optional<double> m_fLastRewarded;
     std::map<std::string, int> m_Shown;             // kind ":" location -> count
+    mutable std::string m_sShownKey;                // room for a key of m_Shown looked up
     std::map<std::string, int> m_InterstitialAsked; // location -> requests since the last shown
     std::map<std::string, double> m_TimerEvents;
     std::map<std::string, std::string> m_Returned; // texts handed out, kept until the next call
