@@ -12,6 +12,8 @@ namespace
 // Texts the host hands over larger than this are refused (journalled, not read).
 constexpr std::size_t MAX_TEXT_BYTES = 4u << 20;
 constexpr std::size_t MAX_JOURNAL_ENTRIES = 10000;
+// Settings remembered as found before the list starts again (see AdSimulation::Setting).
+constexpr std::size_t MAX_FOUND_SETTINGS = 64;
 // The answer journalled when an advert can show.
 const std::string YES = "yes";
 // What a limit of "none" reports as remaining.
@@ -239,11 +241,13 @@ template <class F> auto AdSimulation::Run(F&& body)
 void AdSimulation::LoadDefaults()
 {
     m_Config = nlohmann::json::parse(kDefaultConfig);
+    ChangedConfig();
     if (const char* env = std::getenv("ADSIM_CONFIG"); env != nullptr && *env != '\0')
     {
         if (auto patch = ParseObject(env))
         {
             m_Config.merge_patch(*patch);
+            ChangedConfig();
             Journal("ADSIM_CONFIG", {{"applied", true}});
         }
         else
@@ -376,9 +380,23 @@ const char* AdSimulation::Keep(const char* call, std::string text)
 const nlohmann::json& AdSimulation::Setting(const char* kind, const std::string& location,
                                             const char* key) const
 {
+    for (const FoundSetting& found : m_FoundSettings)
+    {
+        if (found.m_sKey == key && found.m_sLocation == location && found.m_sKind == kind)
+        {
+            return *found.m_Value;
+        }
+    }
     const nlohmann::json& section = Member(m_Config, kind);
     const nlohmann::json& own = Member(Member(Member(section, "by_location"), location), key);
-    return own.is_null() ? Member(section, key) : own;
+    const nlohmann::json& value = own.is_null() ? Member(section, key) : own;
+    // A host that asks about endless new locations must not grow the list without end.
+    if (m_FoundSettings.size() >= MAX_FOUND_SETTINGS)
+    {
+        m_FoundSettings.clear();
+    }
+    m_FoundSettings.push_back(FoundSetting{kind, location, key, &value});
+    return value;
 }
 
 int AdSimulation::Remaining(const char* kind, const std::string& location) const
@@ -467,6 +485,10 @@ std::vector<AdSimulation::Outgoing> AdSimulation::TakeOutgoing()
 
 void AdSimulation::Send(std::vector<Outgoing> messages)
 {
+    if (messages.empty())
+    {
+        return; // most calls send nothing, and need not take the lock again to say so
+    }
     MessageSender sender;
     {
         std::lock_guard lock(m_Mutex);
@@ -646,6 +668,7 @@ bool AdSimulation::Configure(const char* json)
                 return false;
             }
             m_Config.merge_patch(*patch);
+            ChangedConfig();
             Journal("SimConfigure", {{"json", *patch}}, true);
             return true;
         });
@@ -777,6 +800,7 @@ void AdSimulation::Init(const char* gameObjectName, const char* json, const char
                 start && start->contains("adsim") && (*start)["adsim"].is_object())
             {
                 m_Config.merge_patch((*start)["adsim"]);
+                ChangedConfig();
             }
         });
 }
@@ -871,6 +895,7 @@ void AdSimulation::SetNewData(const char* data)
             }
             std::vector<std::string> refused;
             MergeTyped(m_Config, *settings, "", refused);
+            ChangedConfig();
             if (refused.empty())
             {
                 Journal("setNewData", {{"strData", JText(data)}});
@@ -891,7 +916,15 @@ void AdSimulation::SetFlag(const char* call, const char* flag, bool value)
         [&]
         {
             JournalFlag(call, flag, value);
-            m_Flags[flag] = value;
+            // Set every frame by some games: the name is looked up as it is, not made a string first.
+            if (auto it = m_Flags.find(std::string_view(flag)); it != m_Flags.end())
+            {
+                it->second = value;
+            }
+            else
+            {
+                m_Flags.emplace(flag, value);
+            }
             if (std::string_view(flag) == "bConsented")
             {
                 m_bGdprConsent = value;

@@ -219,7 +219,19 @@ private:
     MessageSender m_Sender = nullptr;
     ClockFunction m_Clock = nullptr;
     std::string m_sJournalFile;
+    // Every change to m_Config goes through ChangedConfig, which forgets the settings found in it.
     nlohmann::json m_Config;
+    void ChangedConfig() { m_FoundSettings.clear(); }
+    // The settings Setting has found since m_Config last changed: a game asks the same few every
+    // frame (can a video show here), and each would otherwise take four lookups by name.
+    struct FoundSetting
+    {
+        std::string m_sKind;
+        std::string m_sLocation;
+        std::string m_sKey;
+        const nlohmann::json* m_Value = nullptr;
+    };
+    mutable std::vector<FoundSetting> m_FoundSettings;
     // The journal's entries, oldest first, in a ring whose entries (and their texts' buffers) are
     // reused once it has filled: m_iJournalStart is the oldest, m_iJournalCount how many are kept.
     std::vector<JournalEntry> m_Journal;
@@ -232,7 +244,7 @@ private:
     bool m_bInitialised = false;
     bool m_bKilled = false;
     std::optional<bool> m_bGdprConsent;
-    std::map<std::string, bool> m_Flags;
+    std::map<std::string, bool, std::less<>> m_Flags;
     std::string m_sNewData;
 
     std::optional<Showing> m_Showing;
