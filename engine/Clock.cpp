@@ -302,7 +302,26 @@ DateTime UtcNow()
 
 DateTime Now()
 {
-    return UtcNow().ToLocal();
+    // The game asks for local time many times a frame while the clock stands still (a fixed clock
+    // moves only when advanced): the last answer serves again for the same moment in the same zone.
+    struct Last
+    {
+        double m_fSeconds = 0.0;
+        std::uint64_t m_iZone = 0;
+        DateTime m_Local;
+        bool m_bValid = false;
+    };
+    thread_local Last last;
+    const double seconds = UnixSecondsPrecise();
+    if (last.m_bValid && last.m_fSeconds == seconds &&
+        last.m_iZone == State().zoneChanges.load(std::memory_order_relaxed))
+    {
+        return last.m_Local;
+    }
+    const DateTime local = DateTime::FromUnixSeconds(seconds).ToLocal();
+    // The zone is read after the conversion, which applies a zone set before it.
+    last = Last{seconds, State().zoneChanges.load(std::memory_order_relaxed), local, true};
+    return local;
 }
 
 void Set(double unixSeconds)

@@ -126,6 +126,7 @@ void AdLibrary::Unload()
     m_Handle = nullptr;
     m_sPath.clear();
     m_Entries.clear();
+    m_ByCall.clear();
     m_Reported.clear();
 }
 
@@ -171,7 +172,18 @@ void AdLibrary::ReportMissing(std::string_view entryPoint)
 
 template <class F> F* AdLibrary::Find(AdFrameworkCall<F> call)
 {
-    return reinterpret_cast<F*>(Address(call.m_sName));
+    // The bridge asks a few entry points every frame. Each call's name is one constant text, so its
+    // address is remembered by where that text lies, with no comparison of names.
+    if (auto it = m_ByCall.find(call.m_sName); it != m_ByCall.end())
+    {
+        return reinterpret_cast<F*>(it->second);
+    }
+    void* address = Address(call.m_sName);
+    if (address != nullptr)
+    {
+        m_ByCall.emplace(call.m_sName, address);
+    }
+    return reinterpret_cast<F*>(address);
 }
 
 template <class R, class... P>

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 template <class F> struct AdFrameworkCall;
 
@@ -146,5 +147,6 @@ private:
     void* m_Handle = nullptr;
     std::string m_sPath;
     std::map<std::string, void*, std::less<>> m_Entries;
+    std::unordered_map<const char*, void*> m_ByCall; // see Find
     std::set<std::string, std::less<>> m_Reported;
 };

@@ -226,11 +226,10 @@ const cCurrencyTier& cCurrencyData::Remove(const cCurrencyTier& amount)
     return Recalculate();
 }
 
-bool cCurrencyData::HasCurrency(const cCurrencyTier& amount) const
+cCurrencyData::sCoverage cCurrencyData::Coverage() const
 {
     const int highest = GetHighestTier();
-    return GetTotalCurrencyAtTier(highest) >=
-           cCurrencyTier::BringToTier(amount.m_Currency, amount.m_Tier, highest);
+    return {highest, GetTotalCurrencyAtTier(highest)};
 }
 
 int cCurrencyData::GetHighestTier() const

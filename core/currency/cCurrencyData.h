@@ -42,7 +42,20 @@ public:
     // Takes the amount when HasCurrency accepts it, otherwise changes nothing. Returns the total.
     const cCurrencyTier& Remove(const cCurrencyTier& amount);
     // Whether the balance covers the amount (compared at the balance's highest tier).
-    bool HasCurrency(const cCurrencyTier& amount) const;
+    bool HasCurrency(const cCurrencyTier& amount) const { return Coverage().Covers(amount); }
+    // The balance read once for comparing it with many amounts (a pass over a price list): the
+    // highest tier and the value at it, which HasCurrency would read again for each amount.
+    struct sCoverage
+    {
+        int m_iTier = 0;
+        double m_fTotal = 0.0;
+        bool Covers(const cCurrencyTier& amount) const
+        {
+            return m_fTotal >= cCurrencyTier::BringToTier(amount.m_Currency, amount.m_Tier, m_iTier);
+        }
+    };
+    // Valid until the balance next changes.
+    sCoverage Coverage() const;
 
     // The live total.
     const cCurrencyTier& GetCurrency() const { return m_TotalBalance; }

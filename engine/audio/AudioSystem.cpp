@@ -19,6 +19,7 @@ AudioSystem::AudioSystem()
     m_Backend = std::make_unique<SilentBackend>();
     m_Backend->Open(DEFAULT_VOICES);
     m_Voices.assign(static_cast<std::size_t>(DEFAULT_VOICES), Voice{});
+    ResetSounding();
 }
 
 AudioSystem& AudioSystem::Get()
@@ -64,6 +65,7 @@ bool AudioSystem::UseBackend(std::unique_ptr<IAudioBackend> backend, int voices)
     }
     m_Backend = std::move(backend);
     m_Voices.assign(static_cast<std::size_t>(std::min(voices, m_Backend->VoiceCount())), Voice{});
+    ResetSounding();
     m_bPausedAll = false;
     m_bWarnedFull = false;
     ++m_iGeneration;
@@ -81,6 +83,7 @@ int AudioSystem::AcquireVoice()
     {
         if (!m_Voices[i].m_bAllocated)
         {
+            SetState(i, eState::IDLE);
             m_Voices[i] = Voice{};
             m_Voices[i].m_bAllocated = true;
             return static_cast<int>(i);
@@ -101,6 +104,7 @@ void AudioSystem::ReleaseVoice(int voice)
         return;
     }
     Stop(voice);
+    SetState(static_cast<std::size_t>(voice), eState::IDLE);
     m_Voices[static_cast<std::size_t>(voice)] = Voice{};
 }
 
@@ -124,6 +128,37 @@ float AudioSystem::EffectiveVolume(const Voice& v) const
     return volume;
 }
 
+void AudioSystem::SetState(std::size_t voice, eState state)
+{
+    Voice& v = m_Voices[voice];
+    const bool was = v.m_State != eState::IDLE;
+    const bool is = state != eState::IDLE;
+    v.m_State = state;
+    if (was == is)
+    {
+        return;
+    }
+    const int index = static_cast<int>(voice);
+    auto at = std::lower_bound(m_Sounding.begin(), m_Sounding.end(), index);
+    if (is)
+    {
+        m_Sounding.insert(at, index);
+    }
+    else if (at != m_Sounding.end() && *at == index)
+    {
+        m_Sounding.erase(at);
+    }
+}
+
+void AudioSystem::ResetSounding()
+{
+    // Room for every voice, so that starting and stopping sounds allocates nothing.
+    m_Sounding.clear();
+    m_Sounding.reserve(m_Voices.size());
+    m_Passing.clear();
+    m_Passing.reserve(m_Voices.size());
+}
+
 void AudioSystem::Play(int voice, std::shared_ptr<const AudioClip> clip, float volume, bool loop, float pitch,
                        float delay)
 {
@@ -140,7 +175,7 @@ void AudioSystem::Play(int voice, std::shared_ptr<const AudioClip> clip, float v
     v.m_fVolume = volume;
     v.m_bLoop = loop;
     v.m_fPitch = pitch > 0.0f ? pitch : 1.0f;
-    v.m_State = v.m_Clip != nullptr ? eState::SCHEDULED : eState::IDLE;
+    SetState(static_cast<std::size_t>(voice), v.m_Clip != nullptr ? eState::SCHEDULED : eState::IDLE);
     v.m_fDelay = std::isfinite(delay) ? std::max(0.0f, delay) : 0.0f;
     v.m_bDelayRunning = false;
     v.m_bPaused = false;
@@ -160,7 +195,7 @@ void AudioSystem::Stop(int voice)
     {
         m_Backend->Stop(voice);
     }
-    v.m_State = eState::IDLE;
+    SetState(static_cast<std::size_t>(voice), eState::IDLE);
     v.m_bPaused = false;
     v.m_fPosition = 0.0f;
     v.m_fFadeTotal = 0.0f;
@@ -326,17 +361,27 @@ void AudioSystem::Update(float seconds)
     }
     // 1. Time passes for what was already sounding; clips that ended are done.
     m_Backend->Advance(dt);
-    for (std::size_t i = 0; i < m_Voices.size(); ++i)
+#ifndef NDEBUG
+    const auto sounding = std::count_if(m_Voices.begin(), m_Voices.end(),
+                                        [](const Voice& v) { return v.m_State != eState::IDLE; });
+    if (sounding != static_cast<std::ptrdiff_t>(m_Sounding.size()))
     {
-        Voice& v = m_Voices[i];
+        Log::Error("Audio: {} voices sound but {} are listed", sounding, m_Sounding.size());
+    }
+#endif
+    // The passes visit only the voices that sound, in voice order: no pass wakes an idle voice, and
+    // one that falls idle on the way stays in this copy of the list, to be passed by its state.
+    m_Passing.assign(m_Sounding.begin(), m_Sounding.end());
+    for (const int voice : m_Passing)
+    {
+        Voice& v = m_Voices[static_cast<std::size_t>(voice)];
         if (v.m_State != eState::PLAYING)
         {
             continue;
         }
-        const int voice = static_cast<int>(i);
         if (!m_Backend->IsActive(voice))
         {
-            v.m_State = eState::IDLE;
+            SetState(static_cast<std::size_t>(voice), eState::IDLE);
             v.m_fPosition = 0.0f;
             v.m_fFadeTotal = 0.0f;
             v.m_fFadeLeft = 0.0f;
@@ -368,9 +413,9 @@ void AudioSystem::Update(float seconds)
         }
     }
     // 2. Scheduled starts whose delay has run out begin now.
-    for (std::size_t i = 0; i < m_Voices.size(); ++i)
+    for (const int voice : m_Passing)
     {
-        Voice& v = m_Voices[i];
+        Voice& v = m_Voices[static_cast<std::size_t>(voice)];
         if (v.m_State != eState::SCHEDULED || v.m_bPaused)
         {
             continue;
@@ -386,15 +431,15 @@ void AudioSystem::Update(float seconds)
             continue;
         }
         const float volume = EffectiveVolume(v);
-        m_Backend->Start(static_cast<int>(i), v.m_Clip, volume, v.m_bLoop, v.m_fPitch);
+        m_Backend->Start(voice, v.m_Clip, volume, v.m_bLoop, v.m_fPitch);
         v.m_fSentVolume = volume;
-        v.m_State = eState::PLAYING;
+        SetState(static_cast<std::size_t>(voice), eState::PLAYING);
         v.m_fPosition = 0.0f;
     }
     // 3. Volumes that changed reach the back end.
-    for (std::size_t i = 0; i < m_Voices.size(); ++i)
+    for (const int voice : m_Passing)
     {
-        Voice& v = m_Voices[i];
+        Voice& v = m_Voices[static_cast<std::size_t>(voice)];
         if (v.m_State != eState::PLAYING)
         {
             continue;
@@ -402,7 +447,7 @@ void AudioSystem::Update(float seconds)
         const float volume = EffectiveVolume(v);
         if (volume != v.m_fSentVolume)
         {
-            m_Backend->SetVolume(static_cast<int>(i), volume);
+            m_Backend->SetVolume(voice, volume);
             v.m_fSentVolume = volume;
         }
     }

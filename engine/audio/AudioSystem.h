@@ -101,10 +101,17 @@ private:
     AudioSystem();
     bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(m_Voices.size()); }
     float EffectiveVolume(const Voice& v) const;
+    // Every change of a voice's state goes through here, so that m_Sounding stays its list.
+    void SetState(std::size_t voice, eState state);
+    void ResetSounding();
     void InstallHook();
 
     std::unique_ptr<IAudioBackend> m_Backend;
     std::vector<Voice> m_Voices;
+    // The voices that are not idle (scheduled or playing, paused or not), in ascending order: a step
+    // passes only these, most frames one or two of the many voices.
+    std::vector<int> m_Sounding;
+    std::vector<int> m_Passing; // the list as the step began, kept so that a step allocates nothing
     bool m_bPausedAll = false;
     float m_fMasterVolume = 1.0f;
     long long m_iGeneration = 1;

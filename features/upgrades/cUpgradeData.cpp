@@ -65,9 +65,22 @@ int cUpgradeData::GetHighestLevel(std::int32_t type) const
 
 int cUpgradeData::GetUpgradeReachedIndex() const
 {
+    // Asked every frame on the title screen: the entry that CanUnlock would accept first, with the
+    // record and the likes balance read once for the pass rather than once an entry.
+    const cSaveDataPlayer* record = Main::SaveDataPlayer();
+    const cCurrencyManager* currencies = Main::CurrencyManager;
+    if (record == nullptr || currencies == nullptr)
+    {
+        return -1;
+    }
+    const cCurrencyData::sCoverage likes =
+        currencies->GetCurrencyData(cCurrencyManager::eCurrencies::LIKES).Coverage();
     for (std::size_t i = 0; i < m_LevelDatas.size(); ++i)
     {
-        if (m_LevelDatas[i].CanUnlock())
+        const cUpgradeLevelData& entry = m_LevelDatas[i];
+        const cSaveDataPlayer::cUpgradeItem* item = record->GetUpgradeItem(entry.m_ID);
+        if (item != nullptr && cUpgradeLevelData::StateOf(item->m_State) == eState::LOCKED &&
+            likes.Covers(entry.m_Price))
         {
             return static_cast<int>(i);
         }
@@ -107,9 +120,22 @@ double cUpgradeData::GetNextUpgradeProgress() const
 
 void cUpgradeData::FinishTests()
 {
+    // Run every frame: only a level that is unlocking has a test to run, so the others are passed
+    // by their saved state. The record is read again after a test, whose popup may change it.
+    const cSaveDataPlayer* record = Main::SaveDataPlayer();
     for (cUpgradeLevelData& entry : m_LevelDatas)
     {
+        if (record == nullptr)
+        {
+            return;
+        }
+        const cSaveDataPlayer::cUpgradeItem* item = record->GetUpgradeItem(entry.m_ID);
+        if (item == nullptr || cUpgradeLevelData::StateOf(item->m_State) != eState::UNLOCKING)
+        {
+            continue;
+        }
         entry.FinishTest();
+        record = Main::SaveDataPlayer();
     }
 }
 

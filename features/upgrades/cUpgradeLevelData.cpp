@@ -31,19 +31,7 @@ constexpr double SECONDS_PER_HOUR = 3600.0;
 eState cUpgradeLevelData::GetState() const
 {
     const cSaveDataPlayer::cUpgradeItem* item = ItemOf(m_ID);
-    if (item == nullptr)
-    {
-        return eState::LOCKED;
-    }
-    switch (item->m_State)
-    {
-    case static_cast<std::int32_t>(eState::UNLOCKING):
-        return eState::UNLOCKING;
-    case static_cast<std::int32_t>(eState::UNLOCKED):
-        return eState::UNLOCKED;
-    default:
-        return eState::LOCKED; // a foreign value in the record reads as not bought
-    }
+    return item != nullptr ? StateOf(item->m_State) : eState::LOCKED;
 }
 
 void cUpgradeLevelData::SetState(eState state)

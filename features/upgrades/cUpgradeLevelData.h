@@ -58,6 +58,20 @@ public:
 
     // The state of the saved item; LOCKED without one.
     cUpgradeManager::eState GetState() const;
+    // The state a saved item's value stands for (a foreign value reads as not bought, LOCKED).
+    static cUpgradeManager::eState StateOf(std::int32_t saved)
+    {
+        using eState = cUpgradeManager::eState;
+        switch (saved)
+        {
+        case static_cast<std::int32_t>(eState::UNLOCKING):
+            return eState::UNLOCKING;
+        case static_cast<std::int32_t>(eState::UNLOCKED):
+            return eState::UNLOCKED;
+        default:
+            return eState::LOCKED;
+        }
+    }
     // Writes the saved state; UNLOCKING also stamps the unlock start with the local time now.
     void SetState(cUpgradeManager::eState state);
     // Seconds of the timed unlock: 0 while the VIP pass skips upgrade timers.

@@ -13,6 +13,8 @@ namespace
 // Texts the host hands over larger than this are refused (journalled, not read).
 constexpr std::size_t MAX_TEXT_BYTES = 4u << 20;
 constexpr std::size_t MAX_JOURNAL_ENTRIES = 10000;
+// Settings remembered as found before the list starts again (see AdSimulation::Setting).
+constexpr std::size_t MAX_FOUND_SETTINGS = 64;
 // The answer journalled when an advert can show.
 const std::string YES = "yes";
 // What a limit of "none" reports as remaining.
@@ -240,11 +242,13 @@ template <class F> auto AdSimulation::Run(F&& body)
 void AdSimulation::LoadDefaults()
 {
     m_Config = nlohmann::json::parse(kDefaultConfig);
+    ChangedConfig();
     if (const char* env = std::getenv("ADSIM_CONFIG"); env != nullptr && *env != '\0')
     {
         if (auto patch = ParseObject(env))
         {
             m_Config.merge_patch(*patch);
+            ChangedConfig();
             Journal("ADSIM_CONFIG", {{"applied", true}});
         }
         else
@@ -374,11 +378,26 @@ const char* AdSimulation::Keep(const char* call, std::string text)
     return kept.c_str();
 }
 
-nlohmann::json AdSimulation::Setting(const char* kind, const std::string& location, const char* key) const
+const nlohmann::json& AdSimulation::Setting(const char* kind, const std::string& location,
+                                            const char* key) const
 {
+    for (const FoundSetting& found : m_FoundSettings)
+    {
+        if (found.m_sKey == key && found.m_sLocation == location && found.m_sKind == kind)
+        {
+            return *found.m_Value;
+        }
+    }
     const nlohmann::json& section = Member(m_Config, kind);
     const nlohmann::json& own = Member(Member(Member(section, "by_location"), location), key);
-    return own.is_null() ? Member(section, key) : own;
+    const nlohmann::json& value = own.is_null() ? Member(section, key) : own;
+    // A host that asks about endless new locations must not grow the list without end.
+    if (m_FoundSettings.size() >= MAX_FOUND_SETTINGS)
+    {
+        m_FoundSettings.clear();
+    }
+    m_FoundSettings.push_back(FoundSetting{kind, location, key, &value});
+    return value;
 }
 
 int AdSimulation::Remaining(const char* kind, const std::string& location) const
@@ -388,7 +407,9 @@ int AdSimulation::Remaining(const char* kind, const std::string& location) const
     {
         return UNLIMITED_REMAINING;
     }
-    auto it = m_Shown.find(std::string(kind) + ":" + location);
+    // Asked every frame by a game that polls for a video: the key is built in kept room.
+    m_sShownKey.assign(kind).append(":").append(location);
+    auto it = m_Shown.find(m_sShownKey);
     const int shown = it == m_Shown.end() ? 0 : it->second;
     return std::max(0, limit - shown);
 }
@@ -465,6 +486,10 @@ std::vector<AdSimulation::Outgoing> AdSimulation::TakeOutgoing()
 
 void AdSimulation::Send(std::vector<Outgoing> messages)
 {
+    if (messages.empty())
+    {
+        return; // most calls send nothing, and need not take the lock again to say so
+    }
     MessageSender sender;
     {
         std::lock_guard lock(m_Mutex);
@@ -644,6 +669,7 @@ bool AdSimulation::Configure(const char* json)
                 return false;
             }
             m_Config.merge_patch(*patch);
+            ChangedConfig();
             Journal("SimConfigure", {{"json", *patch}}, true);
             return true;
         });
@@ -797,6 +823,7 @@ void AdSimulation::Init(const char* gameObjectName, const char* json, const char
                 start && start->contains("adsim") && (*start)["adsim"].is_object())
             {
                 m_Config.merge_patch((*start)["adsim"]);
+                ChangedConfig();
             }
         });
 }
@@ -891,6 +918,7 @@ void AdSimulation::SetNewData(const char* data)
             }
             std::vector<std::string> refused;
             MergeTyped(m_Config, *settings, "", refused);
+            ChangedConfig();
             if (refused.empty())
             {
                 Journal("setNewData", {{"strData", JText(data)}});
@@ -911,7 +939,15 @@ void AdSimulation::SetFlag(const char* call, const char* flag, bool value)
         [&]
         {
             JournalFlag(call, flag, value);
-            m_Flags[flag] = value;
+            // Set every frame by some games: the name is looked up as it is, not made a string first.
+            if (auto it = m_Flags.find(std::string_view(flag)); it != m_Flags.end())
+            {
+                it->second = value;
+            }
+            else
+            {
+                m_Flags.emplace(flag, value);
+            }
             if (std::string_view(flag) == "bConsented")
             {
                 m_bGdprConsent = value;

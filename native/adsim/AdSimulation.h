@@ -209,8 +209,9 @@ private:
     void WriteToJournalFile(const JournalEntry& entry) const;
     const char* Keep(const char* call, std::string text);
     void LoadDefaults();
-    // A setting of a kind, with the location's override when there is one.
-    nlohmann::json Setting(const char* kind, const std::string& location, const char* key) const;
+    // A setting of a kind, with the location's override when there is one (a member of m_Config, or
+    // null: read it before m_Config changes).
+    const nlohmann::json& Setting(const char* kind, const std::string& location, const char* key) const;
     // Why an advert of a kind cannot show now at a location; empty when it can.
     std::string Refusal(const char* kind, const std::string& location, double now) const;
     int Remaining(const char* kind, const std::string& location) const;
@@ -222,7 +223,19 @@ private:
     MessageSender m_Sender = nullptr;
     ClockFunction m_Clock = nullptr;
     std::string m_sJournalFile;
+    // Every change to m_Config goes through ChangedConfig, which forgets the settings found in it.
     nlohmann::json m_Config;
+    void ChangedConfig() { m_FoundSettings.clear(); }
+    // The settings Setting has found since m_Config last changed: a game asks the same few every
+    // frame (can a video show here), and each would otherwise take four lookups by name.
+    struct FoundSetting
+    {
+        std::string m_sKind;
+        std::string m_sLocation;
+        std::string m_sKey;
+        const nlohmann::json* m_Value = nullptr;
+    };
+    mutable std::vector<FoundSetting> m_FoundSettings;
     // The journal's entries, oldest first, in a ring whose entries (and their texts' buffers) are
     // reused once it has filled: m_iJournalStart is the oldest, m_iJournalCount how many are kept.
     std::vector<JournalEntry> m_Journal;
@@ -235,7 +248,7 @@ private:
     bool m_bInitialised = false;
     bool m_bKilled = false;
     std::optional<bool> m_bGdprConsent;
-    std::map<std::string, bool> m_Flags;
+    std::map<std::string, bool, std::less<>> m_Flags;
     std::string m_sNewData;
 
     std::optional<Showing> m_Showing;
@@ -253,6 +266,7 @@ private:
     std::optional<double> m_fLastInterstitial;
     std::optional<double> m_fLastRewarded;
     std::map<std::string, int> m_Shown;             // kind ":" location -> count
+    mutable std::string m_sShownKey;                // room for a key of m_Shown looked up
     std::map<std::string, int> m_InterstitialAsked; // location -> requests since the last shown
     std::map<std::string, double> m_TimerEvents;
     std::map<std::string, std::string> m_Returned; // texts handed out, kept until the next call

@@ -88,6 +88,33 @@ TEST_F(ClockFixture, UtcOffsetsFollowDaylightSavingChangesAndZoneChanges)
     EXPECT_EQ(Clock::UtcOffsetSeconds(SPRING), 0);
 }
 
+// Local time asked again and again at one moment keeps its answer only while nothing moves: a change
+// of zone, an advance of the clock, a new fixed moment or the system clock each give a new reading.
+TEST_F(ClockFixture, LocalNowFollowsZoneChangesAndClockMoves)
+{
+    constexpr double NOON = 1'767'268'800.0; // 2026-01-01T12:00:00Z
+    Clock::SetTimeZone("UTC");
+    Clock::Set(NOON);
+    EXPECT_EQ(Clock::Now().Hour(), 12);
+    EXPECT_EQ(Clock::Now().Hour(), 12);
+    Clock::SetTimeZone("Asia/Tokyo");
+    EXPECT_EQ(Clock::Now().Hour(), 21);
+    EXPECT_EQ(Clock::Now().m_Kind, DateTime::eKind::LOCAL);
+    Clock::Advance(3600.0);
+    EXPECT_EQ(Clock::Now().Hour(), 22);
+    Clock::Set(NOON);
+    EXPECT_EQ(Clock::Now().Hour(), 21);
+    Clock::SetTimeZone("UTC");
+    EXPECT_EQ(Clock::Now().Hour(), 12);
+    Clock::Advance(0.25);
+    EXPECT_NEAR(Clock::Now().SecondsSince(DateTime::FromParts(2026, 1, 1, 12, 0, 0, DateTime::eKind::LOCAL)),
+                0.25, 1e-4);
+    Clock::UseSystem();
+    const DateTime first = Clock::Now();
+    EXPECT_GT(first.Year(), 2000);
+    EXPECT_NE(first, DateTime::FromParts(2026, 1, 1, 12, 0, 0, DateTime::eKind::LOCAL));
+}
+
 // Only whole, existing times are read: no rolled-over dates, no trailing text.
 TEST_F(ClockFixture, IsoTimesMustBeWholeAndExist)
 {

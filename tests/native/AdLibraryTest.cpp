@@ -275,6 +275,38 @@ TEST_F(AdLibraryTest, TextsAndListsComeBackAsJsonAndNullLocationsPassAsNull)
     EXPECT_TRUE(calls[0]["args"]["pszLocation"].is_null());
 }
 
+// A game asks the same question every frame; each way the settings change is answered at once: a
+// configuration, a location's own setting, the start-up text, new remote data and a reset.
+TEST_F(AdLibraryTest, AQuestionAskedEveryFrameFollowsEveryChangeOfTheSettings)
+{
+    Start();
+    auto askedTwice = [this](const char* location)
+    {
+        const bool first = m_Library.CanShowRewardedVideo(location);
+        EXPECT_EQ(m_Library.CanShowRewardedVideo(location), first) << location;
+        return first;
+    };
+    EXPECT_TRUE(askedTwice("FreeItem"));
+    ASSERT_TRUE(m_Library.SimConfigure(R"({"rewarded": {"fill": false}})"));
+    EXPECT_FALSE(askedTwice("FreeItem"));
+    ASSERT_TRUE(m_Library.SimConfigure(R"({"rewarded": {"by_location": {"FreeItem": {"fill": true}}}})"));
+    EXPECT_TRUE(askedTwice("FreeItem"));
+    EXPECT_FALSE(askedTwice("Spinner"));
+    ASSERT_TRUE(m_Library.SimConfigure(R"({"rewarded": {"limit": 0}})"));
+    EXPECT_FALSE(askedTwice("FreeItem"));
+    m_Library.SetNewData(R"({"adsim": {"rewarded": {"limit": -1}}})");
+    EXPECT_TRUE(askedTwice("FreeItem"));
+    m_Library.Init("AdFrameworkManager", R"({"adsim": {"rewarded": {"fill": false, "by_location": {}}}})",
+                   "id");
+    EXPECT_FALSE(askedTwice("Spinner"));
+    m_Library.SimReset();
+    m_Library.PreInit("AdFrameworkManager");
+    m_Library.Init("AdFrameworkManager", "{}", "id");
+    EXPECT_TRUE(askedTwice("FreeItem"));
+    EXPECT_TRUE(askedTwice("Spinner"));
+    EXPECT_EQ(JournalOf(m_Library, "canShowRewardedVideo").size(), 4u);
+}
+
 TEST_F(AdLibraryTest, BadConfigurationIsRefusedAndOddSectionsDoNotBreakTheLibrary)
 {
     Start();

@@ -213,3 +213,59 @@ TEST_F(AudioSystemTest, ABackEndThatDoesNotOpenFallsBackToSilence)
     ASSERT_NE(AudioSystem::Get().Silent(), nullptr);
     EXPECT_EQ(AudioSystem::Get().VoiceCount(), 4);
 }
+
+// A step attends to the voices that sound, wherever they lie among the voices and in whatever order
+// they start and stop: delayed starts, ends, fades, voice changes and a voice given back and taken
+// again all keep their timing, and a voice that went quiet is not touched again.
+TEST_F(AudioSystemTest, EveryVoiceThatSoundsKeepsItsTimingWhateverItsPlace)
+{
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 8; ++i)
+    {
+        sources.push_back(MakeSource("v" + std::to_string(i)));
+    }
+    AudioSource* last = sources[7];
+    AudioSource* first = sources[0];
+    AudioSource* middle = sources[4];
+    last->SetClip(m_Music);
+    last->Play();
+    middle->PlayDelayed(0.25f);
+    Frames(1);
+    EXPECT_TRUE(Silent().IsActive(last->Voice()));
+    EXPECT_FALSE(Silent().IsActive(middle->Voice()));
+    first->Play();
+    Frames(2);
+    EXPECT_FALSE(Silent().IsActive(middle->Voice()));
+    EXPECT_TRUE(Silent().IsActive(first->Voice()));
+    EXPECT_NEAR(last->Time(), 0.2f, 1e-4f);
+    Frames(1);
+    EXPECT_TRUE(Silent().IsActive(middle->Voice())); // its delay ran out on the fourth frame
+    last->FadeOut(0.15f);
+    Frames(2);
+    EXPECT_FALSE(last->IsPlaying());
+    EXPECT_FALSE(Silent().IsActive(last->Voice()));
+    EXPECT_TRUE(first->IsPlaying());
+    Frames(1); // the beep of the first ends after its 0.5 s
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_TRUE(middle->IsPlaying());
+    middle->SetVolume(0.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Silent().GetVoice(middle->Voice()).m_fVolume, 0.5f);
+
+    // The last voice given back while quiet and taken again by a new source plays from the start.
+    const int voice = last->Voice();
+    GameObject::Destroy(last->GetGameObject());
+    Frames(1);
+    AudioSource* again = MakeSource("again");
+    EXPECT_EQ(again->Voice(), voice);
+    EXPECT_FALSE(again->IsPlaying());
+    again->Play();
+    Frames(2);
+    EXPECT_TRUE(again->IsPlaying());
+    EXPECT_NEAR(again->Time(), 0.1f, 1e-4f);
+    middle->Stop();
+    again->Stop();
+    Frames(1);
+    EXPECT_EQ(Silent().AudibleCount(), 0);
+    EXPECT_FALSE(middle->IsPlaying());
+}
