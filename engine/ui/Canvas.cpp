@@ -246,12 +246,24 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
         }
     }
     bool moved = false;
-    for (WatchedObject& watched : m_WatchedObjects)
+    const std::size_t count = m_WatchedObjects.size();
+    for (std::size_t i = 0; i < count;)
     {
+        WatchedObject& watched = m_WatchedObjects[i];
+        if (watched.m_bInert)
+        {
+            i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
+            continue;
+        }
+        ++i;
         const GameObject& object = *watched.m_Object;
         if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
         {
             return eListState::CHANGED;
+        }
+        if (!watched.m_bActive || watched.m_bDestroyed)
+        {
+            continue; // nothing of it was laid out: where it sits matters once it is shown
         }
         watched.m_bMoved =
             watched.m_iParent >= 0 && m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
@@ -323,6 +335,7 @@ const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList(eListFor purpose)
     m_ClipParents.clear();
     m_WatchedObjects.clear();
     m_WatchedParts.clear();
+    m_iHiddenObjects = 0;
     m_bNeedsSort = false;
     m_bListBuilt = false;
     if (GetGameObject() == nullptr || !IsRootCanvas())
@@ -370,12 +383,28 @@ void Canvas::BuildNode(GameObject& object, int parentEntry, const RectTransform:
     watched.m_bActive = object.ActiveSelf();
     watched.m_bDestroyed = object.IsDestroyed();
     watched.m_Geometry = ReadGeometry(object, rect);
+    watched.m_iSubtreeEnd = entry + 1;
     if (!object.ActiveSelf() || object.IsDestroyed())
     {
+        ++m_iHiddenObjects;
         return;
     }
     const RectTransform::Placement placement = rect != nullptr ? rect->PlaceUnder(parent) : parent;
     watched.m_Placement = placement;
+    const std::size_t itemsBefore = m_Items.size();
+    const std::size_t clipsBefore = m_Clips.size();
+    const int hiddenBefore = m_iHiddenObjects;
+    LayOutShown(object, entry, placement, state, isRoot);
+    WatchedObject& done = m_WatchedObjects[static_cast<std::size_t>(entry)];
+    done.m_iSubtreeEnd = static_cast<int>(m_WatchedObjects.size());
+    done.m_bInert =
+        m_Items.size() == itemsBefore && m_Clips.size() == clipsBefore && m_iHiddenObjects == hiddenBefore;
+}
+
+// The groups, canvases, masks and elements of a shown object, then its children.
+void Canvas::LayOutShown(GameObject& object, int entry, const RectTransform::Placement& placement,
+                         NodeState state, bool isRoot)
+{
 
     // Groups, nested canvases and masks first: they shape everything drawn at and below this object.
     // A component's kind says its type: each kind is marked only by its class and their subclasses.
