@@ -8,7 +8,9 @@
 #include "engine/ui/RectMask2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -214,6 +216,42 @@ inline bool Canvas::SameFor(eListFor purpose, std::uint8_t kind, const PartInput
     return a == b;
 }
 
+// Most parts are elements: their switch and whether they take touches are read in place.
+inline bool Canvas::PartChanged(eListFor purpose, const WatchedPart& watched)
+{
+    const PartInputs& was = watched.m_Inputs;
+    if (watched.m_uKind == LOOKUP_GRAPHIC)
+    {
+        const auto& graphic = static_cast<const Graphic&>(*watched.m_Component);
+        if (graphic.m_bRaycastTarget != was.m_bRaycastTarget)
+        {
+            return true;
+        }
+        return (purpose == eListFor::DRAWING || was.m_bRaycastTarget) && graphic.Enabled() != was.m_bEnabled;
+    }
+    return !SameFor(purpose, watched.m_uKind, was, ReadPart(*watched.m_Component, watched.m_uKind));
+}
+
+// Whether the rectangle's fields are still the ones laid out, read in place (the position first, as
+// it moves most) and compared bit for bit: a value that only looks different (-0 for 0) lays the
+// rectangle out again, to the same place.
+inline bool Canvas::SameGeometry(const Geometry& geometry, const GameObject& object,
+                                 const RectTransform* rect)
+{
+    if (rect == nullptr)
+    {
+        return true;
+    }
+    auto bits = [](const Vec2& v) { return std::bit_cast<std::uint64_t>(v); };
+    const Vec3& scale = object.GetTransform().m_LocalScale;
+    return bits(rect->m_AnchoredPosition) == bits(geometry.m_AnchoredPosition) &&
+           bits(Vec2{scale.x, scale.y}) == bits(geometry.m_Scale) &&
+           bits(rect->m_SizeDelta) == bits(geometry.m_SizeDelta) &&
+           bits(rect->m_AnchorMin) == bits(geometry.m_AnchorMin) &&
+           bits(rect->m_AnchorMax) == bits(geometry.m_AnchorMax) &&
+           bits(rect->m_Pivot) == bits(geometry.m_Pivot);
+}
+
 Canvas::CanvasInputs Canvas::ReadCanvas() const
 {
     CanvasInputs inputs;
@@ -239,8 +277,7 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     }
     for (const WatchedPart& watched : m_WatchedParts)
     {
-        if (!SameFor(purpose, watched.m_uKind, watched.m_Inputs,
-                     ReadPart(*watched.m_Component, watched.m_uKind)))
+        if (PartChanged(purpose, watched))
         {
             return eListState::CHANGED;
         }
@@ -267,10 +304,9 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
         }
         watched.m_bMoved =
             watched.m_iParent >= 0 && m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
-        const Geometry geometry = ReadGeometry(object, watched.m_Rect);
-        if (!(geometry == watched.m_Geometry))
+        if (!SameGeometry(watched.m_Geometry, object, watched.m_Rect))
         {
-            watched.m_Geometry = geometry;
+            watched.m_Geometry = ReadGeometry(object, watched.m_Rect);
             watched.m_bMoved = true;
         }
         moved = moved || watched.m_bMoved;
