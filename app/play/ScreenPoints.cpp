@@ -7,12 +7,14 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "floor/board/BoardSpace.h"
 #include "floor/board/cSlot.h"
 #include "floor/board/cSlotManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -27,6 +29,72 @@ bool IsAtOrBelow(const GameObject* object, const GameObject* ancestor)
         }
     }
     return false;
+}
+
+bool Holds(const std::vector<const GameObject*>& list, const GameObject* object)
+{
+    return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+// Where the buttons a ray can reach are: a ray only hits elements of the root canvases it asks, so
+// a button it can reach is on such a canvas's object, under it, or above it.
+struct CanvasPlaces
+{
+    std::vector<const GameObject*> m_Canvases;
+    std::vector<const GameObject*> m_Above;
+};
+
+CanvasPlaces FindCanvasPlaces()
+{
+    CanvasPlaces places;
+    for (const Canvas* canvas : Canvas::EnabledCanvases())
+    {
+        if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas())
+        {
+            continue;
+        }
+        const GameObject* object = canvas->GetGameObject();
+        places.m_Canvases.push_back(object);
+        for (const GameObject* p = object->Parent(); p != nullptr; p = p->Parent())
+        {
+            places.m_Above.push_back(p);
+        }
+    }
+    return places;
+}
+
+// The buttons of that id on active objects, in hierarchy order, leaving out the branches no ray
+// reaches.
+void CollectButtons(const GameObject& object, bool onCanvas, const CanvasPlaces& places, cButton::eButton id,
+                    std::vector<cButton*>& out)
+{
+    if (!object.ActiveSelf())
+    {
+        return;
+    }
+    onCanvas = onCanvas || Holds(places.m_Canvases, &object);
+    if (!onCanvas && !Holds(places.m_Above, &object))
+    {
+        return;
+    }
+    const auto& components = object.Components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+    {
+        // Rectangles, graphics, canvases, groups and masks are never buttons: no type check.
+        if (object.ComponentKind(i) != Component::LOOKUP_NONE)
+        {
+            continue;
+        }
+        auto* button = dynamic_cast<cButton*>(components[i].get());
+        if (button != nullptr && button->m_Button == id)
+        {
+            out.push_back(button);
+        }
+    }
+    for (const auto& child : object.Children())
+    {
+        CollectButtons(*child, onCanvas, places, id, out);
+    }
 }
 } // namespace
 
@@ -70,6 +138,7 @@ std::optional<Vec2> Table(const cSlot& table)
 std::optional<Vec2> VisibleButton(cButton::eButton id)
 {
     std::vector<cButton*> buttons;
+    const CanvasPlaces places = FindCanvasPlaces();
     for (const auto& scene : World::Get().Scenes())
     {
         if (scene->IsUnloading())
@@ -78,14 +147,14 @@ std::optional<Vec2> VisibleButton(cButton::eButton id)
         }
         for (const auto& root : scene->Roots())
         {
-            root->GetComponentsInChildren<cButton>(buttons, false);
+            CollectButtons(*root, false, places, id, buttons);
         }
     }
     std::vector<RaycastResult> hits;
     for (const cButton* button : buttons)
     {
         const auto* rect = button->GetGameObject()->GetComponent<RectTransform>();
-        if (button->m_Button != id || rect == nullptr)
+        if (rect == nullptr)
         {
             continue;
         }

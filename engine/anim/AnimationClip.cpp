@@ -144,35 +144,55 @@ void AnimationClip::Apply(GameObject& root, float time, float weight, TargetCach
         cache.m_Root = &root;
         cache.m_iHierarchyVersion = version;
         cache.m_Targets.clear();
+        cache.m_Fields.clear();
         for (const Binding& b : m_Bindings)
         {
-            cache.m_Targets.push_back(ResolvePath(root, b.m_sPath));
+            GameObject* target = ResolvePath(root, b.m_sPath);
+            cache.m_Targets.push_back(target);
+            cache.m_Fields.push_back(target != nullptr ? PropertyField(*target, b.m_Property) : nullptr);
         }
     }
     // The same time as the last apply gives the same values (a curve is a function of time alone).
     const bool sampled = cache.m_bSampled && cache.m_fSampledTime == time;
+    // The fields found stay where they are while the hierarchy is unchanged; switching an object
+    // on or off may change it, and then the rest are looked up as they are written.
+    bool fieldsHold = true;
     for (std::size_t i = 0; i < m_Bindings.size(); ++i)
     {
         const Binding& b = m_Bindings[i];
         GameObject* target = cache.m_Targets[i];
         if (!sampled)
         {
-            cache.m_Values[i] = b.m_Curve.Evaluate(time, cache.m_Segments[i]);
+            const std::optional<float> flat = b.m_Curve.FlatValue();
+            cache.m_Values[i] = flat ? *flat : b.m_Curve.Evaluate(time, cache.m_Segments[i]);
         }
         if (target == nullptr)
         {
             continue;
         }
         float value = cache.m_Values[i];
-        if (weight < 1.0f)
+        if (!fieldsHold || b.m_Property == eProperty::SCALE || b.m_Property == eProperty::ACTIVE)
         {
             float current = 0.0f;
-            if (ReadProperty(*target, b.m_Property, current))
+            if (weight < 1.0f && ReadProperty(*target, b.m_Property, current))
             {
                 value = current + (value - current) * weight;
             }
+            WriteProperty(*target, b.m_Property, value);
+            fieldsHold = fieldsHold && World::Get().HierarchyVersion() == version;
+            continue;
         }
-        WriteProperty(*target, b.m_Property, value);
+        float* field = cache.m_Fields[i];
+        if (field == nullptr)
+        {
+            continue; // the target lacks what the property drives
+        }
+        if (weight < 1.0f)
+        {
+            const float current = *field;
+            value = current + (value - current) * weight;
+        }
+        *field = value;
     }
     cache.m_fSampledTime = time;
     cache.m_bSampled = true;
@@ -271,6 +291,56 @@ bool AnimationClip::ReadProperty(const GameObject& target, eProperty property, f
         return true;
     }
     return false;
+}
+
+float* AnimationClip::PropertyField(GameObject& target, eProperty property)
+{
+    Transform& t = target.GetTransform();
+    auto* rect = target.GetComponent<RectTransform>();
+    switch (property)
+    {
+    case eProperty::POSITION_X:
+        return rect != nullptr ? &rect->m_AnchoredPosition.x : &t.m_LocalPosition.x;
+    case eProperty::POSITION_Y:
+        return rect != nullptr ? &rect->m_AnchoredPosition.y : &t.m_LocalPosition.y;
+    case eProperty::POSITION_Z:
+        return &t.m_LocalPosition.z;
+    case eProperty::SCALE_X:
+        return &t.m_LocalScale.x;
+    case eProperty::SCALE_Y:
+        return &t.m_LocalScale.y;
+    case eProperty::SCALE_Z:
+        return &t.m_LocalScale.z;
+    case eProperty::SIZE_X:
+        return rect != nullptr ? &rect->m_SizeDelta.x : nullptr;
+    case eProperty::SIZE_Y:
+        return rect != nullptr ? &rect->m_SizeDelta.y : nullptr;
+    case eProperty::ALPHA:
+        if (auto* group = target.GetComponent<CanvasGroup>())
+        {
+            return &group->m_fAlpha;
+        }
+        [[fallthrough]];
+    case eProperty::COLOR_A:
+    case eProperty::COLOR_R:
+    case eProperty::COLOR_G:
+    case eProperty::COLOR_B:
+    {
+        Graphic* g = GraphicOf(target);
+        if (g == nullptr)
+        {
+            return nullptr;
+        }
+        return property == eProperty::COLOR_R   ? &g->m_Color.r
+               : property == eProperty::COLOR_G ? &g->m_Color.g
+               : property == eProperty::COLOR_B ? &g->m_Color.b
+                                                : &g->m_Color.a;
+    }
+    case eProperty::SCALE:
+    case eProperty::ACTIVE:
+        break;
+    }
+    return nullptr;
 }
 
 void AnimationClip::WriteProperty(GameObject& target, eProperty property, float value)

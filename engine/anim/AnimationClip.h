@@ -87,6 +87,10 @@ public:
         const GameObject* m_Root = nullptr;
         long long m_iHierarchyVersion = -1;
         std::vector<GameObject*> m_Targets;
+        // Per binding, the one number its property sets on its target, found with the target;
+        // none for "scale" (three numbers) and "active", and where the target lacks what the
+        // property drives.
+        std::vector<float*> m_Fields;
         // Each binding's curve segment of the last apply, and its value at m_fSampledTime (a pose
         // held at one time, as an ended clip holds its last, is written again without evaluating).
         std::vector<std::size_t> m_Segments;
@@ -109,5 +113,7 @@ public:
     // The object at a child path below root, or none.
     static GameObject* ResolvePath(GameObject& root, std::string_view path);
     static bool ReadProperty(const GameObject& target, eProperty property, float& value);
+    // The number a property other than "scale" and "active" reads and writes, or none.
+    static float* PropertyField(GameObject& target, eProperty property);
     static void WriteProperty(GameObject& target, eProperty property, float value);
 };

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -46,6 +48,44 @@ AnimationCurve::AnimationCurve(std::vector<Key> keys) : m_Keys(std::move(keys))
 {
     std::stable_sort(m_Keys.begin(), m_Keys.end(),
                      [](const Key& a, const Key& b) { return a.m_fTime < b.m_fTime; });
+    NoteKeysChanged();
+}
+
+void AnimationCurve::NoteKeysChanged()
+{
+    m_FlatValue.reset();
+    if (m_Keys.empty())
+    {
+        m_FlatValue = 0.0f;
+        return;
+    }
+    const float value = m_Keys.front().m_fValue;
+    if (m_Keys.size() == 1)
+    {
+        m_FlatValue = value;
+        return;
+    }
+    // Within a segment the value is h00·v + h01·v plus the slopes' terms (zero for flat slopes);
+    // h00 + h01 comes out as exactly 1 at every position, and scaling by a power of two is exact.
+    // (A -0 would come out as +0.)
+    int exponent = 0;
+    const bool powerOfTwo =
+        value != 0.0f && std::fabs(std::frexp(value, &exponent)) == 0.5f && exponent > -100 && exponent < 100;
+    if (!powerOfTwo && std::bit_cast<std::uint32_t>(value) != 0u)
+    {
+        return;
+    }
+    for (const Key& k : m_Keys)
+    {
+        const bool flatIn = k.m_fInTangent == 0.0f || std::isinf(k.m_fInTangent);
+        const bool flatOut = k.m_fOutTangent == 0.0f || std::isinf(k.m_fOutTangent);
+        if (std::bit_cast<std::uint32_t>(k.m_fValue) != std::bit_cast<std::uint32_t>(value) || !flatIn ||
+            !flatOut)
+        {
+            return;
+        }
+    }
+    m_FlatValue = value;
 }
 
 AnimationCurve AnimationCurve::Constant(float value)
@@ -69,7 +109,9 @@ int AnimationCurve::AddKey(const Key& key)
     auto pos = std::upper_bound(m_Keys.begin(), m_Keys.end(), key.m_fTime,
                                 [](float t, const Key& k) { return t < k.m_fTime; });
     pos = m_Keys.insert(pos, key);
-    return static_cast<int>(pos - m_Keys.begin());
+    const int index = static_cast<int>(pos - m_Keys.begin());
+    NoteKeysChanged();
+    return index;
 }
 
 int AnimationCurve::AddKey(float time, float value)
@@ -104,6 +146,7 @@ void AnimationCurve::SetLinearTangents()
             k.m_fOutTangent = k.m_fInTangent;
         }
     }
+    NoteKeysChanged();
 }
 
 float AnimationCurve::StartTime() const
@@ -291,6 +334,7 @@ std::optional<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& jso
             curve.m_Keys[i].m_fOutTangent = linear.m_Keys[i].m_fOutTangent;
         }
     }
+    curve.NoteKeysChanged();
     return curve;
 }
 

@@ -55,6 +55,12 @@ public:
     float EndTime() const;
     float Duration() const { return EndTime() - StartTime(); }
 
+    // The value the curve gives at every time, when it gives exactly one: a single key, or keys of
+    // one value with flat or stepped slopes, where that value is zero or a power of two (the
+    // segments' blend reproduces those to the bit; other values come out a rounding away in
+    // places, so they are evaluated). Lets a player of a still pose skip the evaluation.
+    std::optional<float> FlatValue() const { return m_FlatValue; }
+
     // The value at a time (0 when the curve has no key).
     float Evaluate(float time) const;
     // The same, starting from the segment of an earlier call (0 for none), which it updates: a
@@ -70,6 +76,9 @@ public:
 
 private:
     float WrapTime(float time) const;
+    // Works out FlatValue() again after the keys changed.
+    void NoteKeysChanged();
 
     std::vector<Key> m_Keys;
+    std::optional<float> m_FlatValue = 0.0f; // no key: 0 everywhere
 };

@@ -66,6 +66,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Rebind()
 {
     m_Values.clear();
+    m_iQuietState = -1;
     m_Current = {};
     m_Next = {};
     m_fTransitionTime = 0.0f;
@@ -166,6 +167,7 @@ void Animator::SetTrigger(int hash)
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::TRIGGER, true); i >= 0)
     {
         m_Values[static_cast<std::size_t>(i)] = 1.0f;
+        m_iQuietState = -1;
     }
 }
 
@@ -174,6 +176,7 @@ void Animator::ResetTrigger(int hash)
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::TRIGGER, true); i >= 0)
     {
         m_Values[static_cast<std::size_t>(i)] = 0.0f;
+        m_iQuietState = -1;
     }
 }
 
@@ -182,6 +185,7 @@ void Animator::SetBool(int hash, bool value)
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::BOOL, true); i >= 0)
     {
         m_Values[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
+        m_iQuietState = -1;
     }
 }
 
@@ -190,6 +194,7 @@ void Animator::SetFloat(int hash, float value)
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::FLOAT, true); i >= 0)
     {
         m_Values[static_cast<std::size_t>(i)] = value;
+        m_iQuietState = -1;
     }
 }
 
@@ -198,6 +203,7 @@ void Animator::SetInteger(int hash, int value)
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::INT, true); i >= 0)
     {
         m_Values[static_cast<std::size_t>(i)] = static_cast<float>(value);
+        m_iQuietState = -1;
     }
 }
 
@@ -408,14 +414,18 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& transition) 
     return true;
 }
 
-const AnimatorController::Transition* Animator::FindTransition(float previous, float now,
-                                                               bool firstStep) const
+const AnimatorController::Transition* Animator::FindTransition(float previous, float now, bool firstStep,
+                                                               bool conditionsQuiet) const
 {
     auto fires = [&](const AnimatorController::Transition& t)
     {
         if (t.m_bHasExitTime && !Reaches(previous, now, t.m_fExitTime, t.m_fExitTime < 1.0f, firstStep))
         {
             return false;
+        }
+        if (!t.m_bHasExitTime && conditionsQuiet)
+        {
+            return false; // known not to hold (see m_iQuietState)
         }
         return ConditionsHold(t);
     };
@@ -454,6 +464,7 @@ void Animator::ConsumeTriggers(const AnimatorController::Transition& transition)
                 AnimatorController::eParameterType::TRIGGER)
         {
             m_Values[static_cast<std::size_t>(c.m_iParameter)] = 0.0f;
+            m_iQuietState = -1;
         }
     }
 }
@@ -519,9 +530,11 @@ void Animator::Advance(float seconds)
         bool firstStep = first;
         for (int chain = 0; chain < MAX_CHAINED_TRANSITIONS && m_Next.m_iState < 0; ++chain)
         {
-            const AnimatorController::Transition* t = FindTransition(previous, now, firstStep);
+            const AnimatorController::Transition* t =
+                FindTransition(previous, now, firstStep, m_iQuietState == m_Current.m_iState);
             if (t == nullptr)
             {
+                m_iQuietState = m_Current.m_iState;
                 break;
             }
             TakeTransition(*t);

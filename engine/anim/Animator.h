@@ -121,7 +121,8 @@ private:
     int ParameterIndex(int hash, AnimatorController::eParameterType type, bool warn) const;
     void StepState(Playing& playing, float seconds);
     void FireEvents(const AnimatorController::State& state, float from, float to, bool inclusiveStart);
-    const AnimatorController::Transition* FindTransition(float previous, float now, bool firstStep) const;
+    const AnimatorController::Transition* FindTransition(float previous, float now, bool firstStep,
+                                                         bool conditionsQuiet) const;
     bool ConditionsHold(const AnimatorController::Transition& transition) const;
     void ConsumeTriggers(const AnimatorController::Transition& transition);
     void TakeTransition(const AnimatorController::Transition& transition);
@@ -140,6 +141,10 @@ private:
     Playing m_Next;
     float m_fTransitionTime = 0.0f;
     float m_fTransitionDuration = 0.0f;
+    // The state whose transitions that wait on conditions alone were found not to fire with the
+    // parameter values as they still are (-1 for none): conditions read nothing else, so those
+    // transitions are passed over until a value changes.
+    int m_iQuietState = -1;
     bool m_bEntered = false;
     bool m_bInStep = false;
     bool m_bEverEnabled = false;

@@ -8,7 +8,9 @@
 #include "engine/ui/RectMask2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -214,6 +216,42 @@ inline bool Canvas::SameFor(eListFor purpose, std::uint8_t kind, const PartInput
     return a == b;
 }
 
+// Most parts are elements: their switch and whether they take touches are read in place.
+inline bool Canvas::PartChanged(eListFor purpose, const WatchedPart& watched)
+{
+    const PartInputs& was = watched.m_Inputs;
+    if (watched.m_uKind == LOOKUP_GRAPHIC)
+    {
+        const auto& graphic = static_cast<const Graphic&>(*watched.m_Component);
+        if (graphic.m_bRaycastTarget != was.m_bRaycastTarget)
+        {
+            return true;
+        }
+        return (purpose == eListFor::DRAWING || was.m_bRaycastTarget) && graphic.Enabled() != was.m_bEnabled;
+    }
+    return !SameFor(purpose, watched.m_uKind, was, ReadPart(*watched.m_Component, watched.m_uKind));
+}
+
+// Whether the rectangle's fields are still the ones laid out, read in place (the position first, as
+// it moves most) and compared bit for bit: a value that only looks different (-0 for 0) lays the
+// rectangle out again, to the same place.
+inline bool Canvas::SameGeometry(const Geometry& geometry, const GameObject& object,
+                                 const RectTransform* rect)
+{
+    if (rect == nullptr)
+    {
+        return true;
+    }
+    auto bits = [](const Vec2& v) { return std::bit_cast<std::uint64_t>(v); };
+    const Vec3& scale = object.GetTransform().m_LocalScale;
+    return bits(rect->m_AnchoredPosition) == bits(geometry.m_AnchoredPosition) &&
+           bits(Vec2{scale.x, scale.y}) == bits(geometry.m_Scale) &&
+           bits(rect->m_SizeDelta) == bits(geometry.m_SizeDelta) &&
+           bits(rect->m_AnchorMin) == bits(geometry.m_AnchorMin) &&
+           bits(rect->m_AnchorMax) == bits(geometry.m_AnchorMax) &&
+           bits(rect->m_Pivot) == bits(geometry.m_Pivot);
+}
+
 Canvas::CanvasInputs Canvas::ReadCanvas() const
 {
     CanvasInputs inputs;
@@ -239,26 +277,36 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     }
     for (const WatchedPart& watched : m_WatchedParts)
     {
-        if (!SameFor(purpose, watched.m_uKind, watched.m_Inputs,
-                     ReadPart(*watched.m_Component, watched.m_uKind)))
+        if (PartChanged(purpose, watched))
         {
             return eListState::CHANGED;
         }
     }
     bool moved = false;
-    for (WatchedObject& watched : m_WatchedObjects)
+    const std::size_t count = m_WatchedObjects.size();
+    for (std::size_t i = 0; i < count;)
     {
+        WatchedObject& watched = m_WatchedObjects[i];
+        if (watched.m_bInert)
+        {
+            i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
+            continue;
+        }
+        ++i;
         const GameObject& object = *watched.m_Object;
         if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
         {
             return eListState::CHANGED;
         }
+        if (!watched.m_bActive || watched.m_bDestroyed)
+        {
+            continue; // nothing of it was laid out: where it sits matters once it is shown
+        }
         watched.m_bMoved =
             watched.m_iParent >= 0 && m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
-        const Geometry geometry = ReadGeometry(object, watched.m_Rect);
-        if (!(geometry == watched.m_Geometry))
+        if (!SameGeometry(watched.m_Geometry, object, watched.m_Rect))
         {
-            watched.m_Geometry = geometry;
+            watched.m_Geometry = ReadGeometry(object, watched.m_Rect);
             watched.m_bMoved = true;
         }
         moved = moved || watched.m_bMoved;
@@ -323,6 +371,7 @@ const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList(eListFor purpose)
     m_ClipParents.clear();
     m_WatchedObjects.clear();
     m_WatchedParts.clear();
+    m_iHiddenObjects = 0;
     m_bNeedsSort = false;
     m_bListBuilt = false;
     if (GetGameObject() == nullptr || !IsRootCanvas())
@@ -370,12 +419,28 @@ void Canvas::BuildNode(GameObject& object, int parentEntry, const RectTransform:
     watched.m_bActive = object.ActiveSelf();
     watched.m_bDestroyed = object.IsDestroyed();
     watched.m_Geometry = ReadGeometry(object, rect);
+    watched.m_iSubtreeEnd = entry + 1;
     if (!object.ActiveSelf() || object.IsDestroyed())
     {
+        ++m_iHiddenObjects;
         return;
     }
     const RectTransform::Placement placement = rect != nullptr ? rect->PlaceUnder(parent) : parent;
     watched.m_Placement = placement;
+    const std::size_t itemsBefore = m_Items.size();
+    const std::size_t clipsBefore = m_Clips.size();
+    const int hiddenBefore = m_iHiddenObjects;
+    LayOutShown(object, entry, placement, state, isRoot);
+    WatchedObject& done = m_WatchedObjects[static_cast<std::size_t>(entry)];
+    done.m_iSubtreeEnd = static_cast<int>(m_WatchedObjects.size());
+    done.m_bInert =
+        m_Items.size() == itemsBefore && m_Clips.size() == clipsBefore && m_iHiddenObjects == hiddenBefore;
+}
+
+// The groups, canvases, masks and elements of a shown object, then its children.
+void Canvas::LayOutShown(GameObject& object, int entry, const RectTransform::Placement& placement,
+                         NodeState state, bool isRoot)
+{
 
     // Groups, nested canvases and masks first: they shape everything drawn at and below this object.
     // A component's kind says its type: each kind is marked only by its class and their subclasses.

@@ -153,6 +153,12 @@ private:
         bool m_bActive = false;
         bool m_bDestroyed = false;
         bool m_bMoved = false; // its rectangle or a parent's changed since the last layout
+        // Laid out, with nothing at or under it in the list (no element, no clip): while it stays
+        // so, neither its rectangle nor whether it is shown changes the list, so its entries are
+        // passed over. An object with a hidden object at or under it is never inert: what that one
+        // would show was not looked at.
+        bool m_bInert = false;
+        int m_iSubtreeEnd = 0; // one past the entry of its last descendant
         Geometry m_Geometry;
         RectTransform::Placement m_Placement;
     };
@@ -199,11 +205,15 @@ private:
     static Geometry ReadGeometry(const GameObject& object, const RectTransform* rect);
     static PartInputs ReadPart(const Component& component, std::uint8_t kind);
     static bool SameFor(eListFor purpose, std::uint8_t kind, const PartInputs& was, const PartInputs& now);
+    static bool PartChanged(eListFor purpose, const WatchedPart& watched);
+    static bool SameGeometry(const Geometry& geometry, const GameObject& object, const RectTransform* rect);
     CanvasInputs ReadCanvas() const;
     eListState CheckList(eListFor purpose);
     void RelayoutMoved();
     void BuildNode(GameObject& object, int parentEntry, const RectTransform::Placement& parent,
                    NodeState state, bool isRoot);
+    void LayOutShown(GameObject& object, int entry, const RectTransform::Placement& placement,
+                     NodeState state, bool isRoot);
     int AddClip(const Rect& rect, int parentClip, int entry);
     void Register();
     void Unregister();
@@ -226,4 +236,5 @@ private:
     CanvasInputs m_ListCanvas;
     std::vector<WatchedObject> m_WatchedObjects;
     std::vector<WatchedPart> m_WatchedParts;
+    int m_iHiddenObjects = 0; // entries of hidden objects so far in the build (see m_bInert)
 };

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 TEST(AnimationCurveTest, KeysAreHitExactlyAndSegmentsAreHermite)
 {
@@ -127,4 +131,61 @@ TEST(AnimationCurveTest, AKeptSegmentNeverChangesTheValue)
             }
         }
     }
+}
+
+// A flat value stands for the curve only where every evaluation gives exactly that value.
+TEST(AnimationCurveTest, AFlatValueIsWhatEveryTimeGivesToTheBit)
+{
+    auto linear = [](std::vector<std::pair<float, float>> keys)
+    {
+        AnimationCurve curve;
+        for (const auto& [time, value] : keys)
+        {
+            curve.AddKey(time, value);
+        }
+        curve.SetLinearTangents();
+        return curve;
+    };
+    struct Case
+    {
+        const char* m_sWhat;
+        AnimationCurve m_Curve;
+        std::optional<float> m_Flat;
+    };
+    const Case cases[] = {
+        {"no key", AnimationCurve(), 0.0f},
+        {"one key of any value", AnimationCurve::Constant(0.3f), 0.3f},
+        {"ones", linear({{0, 1}, {1, 1}}), 1.0f},
+        {"zeros over three keys", linear({{0, 0}, {0.1f, 0}, {0.5f, 0}}), 0.0f},
+        {"a negative power of two", linear({{0, -0.25f}, {2, -0.25f}}), -0.25f},
+        {"steps of one value", AnimationCurve({{0, 2, INFINITY, INFINITY}, {1, 2, INFINITY, INFINITY}}),
+         2.0f},
+        {"a value the blend rounds", linear({{0, 0.3f}, {1, 0.3f}}), std::nullopt},
+        {"negative zeros", linear({{0, -0.0f}, {1, -0.0f}}), std::nullopt},
+        {"a ramp", linear({{0, 0}, {1, 1}}), std::nullopt},
+        {"flat keys with slopes", AnimationCurve({{0, 1, 0, 1}, {1, 1, 1, 0}}), std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sWhat);
+        ASSERT_EQ(c.m_Curve.FlatValue(), c.m_Flat);
+        if (!c.m_Flat)
+        {
+            continue;
+        }
+        for (int i = -100; i <= 2100; ++i)
+        {
+            const float t = static_cast<float>(i) * 0.001f;
+            const float value = c.m_Curve.Evaluate(t);
+            ASSERT_EQ(std::memcmp(&value, &*c.m_Flat, sizeof value), 0) << "t=" << t;
+        }
+    }
+
+    // A key that changes the shape takes the flat value away; parsed curves have theirs.
+    AnimationCurve curve = linear({{0, 1}, {1, 1}});
+    curve.AddKey(2, 3);
+    EXPECT_FALSE(curve.FlatValue());
+    std::string error;
+    EXPECT_EQ(AnimationCurve::FromJson(nlohmann::json::parse("[[0, 0.5], [1, 0.5]]"), error)->FlatValue(),
+              0.5f);
 }

@@ -5,6 +5,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>
 
@@ -507,4 +509,43 @@ TEST_F(AnimatorTest, AHeldPoseIsWrittenAgainEveryStep)
     otherAnimator->Advance(0.125f);
     EXPECT_FLOAT_EQ(otherGroup->m_fAlpha, 0.25f);
     EXPECT_FLOAT_EQ(m_Group->m_fAlpha, 1.0f);
+}
+
+// A clip played through a cache writes where its properties are found now: components that come or
+// go take the values from the next apply on.
+TEST_F(AnimatorTest, ACachedClipFollowsComponentsThatComeAndGo)
+{
+    GameObject* child = m_Object->CreateChild("Badge");
+    auto* image = child->AddComponent<Image>();
+    auto clip = std::make_shared<AnimationClip>();
+    clip->m_fLength = 1.0f;
+    clip->AddCurve("Badge", AnimationClip::eProperty::ALPHA, AnimationCurve::Linear(0, 0, 1, 1));
+    clip->AddCurve("Badge", AnimationClip::eProperty::SIZE_X, AnimationCurve::Constant(40));
+    clip->AddCurve("Badge", AnimationClip::eProperty::POSITION_X, AnimationCurve::Linear(0, 0, 1, 100));
+    AnimationClip::TargetCache cache;
+
+    clip->Apply(*m_Object, 0.5f, 1.0f, cache);
+    EXPECT_FLOAT_EQ(image->m_Color.a, 0.5f);
+    EXPECT_FLOAT_EQ(child->GetTransform().m_LocalPosition.x, 50.0f);
+
+    // A group now takes the alpha, a rectangle the position and the size.
+    auto* group = child->AddComponent<CanvasGroup>();
+    auto* rect = child->AddComponent<RectTransform>();
+    clip->Apply(*m_Object, 0.25f, 1.0f, cache);
+    EXPECT_FLOAT_EQ(group->m_fAlpha, 0.25f);
+    EXPECT_FLOAT_EQ(image->m_Color.a, 0.5f);
+    EXPECT_FLOAT_EQ(rect->m_AnchoredPosition.x, 25.0f);
+    EXPECT_FLOAT_EQ(rect->m_SizeDelta.x, 40.0f);
+    EXPECT_FLOAT_EQ(child->GetTransform().m_LocalPosition.x, 50.0f);
+
+    // Half the weight moves each value half way from where it stands.
+    rect->m_AnchoredPosition.x = 0.0f;
+    clip->Apply(*m_Object, 1.0f, 0.5f, cache);
+    EXPECT_FLOAT_EQ(rect->m_AnchoredPosition.x, 50.0f);
+    EXPECT_FLOAT_EQ(group->m_fAlpha, 0.625f);
+
+    // With the group gone the graphic's alpha is driven again.
+    ASSERT_TRUE(child->DestroyComponentImmediate(group));
+    clip->Apply(*m_Object, 0.75f, 1.0f, cache);
+    EXPECT_FLOAT_EQ(image->m_Color.a, 0.75f);
 }

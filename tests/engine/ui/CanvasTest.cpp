@@ -380,3 +380,40 @@ TEST_F(CanvasTest, AnyChangeOnTheCanvasLaysTheListOutBeforeTheNextRay)
     EXPECT_TRUE(HitNames({150, 150}).size() == 1);
     EXPECT_TRUE(HitNames({300, 300}).empty());
 }
+
+TEST_F(CanvasTest, WhatNoTouchCanReachMovesAndHidesWithoutALayout)
+{
+    Canvas* canvas = MakeCanvas();
+    GameObject* root = canvas->GetGameObject();
+    AddImage(root, "back", {0.5f, 0.5f}, {1080, 1920});
+    // A flying effect: a container with an element that takes no touches.
+    RectTransform* effect = AddRect(root, "effect", {0.5f, 0.5f}, {100, 100});
+    Image* sparkle = AddImage(effect->GetGameObject(), "sparkle", {0.5f, 0.5f}, {100, 100});
+    sparkle->m_bRaycastTarget = false;
+    // A container that holds only a hidden button.
+    RectTransform* holder = AddRect(root, "holder", {0.5f, 0.5f}, {200, 200});
+    GameObject* hidden =
+        AddImage(holder->GetGameObject(), "hidden", {0.5f, 0.5f}, {200, 200})->GetGameObject();
+    hidden->SetActive(false);
+    const Vec2 centre{540, 960};
+    ASSERT_EQ(HitNames(centre), (std::vector<std::string>{"back"}));
+    const long long layouts = canvas->DrawListLayouts();
+
+    for (int i = 0; i < 10; ++i)
+    {
+        effect->m_AnchoredPosition = {static_cast<float>(10 * i), 0};
+        effect->GetGameObject()->GetTransform().m_LocalScale = {1.0f + 0.1f * static_cast<float>(i), 1, 1};
+        effect->GetGameObject()->SetActive(i % 3 != 0);
+        EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"back"}));
+    }
+    EXPECT_EQ(canvas->DrawListLayouts(), layouts);
+
+    // What could come to take touches is still watched: the hidden button shown, the effect's
+    // element made a target.
+    holder->m_AnchoredPosition = {300, 0};
+    hidden->SetActive(true);
+    EXPECT_EQ(HitNames({840, 960}), (std::vector<std::string>{"hidden", "back"}));
+    effect->GetGameObject()->SetActive(true);
+    sparkle->m_bRaycastTarget = true;
+    EXPECT_EQ(HitNames({630, 960}), (std::vector<std::string>{"sparkle", "back"}));
+}
