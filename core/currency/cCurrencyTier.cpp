@@ -72,6 +72,8 @@ void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
     table.m_iLowerBits = std::bit_cast<std::uint64_t>(table.m_Lower);
     table.m_iBandBits =
         table.m_bQuickNormalise ? std::bit_cast<std::uint64_t>(table.m_Higher) - table.m_iLowerBits : 0;
+    table.m_iOneStepBits =
+        table.m_bQuickNormalise ? std::bit_cast<std::uint64_t>(table.m_OneStepBound) - table.m_iLowerBits : 0;
     table.m_bBuilt = true;
 }
 

@@ -190,6 +190,7 @@ public:
         // 0, higher above lower), a mantissa lies in the band when its bits less lower's are below this.
         std::uint64_t m_iLowerBits = 0;
         std::uint64_t m_iBandBits = 0;
+        std::uint64_t m_iOneStepBits = 0;      // the same for [lower, the one-step bound)
         double m_Powers[POWER_COUNT] = {};     // M^k
         double m_UpBounds[POWER_COUNT] = {};   // higher × M^k
         double m_DownBounds[POWER_COUNT] = {}; // lower / M^k
@@ -250,6 +251,18 @@ private:
             if (table.m_bQuickNormalise & inReach & inBand) [[likely]]
             {
                 return Raw(tier, currency);
+            }
+        }
+        else
+        {
+            // Most products land in the band or one step above it: the same comparison of the bits,
+            // and the step up picked by a bit mask (see below).
+            const bool inOneStep =
+                std::bit_cast<std::uint64_t>(currency) - table.m_iLowerBits < table.m_iOneStepBits;
+            if (table.m_bQuickNormalise & inReach & inOneStep) [[likely]]
+            {
+                const bool up = currency >= table.m_Higher;
+                return Raw(tier + (up ? 1 : 0), Pick(up, currency / table.m_Multiplier, currency));
             }
         }
         const bool inOneStep = (currency >= table.m_Lower) & (currency < table.m_OneStepBound);
