@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -126,6 +127,27 @@ void BM_GenerateText(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GenerateText);
+
+// The way the currency manager keeps a balance's text: rewritten in place at every change.
+void BM_GenerateTextIntoKeptString(benchmark::State& state)
+{
+    GameTuning();
+    const std::vector<cCurrencyTier> amounts = MakeAmounts(14);
+    std::string kept;
+    const std::uint64_t before = AllocationCounter::Count();
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        amounts[i].GenerateText(kept, false);
+        benchmark::DoNotOptimize(kept);
+        i = (i + 1) % AMOUNT_COUNT;
+    }
+    const std::uint64_t allocations = AllocationCounter::Count() - before;
+    state.counters["allocs_per_op"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GenerateTextIntoKeptString);
 
 // The way a label shows an amount every frame: into its own builder, then its text.
 void BM_GenerateTextIntoSpeedString(benchmark::State& state)

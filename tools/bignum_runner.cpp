@@ -53,9 +53,13 @@ Inputs MakeInputs()
 // Runs op(i) in batches until the time is up, adding every result to sink; returns operations per
 // second. The results are summed in a local and handed to sink once per measurement (as on the
 // JavaScript side), so that keeping them alive costs one addition per operation and no round trip
-// through memory. Kept out of line, so that every operation's loop is compiled on its own.
-template <class Sum, class Op> [[gnu::noinline]] double Measure(double seconds, Sum& sink, const Op& op)
+// through memory. Kept out of line, so that every operation's loop is compiled on its own. The
+// operation is copied first: a copy whose address is never handed out keeps its captured pointers in
+// registers, where the caller's object would be read again after every call out of line (the
+// compiler cannot know that such a call leaves it alone).
+template <class Sum, class Op> [[gnu::noinline]] double Measure(double seconds, Sum& sink, const Op& callerOp)
 {
+    const Op op = callerOp;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     std::uint64_t done = 0;
@@ -100,6 +104,7 @@ int main(int argc, char** argv)
     std::uint32_t count = 0;
     const char* names[] = {"add", "sub", "mul", "div", "compare", "text"};
     double best[std::size(names)] = {};
+    std::string text;
     auto run = [&](double time, auto keep)
     {
         keep(0, Measure(time, sink, [a, b](int i) { return (a[i] + b[i]).m_Currency; }));
@@ -107,8 +112,13 @@ int main(int argc, char** argv)
         keep(2, Measure(time, sink, [a](int i) { return (a[i] * 1.75f).m_Currency; }));
         keep(3, Measure(time, sink, [a, b](int i) { return (a[i] / b[i]).m_Currency; }));
         keep(4, Measure(time, count, [a, b](int i) { return a[i] < b[i] ? 1u : 0u; }));
+        // The text is written over a kept one, as the currency manager keeps its balance texts.
         keep(5, Measure(time, count,
-                        [a](int i) { return static_cast<std::uint32_t>(a[i].GenerateText(false).size()); }));
+                        [a, &text](int i)
+                        {
+                            a[i].GenerateText(text, false);
+                            return static_cast<std::uint32_t>(text.size());
+                        }));
     };
     // A warm-up first, as on the JavaScript side, so that the first operation measured does not meet
     // cold caches.

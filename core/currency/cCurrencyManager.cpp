@@ -53,6 +53,12 @@ std::string TextOf(const cCurrencyData& balance)
     return balance.GetCurrency().GenerateText(false);
 }
 
+// The same text written over a kept one, in its room: the balance texts change with every coin.
+void RewriteText(std::string& text, const cCurrencyData& balance)
+{
+    balance.GetCurrency().GenerateText(text, false);
+}
+
 // Whether an amount is worth more than nothing.
 bool IsPositive(const cCurrencyTier& amount)
 {
@@ -243,7 +249,7 @@ bool cCurrencyManager::RemoveCurrency(eCurrencies currency, const cCurrencyTier&
     {
         m_CurrencyData[i].Remove(value);
     }
-    m_CurrencyTexts[i] = TextOf(m_CurrencyData[i]);
+    RewriteText(m_CurrencyTexts[i], m_CurrencyData[i]);
     RaiseChanged(currency);
     return covered;
 }
@@ -293,8 +299,8 @@ void cCurrencyManager::RefreshTexts()
 
 void cCurrencyManager::RefreshText(std::size_t index)
 {
-    m_CurrencyTexts[index] = TextOf(m_CurrencyData[index]);
-    m_TotalCurrencyTexts[index] = TextOf(m_TotalCurrencyData[index]);
+    RewriteText(m_CurrencyTexts[index], m_CurrencyData[index]);
+    RewriteText(m_TotalCurrencyTexts[index], m_TotalCurrencyData[index]);
 }
 
 void cCurrencyManager::RaiseChanged(eCurrencies currency)

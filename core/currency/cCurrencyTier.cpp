@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -45,10 +46,34 @@ void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
             table.m_iFinitePowers = k + 1;
         }
     }
+    const int finite = table.m_iFinitePowers;
+    for (int exponent = 0; exponent < PowerTable::EXPONENT_COUNT; ++exponent)
+    {
+        const double lowest = std::ldexp(1.0, exponent - 1075 + 52);
+        int steps = 1;
+        while (steps < POWER_COUNT - 1 && lowest >= table.m_UpBounds[steps])
+        {
+            ++steps;
+        }
+        table.m_UpSearchStarts[exponent] = static_cast<std::uint8_t>(steps);
+    }
+    table.m_iDistanceBias = std::max(finite - 1, 0);
+    table.m_iDistanceRows = static_cast<std::uint64_t>(std::max(2 * finite - 1, 0));
+    for (int distance = 1 - finite; distance < finite; ++distance)
+    {
+        const std::int64_t row = distance + table.m_iDistanceBias;
+        table.m_LeftFactors[row] = distance > 0 ? table.m_Powers[distance] : 1.0;
+        table.m_RightFactors[row] = distance < 0 ? table.m_Powers[-distance] : 1.0;
+    }
     // Kept a little below higher × M, so that one division surely lands below higher.
     table.m_OneStepBound = table.m_UpBounds[1] * (1 - 0x1p-50);
     table.m_bStepStaysInBand = table.m_Higher / table.m_Multiplier >= table.m_Lower;
     table.m_bQuickNormalise = table.m_bNormalise && table.m_bStepStaysInBand && table.m_Lower > 0;
+    table.m_iLowerBits = std::bit_cast<std::uint64_t>(table.m_Lower);
+    table.m_iBandBits =
+        table.m_bQuickNormalise ? std::bit_cast<std::uint64_t>(table.m_Higher) - table.m_iLowerBits : 0;
+    table.m_iOneStepBits =
+        table.m_bQuickNormalise ? std::bit_cast<std::uint64_t>(table.m_OneStepBound) - table.m_iLowerBits : 0;
     table.m_bBuilt = true;
 }
 
@@ -82,9 +107,15 @@ void NormaliseUp(const PowerTable& table, int& tier, double& currency)
     while (currency >= table.m_Higher && tier < std::numeric_limits<int>::max())
     {
         // At most the table's last finite power per turn; the loop takes further turns.
-        const int last = static_cast<int>(std::min<std::int64_t>(
-            {POWER_COUNT - 1, table.m_iFinitePowers - 1, std::numeric_limits<int>::max() - tier}));
-        int steps = 1;
+        // (The room above the tier is worked out in 64 bits: below tier 0 it is more than an int holds.)
+        const int last =
+            static_cast<int>(std::min<std::int64_t>({POWER_COUNT - 1, table.m_iFinitePowers - 1,
+                                                     std::int64_t{std::numeric_limits<int>::max()} - tier}));
+        // The first steps with currency below their bound: every bound before the start lies at or
+        // below the lowest double of the mantissa's binary exponent, so the search can start there
+        // (and a bound at most one further on is passed, as M is at least 2).
+        const auto exponent = static_cast<int>(std::bit_cast<std::uint64_t>(currency) >> 52) & 0x7ff;
+        int steps = std::clamp(static_cast<int>(table.m_UpSearchStarts[exponent]), 1, std::max(last, 1));
         while (steps < last && currency >= table.m_UpBounds[steps])
         {
             ++steps;
@@ -362,8 +393,73 @@ int WriteText(char* out, int tier, double currency, bool lowestTierIsDecimal)
     // (Tier 0 has no suffix; the others follow a cut text of at most four characters.)
     return tier > 0 ? length + WriteTierName(out + length, tier) : length;
 }
-// The display text of any amount into an empty string. Out of line, so that the common road of
-// GenerateText keeps a small frame.
+// The largest whole number whose text WriteCommonText writes, with its hundredths (eight digits).
+constexpr double COMMON_WHOLE_HUNDREDTHS = 1e9;
+// The mantissas below 1000 that WriteCommonText writes with decimals, as hundredths.
+constexpr double COMMON_DECIMAL_HUNDREDTHS = 100000;
+
+// Whether a double lies in [+0, bound): not -0, not negative, not NaN. Doubles without their sign
+// bit order like their bit patterns, so this is one comparison of whole numbers.
+constexpr bool IsBelowFromPlusZero(double value, double bound)
+{
+    return std::bit_cast<std::uint64_t>(value) < std::bit_cast<std::uint64_t>(bound);
+}
+
+// Writes a whole number of at most eight digits; returns its length.
+[[gnu::always_inline]] inline int WriteWhole(char* out, std::uint32_t value)
+{
+    int digits = 1;
+    for (std::uint32_t rest = value / 10; rest > 0; rest /= 10)
+    {
+        ++digits;
+    }
+    for (int i = digits - 1; i >= 0; --i)
+    {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return digits;
+}
+
+// The display text of the amounts a game shows (a one-byte separator; a mantissa from 0 to below
+// 1000 with decimals and a tier whose name is listed, or a whole number up to 10^7 at tier 0),
+// straight from the digits: what WriteText gives, in at most twelve bytes. `out` must have room for
+// sixteen. Returns the length, or -1 for any other amount, which takes WriteText's road.
+[[gnu::always_inline]] inline int WriteCommonText(char* out, int tier, double currency,
+                                                  bool lowestTierIsDecimal)
+{
+    const std::string_view separator = NumberFormat::DecimalSeparator();
+    // The hundredths are cut by the conversion to a whole number (as by trunc, for the values that
+    // get here), with no rounding of a double to a whole double first.
+    const double hundredths = currency * 100.0;
+    if (separator.size() != 1)
+    {
+        return -1;
+    }
+    if (tier > 0 || lowestTierIsDecimal)
+    {
+        if (!IsBelowFromPlusZero(hundredths, COMMON_DECIMAL_HUNDREDTHS) ||
+            static_cast<unsigned>(tier) >= static_cast<unsigned>(LISTED_TIERS))
+        {
+            return -1;
+        }
+        // Four characters at most, then a suffix of at most seven letters copied whole.
+        const int length = WriteShortMantissa(out, static_cast<unsigned>(hundredths), separator[0]);
+        const ListedTierName& name = LISTED_TIER_NAMES.m_Names[tier];
+        std::memcpy(out + length, name.m_Text, sizeof(name.m_Text));
+        return length + name.m_iLength;
+    }
+    if (!IsBelowFromPlusZero(hundredths, COMMON_WHOLE_HUNDREDTHS))
+    {
+        return -1;
+    }
+    // Rounded to the whole number as WriteCutMantissa does (halves up); tier 0 and below have no
+    // suffix.
+    return WriteWhole(out, (static_cast<std::uint32_t>(hundredths) + 50) / 100);
+}
+
+// The display text of any amount, replacing what the string held. Out of line, so that the common
+// road of GenerateText keeps a small frame.
 [[gnu::noinline]] void WriteTextInto(std::string& result, int tier, double currency, bool lowestTierIsDecimal)
 {
     if (NumberFormat::DecimalSeparator().size() == 1 && std::fabs(currency) < SHORT_TEXT_MANTISSA)
@@ -526,21 +622,12 @@ std::string cCurrencyTier::GenerateText(bool lowestTierIsDecimal) const
 
 std::string cCurrencyTier::GenerateText(int tier, double currency, bool lowestTierIsDecimal)
 {
-    // One result object on every road, so that it is built in place rather than moved out.
-    std::string result;
-    const std::string_view separator = NumberFormat::DecimalSeparator();
-    const double hundredths = std::trunc(currency * 100.0);
-    if (separator.size() == 1 && (tier > 0 || lowestTierIsDecimal) && hundredths >= 0 &&
-        hundredths < 100000 && !std::signbit(hundredths) && tier >= 0 && tier < LISTED_TIERS)
+    // One result object on every road, so that it is built in place rather than moved out; the
+    // common texts are written straight into its own short buffer.
+    std::string result(SHORT_TEXT, '\0');
+    const int length = WriteCommonText(result.data(), tier, currency, lowestTierIsDecimal);
+    if (length >= 0) [[likely]]
     {
-        // The common road (a normalised amount with decimals), straight into the string's own short
-        // buffer: four characters at most, then a suffix of at most seven letters copied whole.
-        result.resize(SHORT_TEXT);
-        char* out = result.data();
-        int length = WriteShortMantissa(out, static_cast<unsigned>(hundredths), separator[0]);
-        const ListedTierName& name = LISTED_TIER_NAMES.m_Names[tier];
-        std::memcpy(out + length, name.m_Text, sizeof(name.m_Text));
-        length += name.m_iLength;
         result.resize(static_cast<std::size_t>(length));
     }
     else
@@ -548,6 +635,20 @@ std::string cCurrencyTier::GenerateText(int tier, double currency, bool lowestTi
         WriteTextInto(result, tier, currency, lowestTierIsDecimal);
     }
     return result;
+}
+
+void cCurrencyTier::GenerateText(std::string& out, bool lowestTierIsDecimal) const
+{
+    out.resize(SHORT_TEXT);
+    const int length = WriteCommonText(out.data(), m_Tier, m_Currency, lowestTierIsDecimal);
+    if (length >= 0) [[likely]]
+    {
+        out.resize(static_cast<std::size_t>(length));
+    }
+    else
+    {
+        WriteTextInto(out, m_Tier, m_Currency, lowestTierIsDecimal);
+    }
 }
 
 void cCurrencyTier::GenerateText(cSpeedString& out, bool lowestTierIsDecimal) const

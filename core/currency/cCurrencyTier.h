@@ -104,7 +104,13 @@ public:
         }
         const double power = s_Table.m_Powers[steps];
         const double moved = distance > 0 ? m_Currency / power : m_Currency * power;
-        return Normalised<eSteps::OFTEN_UP>(0, moved / other.m_Currency);
+        const double quotient = moved / other.m_Currency;
+        if (s_Table.m_bQuickNormalise && quotient < s_Table.m_Lower)
+        {
+            // Below lower at tier 0 it stays as it is: there is no tier below.
+            return Raw(0, quotient);
+        }
+        return Normalised<eSteps::OFTEN_UP>(0, quotient);
     }
 
     // Inline, as comparisons run in every price check and sort: the mantissa of the higher tier is
@@ -145,6 +151,9 @@ public:
     // lowestTierIsDecimal is set, else a whole number at tier 0 ("1000").
     std::string GenerateText(bool lowestTierIsDecimal) const;
     static std::string GenerateText(int tier, double currency, bool lowestTierIsDecimal);
+    // The same text in place of what `out` held, in its own room: a text that is kept and shown again
+    // (a balance's) is rewritten on every change without a string made and dropped each time.
+    void GenerateText(std::string& out, bool lowestTierIsDecimal) const;
     // The same text appended to a builder, allocating nothing once the builder has grown.
     void GenerateText(cSpeedString& out, bool lowestTierIsDecimal) const;
     static void GenerateText(cSpeedString& out, int tier, double currency, bool lowestTierIsDecimal);
@@ -176,10 +185,27 @@ public:
         double m_Multiplier = 0;
         double m_Lower = 0;
         double m_Higher = 0;
-        double m_OneStepBound = 0;             // a mantissa in [lower, this) needs at most one step up
+        double m_OneStepBound = 0; // a mantissa in [lower, this) needs at most one step up
+        // The bits of lower, and the bits of higher less those: while normalising quickly (lower above
+        // 0, higher above lower), a mantissa lies in the band when its bits less lower's are below this.
+        std::uint64_t m_iLowerBits = 0;
+        std::uint64_t m_iBandBits = 0;
+        std::uint64_t m_iOneStepBits = 0;      // the same for [lower, the one-step bound)
         double m_Powers[POWER_COUNT] = {};     // M^k
         double m_UpBounds[POWER_COUNT] = {};   // higher × M^k
         double m_DownBounds[POWER_COUNT] = {}; // lower / M^k
+        // By a mantissa's binary exponent (its bits' 11 after the sign): the fewest steps k from 1 with
+        // 2^exponent below higher × M^k, where the search for a mantissa's steps up can start.
+        static constexpr int EXPONENT_COUNT = 2048;
+        std::uint8_t m_UpSearchStarts[EXPONENT_COUNT] = {};
+        // The factors that bring two mantissas to the lower of their tiers, by the left tier minus the
+        // right one plus the bias: M^k for the mantissa of the higher tier, 1 for the other. Rows run
+        // over every distance whose power is finite; none before the table is built.
+        static constexpr int DISTANCE_COUNT = 2 * POWER_COUNT - 1;
+        std::int64_t m_iDistanceBias = 0;
+        std::uint64_t m_iDistanceRows = 0;
+        double m_LeftFactors[DISTANCE_COUNT] = {};
+        double m_RightFactors[DISTANCE_COUNT] = {};
     };
 
 private:
@@ -215,6 +241,30 @@ private:
     {
         const PowerTable& table = s_Table;
         const bool inReach = static_cast<unsigned>(tier) < static_cast<unsigned>(table.m_iFinitePowers);
+        if constexpr (Steps == eSteps::RARELY_UP)
+        {
+            // Most sums land in the band already, where nothing moves: one comparison of the bits
+            // (from lower up, doubles without their sign bit order like their bit patterns; a negative
+            // mantissa's, NaN's and infinity's lie beyond the band's).
+            const bool inBand =
+                std::bit_cast<std::uint64_t>(currency) - table.m_iLowerBits < table.m_iBandBits;
+            if (table.m_bQuickNormalise & inReach & inBand) [[likely]]
+            {
+                return Raw(tier, currency);
+            }
+        }
+        else
+        {
+            // Most products land in the band or one step above it: the same comparison of the bits,
+            // and the step up picked by a bit mask (see below).
+            const bool inOneStep =
+                std::bit_cast<std::uint64_t>(currency) - table.m_iLowerBits < table.m_iOneStepBits;
+            if (table.m_bQuickNormalise & inReach & inOneStep) [[likely]]
+            {
+                const bool up = currency >= table.m_Higher;
+                return Raw(tier + (up ? 1 : 0), Pick(up, currency / table.m_Multiplier, currency));
+            }
+        }
         const bool inOneStep = (currency >= table.m_Lower) & (currency < table.m_OneStepBound);
         const bool negative = (currency < 0) & (currency >= -std::numeric_limits<double>::max());
         if (!(table.m_bQuickNormalise & inReach & (inOneStep | negative))) [[unlikely]]
@@ -273,16 +323,19 @@ private:
 
     // Both mantissas at the lower of the two tiers; false when the tiers lie too far apart for the
     // table (or before it is built).
+    // One subtraction gives the row of both factors (M^k for the higher tier's mantissa, 1 for the
+    // other, an exact product), so no branch asks which tier is the higher: in a sort that is as good
+    // as a coin toss.
     bool AtCommonTier(const cCurrencyTier& other, double& left, double& right) const
     {
-        const long long up = m_Tier > other.m_Tier ? static_cast<long long>(m_Tier) - other.m_Tier : 0;
-        const long long down = other.m_Tier > m_Tier ? static_cast<long long>(other.m_Tier) - m_Tier : 0;
-        if ((up >= s_Table.m_iFinitePowers) | (down >= s_Table.m_iFinitePowers))
+        const auto row = static_cast<std::uint64_t>(static_cast<std::int64_t>(m_Tier) - other.m_Tier +
+                                                    s_Table.m_iDistanceBias);
+        if (row >= s_Table.m_iDistanceRows)
         {
             return false;
         }
-        left = m_Currency * s_Table.m_Powers[up];
-        right = other.m_Currency * s_Table.m_Powers[down];
+        left = m_Currency * s_Table.m_LeftFactors[row];
+        right = other.m_Currency * s_Table.m_RightFactors[row];
         return true;
     }
     enum class eComparison

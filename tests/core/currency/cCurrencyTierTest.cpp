@@ -269,6 +269,15 @@ TEST_F(CurrencyTierFixture, NormalisesTheExtremes)
     cCurrencyTier huge(0, 1.7e308, true);
     ExpectNormalised(huge);
     EXPECT_EQ(huge.m_Tier, 102);
+    // Below tier 0 (only a damaged save holds such a tier) a mantissa still moves up in one division
+    // by M^k, not in k steps of M with a rounding each.
+    const cCurrencyTier fromBelow(-2, 1000077700000.0, true);
+    EXPECT_EQ(fromBelow.m_Tier, 2);
+    EXPECT_EQ(fromBelow.m_Currency, 1000077700000.0 / std::pow(1000.0, 4));
+    EXPECT_NE(fromBelow.m_Currency, 1000077700000.0 / 1000 / 1000 / 1000 / 1000);
+    const cCurrencyTier lowest(std::numeric_limits<int>::min(), 5000, true);
+    EXPECT_EQ(lowest.m_Tier, std::numeric_limits<int>::min() + 1);
+    EXPECT_EQ(lowest.m_Currency, 5);
     // Past the last int tier nothing moves further.
     cCurrencyTier top(2147483647, 5000, true);
     EXPECT_EQ(top.m_Tier, 2147483647);
@@ -349,6 +358,8 @@ TEST_F(CurrencyTierFixture, GenerateTextAtTheBoundaries)
         {-1, 250, true, "250"},
     };
     cSpeedString builder(4);
+    // One kept text rewritten case after case, starting longer than any of them (on the heap).
+    std::string kept = "a kept text longer than any amount's text";
     for (const TextCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "(" << c.m_iTier << ", " << c.m_Currency << ")");
@@ -357,6 +368,8 @@ TEST_F(CurrencyTierFixture, GenerateTextAtTheBoundaries)
         builder.Clear();
         cCurrencyTier(c.m_iTier, c.m_Currency, false).GenerateText(builder, c.m_bDecimals);
         EXPECT_EQ(builder.ToString(), c.m_Text);
+        cCurrencyTier(c.m_iTier, c.m_Currency, false).GenerateText(kept, c.m_bDecimals);
+        EXPECT_EQ(kept, c.m_Text);
     }
 }
 
@@ -381,6 +394,7 @@ std::string ReferenceText(int tier, double currency, bool decimals)
 TEST_F(CurrencyTierFixture, GenerateTextMatchesTheRuleForManyMantissas)
 {
     Random random(31);
+    std::string kept;
     for (int i = 0; i < 20000; ++i)
     {
         const int tier = random.Range(0, 8);
@@ -401,9 +415,10 @@ TEST_F(CurrencyTierFixture, GenerateTextMatchesTheRuleForManyMantissas)
             currency = random.Range(-2000, 2000) + 0.5;
             break;
         }
-        ASSERT_EQ(cCurrencyTier::GenerateText(tier, currency, decimals),
-                  ReferenceText(tier, currency, decimals))
-            << tier << " " << currency;
+        const std::string expected = ReferenceText(tier, currency, decimals);
+        ASSERT_EQ(cCurrencyTier::GenerateText(tier, currency, decimals), expected) << tier << " " << currency;
+        cCurrencyTier(tier, currency, false).GenerateText(kept, decimals);
+        ASSERT_EQ(kept, expected) << tier << " " << currency;
     }
 }
 
