@@ -232,65 +232,20 @@ GameObject* AnimationClip::ResolvePath(GameObject& root, std::string_view path)
 
 bool AnimationClip::ReadProperty(const GameObject& target, eProperty property, float& value)
 {
-    const Transform& t = target.GetTransform();
-    auto* rect = target.GetComponent<RectTransform>();
-    switch (property)
+    if (property == eProperty::ACTIVE)
     {
-    case eProperty::POSITION_X:
-        value = rect != nullptr ? rect->m_AnchoredPosition.x : t.m_LocalPosition.x;
-        return true;
-    case eProperty::POSITION_Y:
-        value = rect != nullptr ? rect->m_AnchoredPosition.y : t.m_LocalPosition.y;
-        return true;
-    case eProperty::POSITION_Z:
-        value = t.m_LocalPosition.z;
-        return true;
-    case eProperty::SCALE:
-    case eProperty::SCALE_X:
-        value = t.m_LocalScale.x;
-        return true;
-    case eProperty::SCALE_Y:
-        value = t.m_LocalScale.y;
-        return true;
-    case eProperty::SCALE_Z:
-        value = t.m_LocalScale.z;
-        return true;
-    case eProperty::SIZE_X:
-    case eProperty::SIZE_Y:
-        if (rect == nullptr)
-        {
-            return false;
-        }
-        value = property == eProperty::SIZE_X ? rect->m_SizeDelta.x : rect->m_SizeDelta.y;
-        return true;
-    case eProperty::ALPHA:
-        if (auto* group = target.GetComponent<CanvasGroup>())
-        {
-            value = group->m_fAlpha;
-            return true;
-        }
-        [[fallthrough]];
-    case eProperty::COLOR_A:
-    case eProperty::COLOR_R:
-    case eProperty::COLOR_G:
-    case eProperty::COLOR_B:
-    {
-        Graphic* g = GraphicOf(target);
-        if (g == nullptr)
-        {
-            return false;
-        }
-        value = property == eProperty::COLOR_R   ? g->m_Color.r
-                : property == eProperty::COLOR_G ? g->m_Color.g
-                : property == eProperty::COLOR_B ? g->m_Color.b
-                                                 : g->m_Color.a;
-        return true;
-    }
-    case eProperty::ACTIVE:
         value = target.ActiveSelf() ? 1.0f : 0.0f;
         return true;
     }
-    return false;
+    // Reading changes nothing; the field lookup is shared with the writers. "scale" reads as its x.
+    const float* field = PropertyField(const_cast<GameObject&>(target),
+                                       property == eProperty::SCALE ? eProperty::SCALE_X : property);
+    if (field == nullptr)
+    {
+        return false;
+    }
+    value = *field;
+    return true;
 }
 
 float* AnimationClip::PropertyField(GameObject& target, eProperty property)
@@ -345,59 +300,19 @@ float* AnimationClip::PropertyField(GameObject& target, eProperty property)
 
 void AnimationClip::WriteProperty(GameObject& target, eProperty property, float value)
 {
-    Transform& t = target.GetTransform();
-    auto* rect = target.GetComponent<RectTransform>();
     switch (property)
     {
-    case eProperty::POSITION_X:
-        (rect != nullptr ? rect->m_AnchoredPosition.x : t.m_LocalPosition.x) = value;
-        return;
-    case eProperty::POSITION_Y:
-        (rect != nullptr ? rect->m_AnchoredPosition.y : t.m_LocalPosition.y) = value;
-        return;
-    case eProperty::POSITION_Z:
-        t.m_LocalPosition.z = value;
-        return;
     case eProperty::SCALE:
-        t.m_LocalScale = {value, value, value};
-        return;
-    case eProperty::SCALE_X:
-        t.m_LocalScale.x = value;
-        return;
-    case eProperty::SCALE_Y:
-        t.m_LocalScale.y = value;
-        return;
-    case eProperty::SCALE_Z:
-        t.m_LocalScale.z = value;
-        return;
-    case eProperty::SIZE_X:
-    case eProperty::SIZE_Y:
-        if (rect != nullptr)
-        {
-            (property == eProperty::SIZE_X ? rect->m_SizeDelta.x : rect->m_SizeDelta.y) = value;
-        }
-        return;
-    case eProperty::ALPHA:
-        if (auto* group = target.GetComponent<CanvasGroup>())
-        {
-            group->m_fAlpha = value;
-            return;
-        }
-        [[fallthrough]];
-    case eProperty::COLOR_A:
-    case eProperty::COLOR_R:
-    case eProperty::COLOR_G:
-    case eProperty::COLOR_B:
-        if (Graphic* g = GraphicOf(target))
-        {
-            (property == eProperty::COLOR_R   ? g->m_Color.r
-             : property == eProperty::COLOR_G ? g->m_Color.g
-             : property == eProperty::COLOR_B ? g->m_Color.b
-                                              : g->m_Color.a) = value;
-        }
+        target.GetTransform().m_LocalScale = {value, value, value};
         return;
     case eProperty::ACTIVE:
         target.SetActive(value >= 0.5f);
+        return;
+    default:
+        if (float* field = PropertyField(target, property))
+        {
+            *field = value;
+        }
         return;
     }
 }
