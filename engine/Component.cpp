@@ -31,6 +31,24 @@ void Component::SetEnabled(bool enabled)
     }
 }
 
+void Component::SleepFrameSteps()
+{
+    if (!m_bStepsAsleep)
+    {
+        m_bStepsAsleep = true;
+        World::Get().LeaveSteps(this);
+    }
+}
+
+void Component::WakeFrameSteps()
+{
+    if (m_bStepsAsleep)
+    {
+        m_bStepsAsleep = false;
+        World::Get().JoinSteps(this);
+    }
+}
+
 bool Component::IsActiveAndEnabled() const
 {
     return m_bEnabled && !m_bDestroyed && m_GameObject != nullptr && !m_GameObject->IsDestroyed() &&

@@ -48,6 +48,15 @@ public:
     // Answers messages sent by name to this component's object (see World::SendMessage).
     void RegisterMessage(std::string method, std::function<void(const std::string&)> handler);
 
+    // A component whose per-frame steps have nothing to do until something it knows of happens (a
+    // timer set, a value changed, a clip played) leaves the frame's Update and LateUpdate while it
+    // stays enabled, and rejoins them when that happens. It keeps its place in the order; woken
+    // during a step, it runs in that step when it comes later than the component running now.
+    // Switching it off and on again does not wake it.
+    void SleepFrameSteps();
+    void WakeFrameSteps();
+    bool FrameStepsAsleep() const { return m_bStepsAsleep; }
+
     // A short text naming the object and the component type (logs, traces).
     std::string DebugName() const;
 
@@ -133,5 +142,6 @@ private:
     bool m_bOnDestroyOwed = false; // see OweOnDestroy
     bool m_bDormant = false;       // awoken, not started, waiting to be switched on
     bool m_bForgotten = false;     // the world holds nothing of it any more (a destroyed subtree)
+    bool m_bStepsAsleep = false;   // out of the per-frame steps while on (see SleepFrameSteps)
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> m_Messages;
 };

@@ -144,7 +144,7 @@ void World::RunStep(eStep step)
          ++m_iIterationAt)
     {
         Component* c = m_Iteration[static_cast<std::size_t>(m_iIterationAt)];
-        if (c->m_bStarted && IsSwitchedOn(*c))
+        if (c->m_bStarted && !c->m_bStepsAsleep && IsSwitchedOn(*c))
         {
             if (step == eStep::UPDATE)
             {
@@ -167,6 +167,18 @@ std::vector<Component*>& World::ListOf(eStep step)
 void World::SwitchOn(Component* c)
 {
     c->m_bEnabledCalled = true;
+    if (!c->m_bStepsAsleep)
+    {
+        JoinSteps(c);
+    }
+}
+
+void World::JoinSteps(Component* c)
+{
+    if (!c->m_bEnabledCalled) // switched off: it joins when it is switched on
+    {
+        return;
+    }
     for (eStep step : {eStep::UPDATE, eStep::LATE_UPDATE})
     {
         const std::uint8_t bit = step == eStep::UPDATE ? Component::STEP_UPDATE : Component::STEP_LATE_UPDATE;
@@ -194,6 +206,13 @@ void World::SwitchOn(Component* c)
 void World::SwitchOff(Component* c)
 {
     c->m_bEnabledCalled = false;
+    LeaveSteps(c);
+}
+
+void World::LeaveSteps(Component* c)
+{
+    // A step under way passes over it (see RunStep); it stays in the step's copy of the list so
+    // that waking it again in the same step finds its place there.
     EraseInOrder(m_Updaters, c);
     EraseInOrder(m_LateUpdaters, c);
 }
@@ -803,12 +822,18 @@ void World::SendMessage(const std::string& objectName, const std::string& method
 {
     std::lock_guard lock(m_MessageMutex);
     m_Messages.push_back(Message{objectName, method, argument});
+    m_bMessagesWaiting.store(true, std::memory_order_release);
 }
 
 void World::DeliverMessages()
 {
+    if (!m_bMessagesWaiting.load(std::memory_order_acquire))
+    {
+        return;
+    }
     {
         std::lock_guard lock(m_MessageMutex);
+        m_bMessagesWaiting.store(false, std::memory_order_relaxed);
         if (m_Messages.empty())
         {
             return;

@@ -14,6 +14,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -178,6 +179,9 @@ private:
     // the per-frame steps its type has.
     void SwitchOn(Component* component);
     void SwitchOff(Component* component);
+    // A switched-on component joins or leaves the step lists of its type (see SleepFrameSteps).
+    void JoinSteps(Component* component);
+    void LeaveSteps(Component* component);
     enum class eStep
     {
         NONE,
@@ -231,6 +235,8 @@ private:
 
     std::mutex m_MessageMutex;
     std::vector<Message> m_Messages;
+    // Set with a message queued: a frame with none to deliver takes no lock.
+    std::atomic<bool> m_bMessagesWaiting = false;
     std::vector<Message> m_Delivering;
 
     std::vector<GameObject*> m_PendingDestroy;

@@ -572,3 +572,113 @@ TEST_F(WorldFixture, ManyObjectsDestroyedTogetherLeaveNothingBehind)
     EXPECT_EQ(g_Trace.size(), 20u); // only the kept component's steps
 }
 } // namespace
+
+namespace
+{
+// Puts another component's steps to sleep or wakes them during its own Update.
+class Sleeper : public Recorder
+{
+public:
+    using Recorder::Recorder;
+    void Update() override
+    {
+        Recorder::Update();
+        for (auto [target, wake] : m_Actions)
+        {
+            if (wake)
+            {
+                target->WakeFrameSteps();
+            }
+            else
+            {
+                target->SleepFrameSteps();
+            }
+        }
+    }
+    std::vector<std::pair<Component*, bool>> m_Actions; // (target, wake)
+};
+
+// A component that sleeps stays enabled but leaves both per-frame steps; woken, it takes up its place
+// in the order again. Woken during a step it runs in that step when it comes later than the one
+// running, and from the next frame when it comes earlier; put to sleep during a step it is passed
+// over at once, and put to sleep and woken again within the step it runs once, in its place.
+TEST_F(WorldFixture, SleepingComponentsLeaveAndRejoinTheStepsInOrder)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    auto* early = scene->CreateObject("early")->AddComponent<Recorder>("early");
+    auto* sleeper = scene->CreateObject("sleeper")->AddComponent<Sleeper>("s");
+    auto* late = scene->CreateObject("late")->AddComponent<Recorder>("late");
+    Frame(); // everyone has started
+    g_Trace.clear();
+
+    early->SleepFrameSteps();
+    late->SleepFrameSteps();
+    EXPECT_TRUE(early->FrameStepsAsleep());
+    EXPECT_TRUE(early->IsActiveAndEnabled());
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"s.Update", "s.LateUpdate"}));
+    g_Trace.clear();
+
+    sleeper->m_Actions = {{late, true}, {early, true}};
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"s.Update", "late.Update", "early.LateUpdate",
+                                                 "s.LateUpdate", "late.LateUpdate"}));
+    g_Trace.clear();
+
+    sleeper->m_Actions = {{late, false}};
+    Frame();
+    EXPECT_EQ(g_Trace,
+              (std::vector<std::string>{"early.Update", "s.Update", "early.LateUpdate", "s.LateUpdate"}));
+    g_Trace.clear();
+
+    sleeper->m_Actions = {{late, true}, {late, false}, {late, true}, {early, false}, {early, true}};
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"early.Update", "s.Update", "late.Update",
+                                                 "early.LateUpdate", "s.LateUpdate", "late.LateUpdate"}));
+    g_Trace.clear();
+
+    // Asleep in its own Update: its LateUpdate of that frame is passed over too.
+    sleeper->m_Actions = {{sleeper, false}};
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"early.Update", "s.Update", "late.Update",
+                                                 "early.LateUpdate", "late.LateUpdate"}));
+    g_Trace.clear();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"early.Update", "late.Update", "early.LateUpdate",
+                                                 "late.LateUpdate"}));
+}
+
+// Switching a sleeping component off and on leaves it asleep; one woken while switched off joins the
+// steps when it is switched on again, and not before.
+TEST_F(WorldFixture, SleepOutlastsASwitchAndWakingWaitsForOne)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    auto* a = scene->CreateObject("a")->AddComponent<Recorder>("a");
+    auto* b = scene->CreateObject("b")->AddComponent<Recorder>("b");
+    Frame();
+    a->SleepFrameSteps();
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    g_Trace.clear();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"b.Update", "b.LateUpdate"}));
+
+    a->SetEnabled(false);
+    a->WakeFrameSteps();
+    EXPECT_FALSE(a->FrameStepsAsleep());
+    g_Trace.clear();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"b.Update", "b.LateUpdate"}));
+    a->SetEnabled(true);
+    b->GetGameObject()->SetActive(false);
+    b->SleepFrameSteps();
+    b->GetGameObject()->SetActive(true);
+    g_Trace.clear();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+    b->WakeFrameSteps();
+    g_Trace.clear();
+    Frame();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+} // namespace
