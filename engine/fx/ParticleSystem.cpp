@@ -59,6 +59,7 @@ void ParticleSystem::OnEnable()
 void ParticleSystem::Play()
 {
     m_bPlaying = true;
+    WakeFrameSteps();
     m_bEmissionEnabled = true;
     m_fTime = 0.0f;
     m_fEmissionEnd = -1.0f;
@@ -293,6 +294,11 @@ void ParticleSystem::Update()
     if (!m_bSimulatedByHand)
     {
         Advance(Time::DeltaTime());
+    }
+    // Stopped, or moved on only by Simulate: nothing to do each frame until the next Play.
+    if (!m_bPlaying || m_bSimulatedByHand)
+    {
+        SleepFrameSteps();
     }
 }
 

@@ -121,11 +121,13 @@ void cDisplaySlot::PlayAppearAnim()
 {
     m_fAppearTimer = 0.0f;
     GetGameObject()->GetTransform().m_LocalScale = {0.6f, 0.6f, 1.0f};
+    WakeFrameSteps();
 }
 
 void cDisplaySlot::Squidge()
 {
     m_fSquidgeTimer = m_fSquidgeTimer >= 0.0f ? m_fSquidgeTime - m_fSquidgeTimer : 0.0f;
+    WakeFrameSteps();
 }
 
 void cDisplaySlot::Update()
@@ -155,5 +157,10 @@ void cDisplaySlot::Update()
             m_fSquidgeTimer = -1.0f;
             holder.m_LocalScale = m_StartScale;
         }
+    }
+    // At rest until the next appear or squidge.
+    if (m_fAppearTimer < 0.0f && m_fSquidgeTimer < 0.0f)
+    {
+        SleepFrameSteps();
     }
 }

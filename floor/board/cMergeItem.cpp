@@ -226,6 +226,7 @@ void cMergeItem::MoveToSlot(bool instant)
         m_PictureHolder->m_AnchoredPosition = {};
     m_fMoveBackTimer = 0.0f;
     m_bMovingBack = true;
+    WakeFrameSteps();
 }
 
 void cMergeItem::ReturnToCurrentSlot(bool instant)
@@ -396,6 +397,7 @@ void cMergeItem::DoubleTapCheck()
     {
         m_bDoubleTapStarted = true;
         m_fDoubleTapTimer = m_fDoubleTapTime;
+        WakeFrameSteps();
         return;
     }
     m_bDoubleTapStarted = false;
@@ -535,6 +537,7 @@ void cMergeItem::PlayClip(eClip clip)
 {
     m_Animation = clip;
     m_fClipTimer = 0.0f;
+    WakeFrameSteps();
     switch (clip)
     {
     case eClip::SCALE_IN:
@@ -632,6 +635,9 @@ void cMergeItem::Update()
             m_bDoubleTapStarted = false;
     }
     UpdateClip();
+    // A cake at rest has nothing to do each frame until a glide, a double tap or a clip starts.
+    if (!m_bMovingBack && !m_bDoubleTapStarted && m_Animation == eClip::NONE)
+        SleepFrameSteps();
 }
 
 void cMergeItem::SetPictureAlpha(float alpha)

@@ -112,6 +112,7 @@ void cMergeItemBox::OnTap()
         return;
     m_bOpening = true;
     m_fOpenTimer = 0.0f;
+    WakeFrameSteps();
     switch (m_BoxType)
     {
     case eBoxType::MYSTERY:
@@ -177,7 +178,10 @@ void cMergeItemBox::TriggerArrivalPFX()
 void cMergeItemBox::Update()
 {
     if (!m_bOpening)
+    {
+        SleepFrameSteps(); // a closed box waits for its tap
         return;
+    }
     // The opening: the lid lifts away and fades, then the box is gone.
     m_fOpenTimer += Time::DeltaTime();
     const float t = m_fOpenTime > 0.0f ? std::min(1.0f, m_fOpenTimer / m_fOpenTime) : 1.0f;

@@ -29,6 +29,7 @@ void cCoinSpaff::Activate(std::string_view text, const Vec3& interfacePosition)
         m_ParticleSystem->Play();
     }
     m_fTimer = m_fTime > 0.0f ? m_fTime : 0.001f;
+    WakeFrameSteps();
     GetGameObject()->SetAsLastSibling();
     m_Position = interfacePosition;
     m_Position.z = static_cast<float>(m_iZPosition);
@@ -53,6 +54,7 @@ void cCoinSpaff::Update()
 {
     if (m_fTimer <= 0.0f)
     {
+        SleepFrameSteps(); // a free popup waits for Activate
         return;
     }
     m_fTimer -= Time::DeltaTime();

@@ -22,6 +22,7 @@ public:
         m_fTimer = loop ? 0.0f : m_fBurstTime;
         m_bPlaying = true;
         Show(true);
+        WakeFrameSteps();
     }
     void Stop()
     {
@@ -45,6 +46,11 @@ public:
             {
                 Stop();
             }
+        }
+        // Only a burst counts down: a running or stopped effect waits for the next Play.
+        if (!m_bPlaying || m_bLooping)
+        {
+            SleepFrameSteps();
         }
     }
 
