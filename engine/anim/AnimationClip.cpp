@@ -124,6 +124,16 @@ void AnimationClip::Apply(GameObject& root, float time, float weight) const
     Apply(root, time, weight, cache);
 }
 
+bool AnimationClip::HoldsStill() const
+{
+    if (!m_Events.empty())
+    {
+        return false;
+    }
+    return std::all_of(m_Bindings.begin(), m_Bindings.end(),
+                       [](const Binding& b) { return b.m_Curve.FlatValue().has_value(); });
+}
+
 void AnimationClip::Apply(GameObject& root, float time, float weight, TargetCache& cache) const
 {
     if (weight <= 0.0f)

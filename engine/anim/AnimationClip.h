@@ -77,6 +77,10 @@ public:
     void FitLength();
     bool IsLooping() const { return m_WrapMode == eWrapMode::LOOP || m_WrapMode == eWrapMode::PING_PONG; }
 
+    // Whether the clip shows one pose at every time and fires nothing: each curve holds one value
+    // (see AnimationCurve::FlatValue) and there are no events.
+    bool HoldsStill() const;
+
     // The clip time (seconds) shown at a normalised time, after wrapping.
     float SampleTime(float normalizedTime) const;
     // The objects a clip's bindings reach below one root, kept by whoever plays the clip so that

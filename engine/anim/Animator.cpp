@@ -38,6 +38,8 @@ bool Reaches(float from, float to, float mark, bool repeats, bool inclusiveStart
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller)
 {
+    Stir();
+    m_iStillChecked = -1;
     m_Controller = std::move(controller);
     m_Behaviours.clear();
     if (m_Controller != nullptr)
@@ -65,6 +67,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::Rebind()
 {
+    Stir();
     m_Values.clear();
     m_iQuietState = -1;
     m_Current = {};
@@ -89,6 +92,7 @@ void Animator::Rebind()
 
 void Animator::OnEnable()
 {
+    Stir(); // what it animates may have been changed while it was off
     if (!m_bKeepStateOnDisable || !m_bEverEnabled)
     {
         Rebind();
@@ -96,9 +100,88 @@ void Animator::OnEnable()
     m_bEverEnabled = true;
 }
 
+void Animator::OnDisable()
+{
+    Stir(); // its state's time moves only while it is on
+}
+
 void Animator::Update()
 {
     Advance(m_UpdateMode == eUpdateMode::UNSCALED_TIME ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    if (HoldsStill())
+    {
+        m_dRestStart = Now();
+        SleepFrameSteps();
+    }
+}
+
+double Animator::Now() const
+{
+    return m_UpdateMode == eUpdateMode::UNSCALED_TIME ? Time::UnscaledTimeSinceStart()
+                                                      : Time::TimeSinceStart();
+}
+
+bool Animator::HoldsStill()
+{
+    if (m_Controller == nullptr || !m_bEntered || m_bInStep || m_Next.m_iState >= 0 ||
+        m_Current.m_bFirstStep || m_iQuietState != m_Current.m_iState)
+    {
+        return false;
+    }
+    if (m_iStillChecked != m_Current.m_iState)
+    {
+        m_iStillChecked = m_Current.m_iState;
+        m_bStateStill = StateHoldsStill();
+    }
+    if (!m_bStateStill)
+    {
+        return false;
+    }
+    // The pose was written where every binding reaches (a binding whose target is missing could
+    // find one after a hierarchy change, which only a step would notice).
+    const AnimatorController::State* state = StateAt(m_Current.m_iState);
+    return state->m_Clip == nullptr ||
+           (m_CurrentTargets.m_Clip == state->m_Clip.get() &&
+            std::all_of(m_CurrentTargets.m_Targets.begin(), m_CurrentTargets.m_Targets.end(),
+                        [](const GameObject* target) { return target != nullptr; }));
+}
+
+bool Animator::StateHoldsStill() const
+{
+    const AnimatorController::State* state = StateAt(m_Current.m_iState);
+    if (state == nullptr || m_Current.m_iState >= static_cast<int>(m_Behaviours.size()) ||
+        !m_Behaviours[static_cast<std::size_t>(m_Current.m_iState)].empty())
+    {
+        return false;
+    }
+    auto onExitTime = [](const AnimatorController::Transition& t) { return t.m_bHasExitTime; };
+    if (std::any_of(state->m_Transitions.begin(), state->m_Transitions.end(), onExitTime) ||
+        std::any_of(m_Controller->m_AnyStateTransitions.begin(), m_Controller->m_AnyStateTransitions.end(),
+                    onExitTime))
+    {
+        return false;
+    }
+    return state->m_Clip == nullptr || state->m_Clip->HoldsStill();
+}
+
+float Animator::RestedTime() const
+{
+    const AnimatorController::State* state = StateAt(m_Current.m_iState);
+    if (!FrameStepsAsleep() || state == nullptr || state->Length() <= 0.0f)
+    {
+        return 0.0f;
+    }
+    const double seconds = std::max(0.0, Now() - m_dRestStart);
+    return static_cast<float>(seconds * m_fSpeed * state->m_fSpeed / state->Length());
+}
+
+void Animator::Stir()
+{
+    if (FrameStepsAsleep())
+    {
+        m_Current.m_fNormalized += RestedTime();
+        WakeFrameSteps();
+    }
 }
 
 const AnimatorController::State* Animator::StateAt(int index) const
@@ -129,7 +212,9 @@ AnimatorStateInfo Animator::InfoOf(const Playing& playing) const
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const
 {
-    return InfoOf(m_Current);
+    AnimatorStateInfo info = InfoOf(m_Current);
+    info.m_fNormalizedTime += RestedTime();
+    return info;
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo() const
@@ -166,8 +251,7 @@ void Animator::SetTrigger(int hash)
 {
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::TRIGGER, true); i >= 0)
     {
-        m_Values[static_cast<std::size_t>(i)] = 1.0f;
-        m_iQuietState = -1;
+        SetValue(i, 1.0f);
     }
 }
 
@@ -175,8 +259,7 @@ void Animator::ResetTrigger(int hash)
 {
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::TRIGGER, true); i >= 0)
     {
-        m_Values[static_cast<std::size_t>(i)] = 0.0f;
-        m_iQuietState = -1;
+        SetValue(i, 0.0f);
     }
 }
 
@@ -184,8 +267,7 @@ void Animator::SetBool(int hash, bool value)
 {
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::BOOL, true); i >= 0)
     {
-        m_Values[static_cast<std::size_t>(i)] = value ? 1.0f : 0.0f;
-        m_iQuietState = -1;
+        SetValue(i, value ? 1.0f : 0.0f);
     }
 }
 
@@ -193,8 +275,7 @@ void Animator::SetFloat(int hash, float value)
 {
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::FLOAT, true); i >= 0)
     {
-        m_Values[static_cast<std::size_t>(i)] = value;
-        m_iQuietState = -1;
+        SetValue(i, value);
     }
 }
 
@@ -202,9 +283,19 @@ void Animator::SetInteger(int hash, int value)
 {
     if (int i = ParameterIndex(hash, AnimatorController::eParameterType::INT, true); i >= 0)
     {
-        m_Values[static_cast<std::size_t>(i)] = static_cast<float>(value);
-        m_iQuietState = -1;
+        SetValue(i, static_cast<float>(value));
     }
+}
+
+void Animator::SetValue(int index, float value)
+{
+    float& current = m_Values[static_cast<std::size_t>(index)];
+    if (current != value)
+    {
+        Stir(); // a transition may now fire
+    }
+    current = value;
+    m_iQuietState = -1;
 }
 
 bool Animator::GetBool(int hash) const
@@ -237,6 +328,8 @@ bool Animator::AddBehaviour(std::string_view state, std::unique_ptr<StateMachine
     {
         return false;
     }
+    Stir();
+    m_iStillChecked = -1;
     m_Behaviours[static_cast<std::size_t>(index)].push_back(std::move(behaviour));
     return true;
 }
@@ -295,6 +388,7 @@ void Animator::Play(int stateHash, float normalizedTime)
                      GetGameObject() != nullptr ? GetGameObject()->Name() : "?", stateHash);
         return;
     }
+    Stir();
     if (m_bEntered)
     {
         if (m_Next.m_iState >= 0)
@@ -501,6 +595,7 @@ void Animator::Advance(float seconds)
     {
         return;
     }
+    Stir(); // stepped by hand during a rest
     m_bInStep = true;
     if (!m_bEntered)
     {

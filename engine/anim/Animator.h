@@ -15,6 +15,12 @@
 //
 // Switching the animator off and on again restarts it from the default state with the default
 // parameter values, unless m_bKeepStateOnDisable is set (then it carries on where it was).
+//
+// An animator that holds a still pose (a state whose clip shows one pose and fires no event, with
+// no state behaviour, no transition on an exit time, and none whose conditions hold with the
+// parameters as they are) leaves the frame's steps: only a parameter set, a state played, a
+// restart or a switch can change what it shows, and each of those wakes it. Its state's time
+// is brought forward by the time it rested.
 
 #include "engine/Component.h"
 #include "engine/anim/AnimationEventDispatcher.h"
@@ -106,6 +112,7 @@ public:
     void RemoveEventListener(int id) { m_Events.RemoveListener(id); }
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -123,6 +130,7 @@ private:
     void FireEvents(const AnimatorController::State& state, float from, float to, bool inclusiveStart);
     const AnimatorController::Transition* FindTransition(float previous, float now, bool firstStep,
                                                          bool conditionsQuiet) const;
+    void SetValue(int index, float value);
     bool ConditionsHold(const AnimatorController::Transition& transition) const;
     void ConsumeTriggers(const AnimatorController::Transition& transition);
     void TakeTransition(const AnimatorController::Transition& transition);
@@ -130,6 +138,17 @@ private:
     void ExitState(const Playing& playing);
     void UpdateState(const Playing& playing);
     void ApplyPose();
+    // Whether no step can change the pose or fire anything until a parameter, the state or the
+    // controller changes (see the top of this file).
+    bool HoldsStill();
+    // The part of that which depends on the current state alone (its clip, behaviours and
+    // transitions), worked out once per state.
+    bool StateHoldsStill() const;
+    // Rejoins the frame's steps after a rest, with the state's time brought forward.
+    void Stir();
+    // How far the current state's normalised time would have moved since the rest began.
+    float RestedTime() const;
+    double Now() const;
 
     std::shared_ptr<const AnimatorController> m_Controller;
     std::vector<float> m_Values;                                                   // one per parameter
@@ -148,5 +167,8 @@ private:
     bool m_bEntered = false;
     bool m_bInStep = false;
     bool m_bEverEnabled = false;
+    double m_dRestStart = 0.0; // the clock (of the update mode) when the rest began
+    int m_iStillChecked = -1;  // the state StateHoldsStill was last asked of (-1: none)
+    bool m_bStateStill = false;
     AnimationEventDispatcher m_Events;
 };

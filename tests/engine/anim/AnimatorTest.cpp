@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -548,4 +549,123 @@ TEST_F(AnimatorTest, ACachedClipFollowsComponentsThatComeAndGo)
     ASSERT_TRUE(child->DestroyComponentImmediate(group));
     clip->Apply(*m_Object, 0.75f, 1.0f, cache);
     EXPECT_FLOAT_EQ(image->m_Color.a, 0.75f);
+}
+
+// A state that shows one pose, fires nothing and has no transition on an exit time leaves the
+// frame's steps once no condition holds; its time still moves on, and each way of changing what it
+// could show wakes it: a parameter that changes value, a state played, a restart, a new controller,
+// a switch off and on.
+TEST_F(AnimatorTest, AStillPoseRestsUntilSomethingCanChangeIt)
+{
+    m_Animator->SetController(TwoStates());
+    auto frames = [](int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            World::Get().Frame(0.1f);
+        }
+    };
+    frames(2);
+    ASSERT_TRUE(m_Animator->FrameStepsAsleep());
+    EXPECT_EQ(Current(), "Idle");
+    frames(3);
+    EXPECT_NEAR(m_Animator->GetCurrentAnimatorStateInfo().m_fNormalizedTime, 0.5f, 1e-4f);
+
+    // The same value again changes nothing; a new one may fire a transition.
+    m_Animator->SetBool("Visible", false);
+    EXPECT_TRUE(m_Animator->FrameStepsAsleep());
+    m_Animator->SetTrigger("Open");
+    EXPECT_FALSE(m_Animator->FrameStepsAsleep());
+    frames(1);
+    EXPECT_EQ(Current(), "Open");
+    frames(1); // the state entered during a step plays from the next
+    EXPECT_GT(m_Group->m_fAlpha, 0.0f);
+
+    struct Case
+    {
+        const char* m_sName;
+        std::function<void(Animator&)> m_Wake;
+    };
+    const std::vector<Case> cases = {
+        {"play", [](Animator& a) { a.Play("Open"); }},
+        {"rebind", [](Animator& a) { a.Rebind(); }},
+        {"controller", [this](Animator& a) { a.SetController(TwoStates()); }},
+        {"float", [](Animator& a) { a.SetFloat("Speed", 2.0f); }},
+        {"integer", [](Animator& a) { a.SetInteger("Level", 3); }},
+        {"switch",
+         [](Animator& a)
+         {
+             a.SetEnabled(false);
+             a.SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        m_Animator->SetController(TwoStates());
+        frames(2);
+        ASSERT_TRUE(m_Animator->FrameStepsAsleep()) << c.m_sName;
+        c.m_Wake(*m_Animator);
+        EXPECT_FALSE(m_Animator->FrameStepsAsleep()) << c.m_sName;
+    }
+
+    // Kept through a switch, it writes its pose again over what changed while it was off.
+    m_Animator->m_bKeepStateOnDisable = true;
+    m_Animator->SetController(TwoStates());
+    frames(2);
+    ASSERT_TRUE(m_Animator->FrameStepsAsleep());
+    m_Animator->SetEnabled(false);
+    m_Group->m_fAlpha = 0.75f;
+    m_Animator->SetEnabled(true);
+    frames(1);
+    EXPECT_FLOAT_EQ(m_Group->m_fAlpha, 0.0f);
+    EXPECT_EQ(Current(), "Idle");
+}
+
+// A state that could still change something by itself stays in the frame's steps.
+TEST_F(AnimatorTest, AStateThatMovesOrWaitsOnTimeDoesNotRest)
+{
+    struct Case
+    {
+        const char* m_sName;
+        std::function<void(AnimatorController&, int idle)> m_Change;
+    };
+    const std::vector<Case> cases = {
+        {"moving clip",
+         [](AnimatorController& c, int idle)
+         {
+             c.m_States[static_cast<std::size_t>(idle)].m_Clip =
+                 AlphaClip("Fade", 1.0f, 0, 1, AnimationClip::eWrapMode::LOOP);
+         }},
+        {"exit time",
+         [](AnimatorController& c, int idle)
+         {
+             AnimatorController::Transition& t = c.AddTransition(idle, 1);
+             t.m_bHasExitTime = true;
+             t.m_fExitTime = 5.0f;
+         }},
+        {"behaviour", [](AnimatorController& c, int idle)
+         { c.m_States[static_cast<std::size_t>(idle)].m_Behaviours.push_back("RestTracer"); }},
+        {"event",
+         [](AnimatorController& c, int idle)
+         {
+             auto clip = AlphaClip("Idle", 1.0f, 0, 0, AnimationClip::eWrapMode::LOOP);
+             AnimationEvent event;
+             event.m_fTime = 0.5f;
+             event.m_sFunction = "Tick";
+             clip->AddEvent(event);
+             c.m_States[static_cast<std::size_t>(idle)].m_Clip = clip;
+         }},
+    };
+    AnimatorController::RegisterBehaviour("RestTracer", [] { return std::make_unique<Tracer>("rest"); });
+    for (const Case& c : cases)
+    {
+        auto controller = TwoStates();
+        c.m_Change(*controller, 0);
+        m_Animator->SetController(controller);
+        for (int i = 0; i < 3; ++i)
+        {
+            World::Get().Frame(0.1f);
+        }
+        EXPECT_FALSE(m_Animator->FrameStepsAsleep()) << c.m_sName;
+    }
 }
