@@ -351,18 +351,6 @@ void cSaveDataPlayer::AddXp(std::int32_t amount, std::int32_t maxXPLevel)
 
 // ---- Upgrades ----
 
-cSaveDataPlayer::cUpgradeItem* cSaveDataPlayer::GetUpgradeItem(std::int32_t id)
-{
-    if (!InRange(id, m_NumUpgradeTypes) || !InRange(id, m_UpgradeItems.size()))
-        return nullptr;
-    return &m_UpgradeItems[static_cast<std::size_t>(id)];
-}
-
-const cSaveDataPlayer::cUpgradeItem* cSaveDataPlayer::GetUpgradeItem(std::int32_t id) const
-{
-    return const_cast<cSaveDataPlayer*>(this)->GetUpgradeItem(id);
-}
-
 void cSaveDataPlayer::SetUpgradeItemState(std::int32_t id, std::int32_t state)
 {
     if (cUpgradeItem* item = GetUpgradeItem(id))

@@ -409,8 +409,18 @@ public:
     // ---- Upgrades ----
 
     // The live item of an upgrade id (0 to 31), or null.
-    cUpgradeItem* GetUpgradeItem(std::int32_t id);
-    const cUpgradeItem* GetUpgradeItem(std::int32_t id) const;
+    // Inline: the upgrade table's per-frame passes ask it of every entry.
+    cUpgradeItem* GetUpgradeItem(std::int32_t id)
+    {
+        if (id < 0 || static_cast<std::size_t>(id) >= m_NumUpgradeTypes ||
+            static_cast<std::size_t>(id) >= m_UpgradeItems.size())
+            return nullptr;
+        return &m_UpgradeItems[static_cast<std::size_t>(id)];
+    }
+    const cUpgradeItem* GetUpgradeItem(std::int32_t id) const
+    {
+        return const_cast<cSaveDataPlayer*>(this)->GetUpgradeItem(id);
+    }
     void SetUpgradeItemState(std::int32_t id, std::int32_t state);
 
     // ---- Missions ----

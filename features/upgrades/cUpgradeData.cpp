@@ -75,12 +75,30 @@ int cUpgradeData::GetUpgradeReachedIndex() const
     }
     const cCurrencyData::sCoverage likes =
         currencies->GetCurrencyData(cCurrencyManager::eCurrencies::LIKES).Coverage();
+    if (m_PricesAtTier.size() != m_LevelDatas.size() || m_iPricesTier != likes.m_iTier)
+    {
+        m_PricesAtTier.assign(m_LevelDatas.size(), sPriceAtTier{});
+        m_iPricesTier = likes.m_iTier;
+    }
     for (std::size_t i = 0; i < m_LevelDatas.size(); ++i)
     {
         const cUpgradeLevelData& entry = m_LevelDatas[i];
         const cSaveDataPlayer::cUpgradeItem* item = record->GetUpgradeItem(entry.m_ID);
-        if (item != nullptr && cUpgradeLevelData::StateOf(item->m_State) == eState::LOCKED &&
-            likes.Covers(entry.m_Price))
+        if (item == nullptr || cUpgradeLevelData::StateOf(item->m_State) != eState::LOCKED)
+        {
+            continue;
+        }
+        // likes.Covers(entry.m_Price), with the brought price kept.
+        sPriceAtTier& price = m_PricesAtTier[i];
+        if (!price.m_bSet || price.m_fPrice != entry.m_Price.m_Currency ||
+            price.m_iPriceTier != entry.m_Price.m_Tier)
+        {
+            price = {
+                entry.m_Price.m_Currency, entry.m_Price.m_Tier,
+                cCurrencyTier::BringToTier(entry.m_Price.m_Currency, entry.m_Price.m_Tier, likes.m_iTier),
+                true};
+        }
+        if (likes.m_fTotal >= price.m_fValue)
         {
             return static_cast<int>(i);
         }

@@ -46,4 +46,19 @@ public:
 
     // The broken rules, each naming its entry and field.
     std::vector<std::string> CheckValues() const;
+
+private:
+    // Each entry's price brought to the tier of the likes balance, as the balance's Covers test
+    // compares them. GetUpgradeReachedIndex runs every frame on the title screen while the prices
+    // and the balance's tier rarely change, so a price is brought again only when it or the tier
+    // has changed.
+    struct sPriceAtTier
+    {
+        double m_fPrice = 0.0;
+        int m_iPriceTier = 0;
+        double m_fValue = 0.0;
+        bool m_bSet = false;
+    };
+    mutable std::vector<sPriceAtTier> m_PricesAtTier; // one per entry of m_LevelDatas
+    mutable int m_iPricesTier = 0;                    // the tier they are brought to
 };

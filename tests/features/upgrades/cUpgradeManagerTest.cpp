@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace
 {
 using eTypes = cUpgradeManager::eUpgradeTypes;
@@ -134,6 +137,45 @@ TEST_F(UpgradeManagerTest, ProgressRunsBetweenThePricesAndEqualPricesCountAsFull
         }
         SetLikes(c.likes);
         EXPECT_NEAR(m_Manager->m_UpgradeData.GetNextUpgradeProgress(), c.progress, 1e-9);
+    }
+}
+
+// The first level the likes can buy follows the balance (across its tiers), the saved states and
+// prices changed between two asks.
+TEST_F(UpgradeManagerTest, TheReachedLevelFollowsTheLikesTheStatesAndThePrices)
+{
+    Start(
+        {Level(0, eTypes::WINDOW, 1, 100), Level(1, eTypes::CLOCK, 1, 300), Level(2, eTypes::WALLS, 1, 5e6)},
+        {eTypes::WINDOW, eTypes::CLOCK, eTypes::WALLS});
+    struct Step
+    {
+        const char* m_sWhat;
+        std::function<void()> m_Change;
+        int m_iReached;
+    };
+    const std::vector<Step> steps = {
+        {"50 likes", [this] { SetLikes(50); }, -1},
+        {"100 likes", [this] { SetLikes(100); }, 0},
+        {"first owned", [] { At(0).SetState(eState::UNLOCKED); }, -1},
+        {"300 likes", [this] { SetLikes(300); }, 1},
+        {"dearer second", [] { At(1).m_Price = cCurrencyTier(0, 400, true); }, -1},
+        {"6M likes", [this] { SetLikes(6e6); }, 1},
+        {"second owned", [] { At(1).SetState(eState::UNLOCKED); }, 2},
+        {"4M likes", [this] { SetLikes(4e6); }, -1},
+        {"cheaper third", [] { At(2).m_Price = cCurrencyTier(0, 2e6, true); }, 2},
+        {"first locked again, 50 likes",
+         [this]
+         {
+             At(0).SetState(eState::LOCKED);
+             SetLikes(50);
+         },
+         -1},
+        {"150 likes", [this] { SetLikes(150); }, 0},
+    };
+    for (const Step& step : steps)
+    {
+        step.m_Change();
+        EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached) << step.m_sWhat;
     }
 }
 
