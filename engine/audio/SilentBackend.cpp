@@ -5,6 +5,7 @@
 bool SilentBackend::Open(int voices)
 {
     m_Voices.assign(static_cast<std::size_t>(std::max(0, voices)), Voice{});
+    m_iVoicesInUse = 0;
     m_History.clear();
     m_History.reserve(MAX_HISTORY); // starting sounds then allocates nothing
     m_bPausedAll = false;
@@ -14,6 +15,7 @@ bool SilentBackend::Open(int voices)
 void SilentBackend::Close()
 {
     m_Voices.clear();
+    m_iVoicesInUse = 0;
 }
 
 void SilentBackend::Start(int voice, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop,
@@ -25,6 +27,7 @@ void SilentBackend::Start(int voice, const std::shared_ptr<const AudioClip>& cli
     }
     Voice& v = m_Voices[static_cast<std::size_t>(voice)];
     v = Voice{clip, volume, loop, pitch > 0.0f ? pitch : 1.0f, 0.0f, true, false};
+    m_iVoicesInUse = std::max(m_iVoicesInUse, static_cast<std::size_t>(voice) + 1);
     if (m_History.size() >= MAX_HISTORY)
     {
         m_History.erase(m_History.begin());
@@ -69,8 +72,14 @@ void SilentBackend::Advance(float seconds)
     {
         return;
     }
-    for (Voice& v : m_Voices)
+    std::size_t inUse = 0;
+    for (std::size_t i = 0; i < m_iVoicesInUse; ++i)
     {
+        Voice& v = m_Voices[i];
+        if (v.m_bActive)
+        {
+            inUse = i + 1;
+        }
         if (!v.m_bActive || v.m_bPaused || v.m_Clip == nullptr)
         {
             continue;
@@ -93,6 +102,7 @@ void SilentBackend::Advance(float seconds)
             v.m_bActive = false;
         }
     }
+    m_iVoicesInUse = inUse; // up to the last voice that was active when the step began
 }
 
 const SilentBackend::Voice& SilentBackend::GetVoice(int voice) const

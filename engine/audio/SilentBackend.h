@@ -56,6 +56,8 @@ private:
     bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(m_Voices.size()); }
 
     std::vector<Voice> m_Voices;
+    // No voice from here on is active: a step passes over the idle end of the voice list.
+    std::size_t m_iVoicesInUse = 0;
     std::vector<Started> m_History;
     bool m_bPausedAll = false;
 };
