@@ -161,6 +161,8 @@ private:
     // Destroys every root of the scene, last first, as one batch.
     void DestroyRoots(Scene& scene);
     void CollectComponents(GameObject& object, std::vector<Component*>& out) const;
+    // The same, leaving out the branches of children switched off themselves.
+    void CollectShownComponents(GameObject& object, std::vector<Component*>& out) const;
     void SortByOrder(std::vector<Component*>& list) const;
     static void InsertInOrder(std::vector<Component*>& list, Component* component);
     // Takes a component out of a list kept by InsertInOrder (nothing when it is not in it).
@@ -193,6 +195,8 @@ private:
     int StartRoutine(Component* owner, Routine routine);
     void StopRoutine(int id);
     void StopRoutinesOf(Component* owner);
+    // Stops the routines of every component of the object and of everything under it.
+    void StopRoutinesUnder(const GameObject& object);
     void ResumeRoutines(bool endOfFrame);
     int AddInvoke(Component* owner, std::function<void()> callback, float delay, float rate, bool repeating);
     void CancelInvoke(int id);
@@ -238,6 +242,9 @@ private:
     long long m_iFrame = 0;
     long long m_iFreedObjects = 0;
     long long m_iHierarchyVersion = 0;
+    // Moves whenever an object's own switch flips or it moves to another parent: while it stands
+    // still, whether each object is active in the hierarchy stays as it was.
+    long long m_iActiveSwitches = 0;
     bool m_bInFrame = false;
     bool m_bShuttingDown = false;
 };
