@@ -46,7 +46,6 @@ void World::Reset()
     w.m_Updaters.clear();
     w.m_LateUpdaters.clear();
     w.m_PendingStart.clear();
-    w.m_Dormant.clear();
     w.m_PendingDestroy.clear();
     {
         std::lock_guard lock(w.m_MessageMutex);
@@ -89,11 +88,7 @@ void World::Frame(float unscaledSeconds)
             }
             if (!c->IsActiveAndEnabled())
             {
-                if (!c->m_bDormant) // starts when it is first switched on (see Wake)
-                {
-                    c->m_bDormant = true;
-                    m_Dormant.push_back(c);
-                }
+                c->m_bDormant = true; // starts when it is first switched on (see Wake)
                 continue;
             }
             c->m_bStarted = true;
@@ -339,11 +334,7 @@ void World::Unlist(Component* component)
         }
     }
     std::erase(m_PendingStart, component);
-    if (component->m_bDormant)
-    {
-        std::erase(m_Dormant, component);
-        component->m_bDormant = false;
-    }
+    component->m_bDormant = false;
 }
 
 void World::ForgetAll(const std::vector<Component*>& byAddress)
@@ -377,7 +368,6 @@ void World::ForgetAll(const std::vector<Component*>& byAddress)
     std::erase_if(m_Updaters, gone);
     std::erase_if(m_LateUpdaters, gone);
     std::erase_if(m_PendingStart, gone);
-    std::erase_if(m_Dormant, gone);
     if (m_Step != eStep::NONE)
     {
         // The step goes on with the component that came after the last one run.
@@ -415,8 +405,8 @@ void World::Wake(Component* component)
     {
         return;
     }
+    // Its own flag is all that marks it: no list of dormant components is searched.
     component->m_bDormant = false;
-    std::erase(m_Dormant, component);
     m_PendingStart.push_back(component);
 }
 

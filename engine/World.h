@@ -221,7 +221,6 @@ private:
     eStep m_Step = eStep::NONE;          // the per-frame step running now
     std::ptrdiff_t m_iIterationAt = 0;   // its place in m_Iteration
     std::vector<Component*> m_PendingStart;
-    std::vector<Component*> m_Dormant; // awoken but switched off before their first frame
     // Buffers for switching objects on and off, one per nesting level (an enable step may switch
     // other objects), kept so that pooled objects switch without allocating.
     std::deque<std::vector<Component*>> m_ActivationBuffers; // a deque: growing keeps references
