@@ -50,6 +50,7 @@ void GameObject::SetActive(bool active)
     }
     bool wasActive = ActiveInHierarchy();
     m_bActive = active;
+    ++World::Get().m_iActiveSwitches;
     bool isActive = ActiveInHierarchy();
     if (wasActive != isActive && !m_bDestroyed)
     {
@@ -119,6 +120,7 @@ void GameObject::SetParent(GameObject* parent)
     }
     const bool wasActive = ActiveInHierarchy();
     ++World::Get().m_iHierarchyVersion;
+    ++World::Get().m_iActiveSwitches;
     self = std::move(*it);
     from.erase(it);
     m_Parent = parent;

@@ -46,7 +46,6 @@ void World::Reset()
     w.m_Updaters.clear();
     w.m_LateUpdaters.clear();
     w.m_PendingStart.clear();
-    w.m_Dormant.clear();
     w.m_PendingDestroy.clear();
     {
         std::lock_guard lock(w.m_MessageMutex);
@@ -89,11 +88,7 @@ void World::Frame(float unscaledSeconds)
             }
             if (!c->IsActiveAndEnabled())
             {
-                if (!c->m_bDormant) // starts when it is first switched on (see Wake)
-                {
-                    c->m_bDormant = true;
-                    m_Dormant.push_back(c);
-                }
+                c->m_bDormant = true; // starts when it is first switched on (see Wake)
                 continue;
             }
             c->m_bStarted = true;
@@ -358,11 +353,7 @@ void World::Unlist(Component* component)
         }
     }
     std::erase(m_PendingStart, component);
-    if (component->m_bDormant)
-    {
-        std::erase(m_Dormant, component);
-        component->m_bDormant = false;
-    }
+    component->m_bDormant = false;
 }
 
 void World::ForgetAll(const std::vector<Component*>& byAddress)
@@ -396,7 +387,6 @@ void World::ForgetAll(const std::vector<Component*>& byAddress)
     std::erase_if(m_Updaters, gone);
     std::erase_if(m_LateUpdaters, gone);
     std::erase_if(m_PendingStart, gone);
-    std::erase_if(m_Dormant, gone);
     if (m_Step != eStep::NONE)
     {
         // The step goes on with the component that came after the last one run.
@@ -434,8 +424,8 @@ void World::Wake(Component* component)
     {
         return;
     }
+    // Its own flag is all that marks it: no list of dormant components is searched.
     component->m_bDormant = false;
-    std::erase(m_Dormant, component);
     m_PendingStart.push_back(component);
 }
 
@@ -502,13 +492,35 @@ void World::StartScene(Scene& scene)
     }
 }
 
+void World::CollectShownComponents(GameObject& object, std::vector<Component*>& out) const
+{
+    for (auto& c : object.m_Components)
+    {
+        out.push_back(c.get());
+    }
+    for (auto& child : object.m_Children)
+    {
+        if (child->m_bActive)
+        {
+            CollectShownComponents(*child, out);
+        }
+    }
+}
+
 void World::ActivateObject(GameObject& object)
 {
+    // Only the branches switched on themselves come on with the object; a branch switched on by an
+    // enable step on the way is switched on by that call. While no object is switched or moved,
+    // every collected component stays on an object active in the hierarchy.
     std::vector<Component*>& list = TakeActivationBuffer();
-    CollectComponents(object, list);
+    if (object.ActiveInHierarchy())
+    {
+        CollectShownComponents(object, list);
+    }
+    const long long switches = m_iActiveSwitches;
     for (Component* c : list)
     {
-        if (c->m_bDestroyed || !c->m_GameObject->ActiveInHierarchy())
+        if (c->m_bDestroyed || (m_iActiveSwitches != switches && !c->m_GameObject->ActiveInHierarchy()))
         {
             continue;
         }
@@ -528,11 +540,27 @@ void World::ActivateObject(GameObject& object)
 
 void World::DeactivateObject(GameObject& object)
 {
+    // The routines of the whole branch stop. Only the components of the branches that were on get
+    // a disable step: a branch switched off itself has none switched on.
     std::vector<Component*>& list = TakeActivationBuffer();
-    CollectComponents(object, list);
+    if (m_bShuttingDown)
+    {
+        // Components freed while the world tears down are not forgotten: their routines are found
+        // by comparing owners, never by reading them.
+        CollectComponents(object, list);
+        for (Component* c : list)
+        {
+            StopRoutinesOf(c);
+        }
+        list.clear();
+    }
+    else
+    {
+        StopRoutinesUnder(object);
+    }
+    CollectShownComponents(object, list);
     for (Component* c : list)
     {
-        StopRoutinesOf(c);
         if (c->m_bEnabledCalled)
         {
             SwitchOff(c);
@@ -694,6 +722,25 @@ void World::StopRoutinesOf(Component* owner)
         if (r.m_Owner == owner)
         {
             r.m_bDead = true;
+        }
+    }
+}
+
+void World::StopRoutinesUnder(const GameObject& object)
+{
+    for (auto& r : m_Routines)
+    {
+        if (r.m_bDead || r.m_Owner == nullptr)
+        {
+            continue;
+        }
+        for (const GameObject* o = r.m_Owner->m_GameObject; o != nullptr; o = o->m_Parent)
+        {
+            if (o == &object)
+            {
+                r.m_bDead = true;
+                break;
+            }
         }
     }
 }

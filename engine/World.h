@@ -162,6 +162,8 @@ private:
     // Destroys every root of the scene, last first, as one batch.
     void DestroyRoots(Scene& scene);
     void CollectComponents(GameObject& object, std::vector<Component*>& out) const;
+    // The same, leaving out the branches of children switched off themselves.
+    void CollectShownComponents(GameObject& object, std::vector<Component*>& out) const;
     void SortByOrder(std::vector<Component*>& list) const;
     static void InsertInOrder(std::vector<Component*>& list, Component* component);
     // Takes a component out of a list kept by InsertInOrder (nothing when it is not in it).
@@ -197,6 +199,8 @@ private:
     int StartRoutine(Component* owner, Routine routine);
     void StopRoutine(int id);
     void StopRoutinesOf(Component* owner);
+    // Stops the routines of every component of the object and of everything under it.
+    void StopRoutinesUnder(const GameObject& object);
     void ResumeRoutines(bool endOfFrame);
     int AddInvoke(Component* owner, std::function<void()> callback, float delay, float rate, bool repeating);
     void CancelInvoke(int id);
@@ -221,7 +225,6 @@ private:
     eStep m_Step = eStep::NONE;          // the per-frame step running now
     std::ptrdiff_t m_iIterationAt = 0;   // its place in m_Iteration
     std::vector<Component*> m_PendingStart;
-    std::vector<Component*> m_Dormant; // awoken but switched off before their first frame
     // Buffers for switching objects on and off, one per nesting level (an enable step may switch
     // other objects), kept so that pooled objects switch without allocating.
     std::deque<std::vector<Component*>> m_ActivationBuffers; // a deque: growing keeps references
@@ -244,6 +247,9 @@ private:
     long long m_iFrame = 0;
     long long m_iFreedObjects = 0;
     long long m_iHierarchyVersion = 0;
+    // Moves whenever an object's own switch flips or it moves to another parent: while it stands
+    // still, whether each object is active in the hierarchy stays as it was.
+    long long m_iActiveSwitches = 0;
     bool m_bInFrame = false;
     bool m_bShuttingDown = false;
 };

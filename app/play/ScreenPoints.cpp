@@ -15,6 +15,7 @@
 #include "floor/board/cSlotManager.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -80,13 +81,14 @@ void CollectButtons(const GameObject& object, bool onCanvas, const CanvasPlaces&
     const auto& components = object.Components();
     for (std::size_t i = 0; i < components.size(); ++i)
     {
-        // Rectangles, graphics, canvases, groups and masks are never buttons: no type check.
-        if (object.ComponentKind(i) != Component::LOOKUP_NONE)
+        // Rectangles, graphics, canvases, groups and masks are never buttons; a button has no
+        // subclasses, so its exact type says what it is.
+        if (object.ComponentKind(i) != Component::LOOKUP_NONE || typeid(*components[i]) != typeid(cButton))
         {
             continue;
         }
-        auto* button = dynamic_cast<cButton*>(components[i].get());
-        if (button != nullptr && button->m_Button == id)
+        auto* button = static_cast<cButton*>(components[i].get());
+        if (button->m_Button == id)
         {
             out.push_back(button);
         }

@@ -73,15 +73,23 @@ Vec2 Canvas::CanvasSize() const
 
 bool Canvas::IsRootCanvas() const
 {
-    GameObject* object = GetGameObject();
-    for (GameObject* p = object != nullptr ? object->Parent() : nullptr; p != nullptr; p = p->Parent())
+    // Whether a parent holds a canvas changes only with the hierarchy: a move, or a component
+    // added or taken off.
+    const long long version = World::Get().HierarchyVersion();
+    if (m_iRootCheckedVersion == version)
     {
-        if (p->GetComponent<Canvas>() != nullptr)
-        {
-            return false;
-        }
+        return m_bRootCanvas;
     }
-    return true;
+    bool root = true;
+    GameObject* object = GetGameObject();
+    for (GameObject* p = object != nullptr ? object->Parent() : nullptr; p != nullptr && root;
+         p = p->Parent())
+    {
+        root = p->GetComponent<Canvas>() == nullptr;
+    }
+    m_iRootCheckedVersion = version;
+    m_bRootCanvas = root;
+    return root;
 }
 
 RectTransform::Placement Canvas::RootPlacement() const

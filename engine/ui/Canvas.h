@@ -237,4 +237,7 @@ private:
     std::vector<WatchedObject> m_WatchedObjects;
     std::vector<WatchedPart> m_WatchedParts;
     int m_iHiddenObjects = 0; // entries of hidden objects so far in the build (see m_bInert)
+    // The hierarchy version IsRootCanvas last answered at, and its answer.
+    mutable long long m_iRootCheckedVersion = -1;
+    mutable bool m_bRootCanvas = true;
 };

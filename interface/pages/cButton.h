@@ -20,7 +20,7 @@
 
 class Button;
 
-class cButton : public Component, public IUIBackButtonListener
+class cButton final : public Component, public IUIBackButtonListener
 {
 public:
     // The command ids. 26, 27, 50, 67, 95, 105 and 110 are reserved: no button uses them.

@@ -293,6 +293,25 @@ TEST_F(WorldFixture, RoutinesStopWithTheirObjectAndSurviveExceptions)
     EXPECT_EQ(host->StartRoutine(host->WaitScaled(1.0f)), 0);
 }
 
+TEST_F(WorldFixture, SwitchingOffABranchStopsTheRoutinesOfEverythingUnderIt)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    GameObject* root = scene->CreateObject("root");
+    GameObject* leaf = root->CreateChild("mid")->CreateChild("leaf");
+    auto* deep = leaf->AddComponent<RoutineHost>();
+    auto* beside = scene->CreateObject("beside")->AddComponent<RoutineHost>();
+    deep->StartRoutine(deep->WaitScaled(0.2f));
+    beside->StartRoutine(beside->WaitScaled(0.2f));
+    root->SetActive(false);
+    root->SetActive(true);
+    for (int i = 0; i < 5; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(deep->m_iResumedFrame, -1);
+    EXPECT_GT(beside->m_iResumedFrame, 0);
+}
+
 TEST_F(WorldFixture, RepeatingCallsRunOnScaledTime)
 {
     Scene* scene = World::Get().CreateScene("Code");
@@ -439,6 +458,46 @@ class Derived : public Recorder
 public:
     Derived() : Recorder("d") {}
 };
+
+// Switches made by enable steps while a branch comes on: an object switched off on the way gets no
+// enable step, and one switched on on the way gets its steps once.
+class BranchSwitcher : public Recorder
+{
+public:
+    BranchSwitcher() : Recorder("s") {}
+    void OnEnable() override
+    {
+        Recorder::OnEnable();
+        m_Off->SetActive(false);
+        m_On->SetActive(true);
+    }
+    GameObject* m_Off = nullptr;
+    GameObject* m_On = nullptr;
+};
+
+TEST_F(WorldFixture, ObjectsSwitchedByAnEnableStepMidwayAreHonoured)
+{
+    Scene* scene = World::Get().CreateScene("Code");
+    GameObject* page = scene->CreateObject("page", false);
+    auto* switcher = page->CreateChild("first")->AddComponent<BranchSwitcher>();
+    GameObject* shown = page->CreateChild("shown");
+    shown->AddComponent<Recorder>("shown");
+    GameObject* hidden = page->CreateChild("hidden", false);
+    hidden->AddComponent<Recorder>("hidden");
+    page->CreateChild("after")->AddComponent<Recorder>("after");
+    switcher->m_Off = shown;
+    switcher->m_On = hidden;
+    page->SetActive(true);
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"s.Awake", "s.OnEnable", "hidden.Awake", "hidden.OnEnable",
+                                                 "after.Awake", "after.OnEnable"}));
+    g_Trace.clear();
+    page->SetActive(false);
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"s.OnDisable", "hidden.OnDisable", "after.OnDisable"}));
+    g_Trace.clear();
+    // Switched back on with its enable step switching nothing new: the shown one stays off.
+    page->SetActive(true);
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{"s.OnEnable", "hidden.OnEnable", "after.OnEnable"}));
+}
 
 TEST_F(WorldFixture, FrameStepsAreKnownFromTheComponentsType)
 {
