@@ -74,6 +74,15 @@ void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
         table.m_bQuickNormalise ? std::bit_cast<std::uint64_t>(table.m_Higher) - table.m_iLowerBits : 0;
     table.m_iOneStepBits =
         table.m_bQuickNormalise ? std::bit_cast<std::uint64_t>(table.m_OneStepBound) - table.m_iLowerBits : 0;
+    const double lowest = std::numeric_limits<double>::lowest();
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < POWER_COUNT; ++k)
+    {
+        // The same margin as the step-by-step road's check for fewer steps.
+        const double fromTwoSteps = k < 2 ? table.m_Higher : table.m_UpBounds[k - 1] * (1 + 1e-14);
+        table.m_StepLowBounds[k] = !table.m_bQuickNormalise ? infinity : k == 0 ? lowest : fromTwoSteps;
+        table.m_StepFloors[k] = k == 0 ? lowest : table.m_Lower;
+    }
     table.m_bBuilt = true;
 }
 

@@ -94,23 +94,39 @@ public:
     // The ratio of the two values as a plain number (at tier 0, then normalised).
     cCurrencyTier operator/(const cCurrencyTier& other) const
     {
-        // This mantissa brought to the other's tier: divided by M^k to move up, multiplied by M^k to
-        // move down (by M^0 = 1, which changes nothing, at the same tier).
-        const std::int64_t distance = static_cast<std::int64_t>(other.m_Tier) - m_Tier;
-        const std::int64_t steps = distance < 0 ? -distance : distance;
-        if (steps >= s_Table.m_iFinitePowers)
+        const PowerTable& table = s_Table;
+        const std::int64_t distance = static_cast<std::int64_t>(m_Tier) - other.m_Tier;
+        const auto row = static_cast<std::uint64_t>(distance + table.m_iDistanceBias);
+        if (row >= table.m_iDistanceRows) [[unlikely]]
         {
             return QuotientFar(other);
         }
-        const double power = s_Table.m_Powers[steps];
-        const double moved = distance > 0 ? m_Currency / power : m_Currency * power;
-        const double quotient = moved / other.m_Currency;
-        if (s_Table.m_bQuickNormalise && quotient < s_Table.m_Lower)
+        // The same two divisions on either road, so that which tier is the higher (for mixed tiers a
+        // coin toss) only picks their divisors:
+        // - this tier the higher (or the same): this mantissa times M^k over the other's (the quotient
+        //   at tier 0), then over M^steps. The steps are known before the quotient is: k when this
+        //   mantissa is not below the other's, else one fewer, which is what normalised mantissas give;
+        //   the result is checked below.
+        // - this tier the lower: this mantissa over M^k (at the other's tier), then over the other's
+        //   mantissa, staying at tier 0.
+        const bool lower = distance < 0;
+        const bool smaller = m_Currency < other.m_Currency;
+        const int steps = lower ? 0 : static_cast<int>(distance) - ((distance > 0) & smaller ? 1 : 0);
+        const double first =
+            m_Currency * table.m_LeftFactors[row] / Pick(lower, table.m_RightFactors[row], other.m_Currency);
+        const double mantissa = first / Pick(lower, other.m_Currency, table.m_Powers[steps]);
+        // Settled when it is what the step-by-step normalisation gives: the quotient between the bounds
+        // of these steps (clear of the lower one, so that no rounded bound hides fewer steps) and the
+        // mantissa in the band (anything finite below higher at tier 0). A lower tier's first result is
+        // held to the same bounds as a quotient at tier 0, which only ever sends more cases the long way.
+        // Everything else, and tuning that does not normalise quickly, goes the step-by-step road.
+        const bool settled = (first >= table.m_StepLowBounds[steps]) & (first < table.m_UpBounds[steps]) &
+                             (mantissa < table.m_Higher) & (mantissa >= table.m_StepFloors[steps]);
+        if (!settled) [[unlikely]]
         {
-            // Below lower at tier 0 it stays as it is: there is no tier below.
-            return Raw(0, quotient);
+            return QuotientFar(other);
         }
-        return Normalised<eSteps::OFTEN_UP>(0, quotient);
+        return Raw(steps, mantissa);
     }
 
     // Inline, as comparisons run in every price check and sort: the mantissa of the higher tier is
@@ -198,6 +214,12 @@ public:
         // 2^exponent below higher × M^k, where the search for a mantissa's steps up can start.
         static constexpr int EXPONENT_COUNT = 2048;
         std::uint8_t m_UpSearchStarts[EXPONENT_COUNT] = {};
+        // Where a quotient moved k steps up from tier 0 is settled without the step-by-step road: the
+        // quotient at or above the first bound (higher × M^(k-1), a little above it from two steps on, as
+        // the bounds are rounded; anything finite at 0 steps; nothing without quick normalising) and
+        // below higher × M^k, the mantissa at or above the second (lower; anything finite at 0 steps).
+        double m_StepLowBounds[POWER_COUNT] = {};
+        double m_StepFloors[POWER_COUNT] = {};
         // The factors that bring two mantissas to the lower of their tiers, by the left tier minus the
         // right one plus the bias: M^k for the mantissa of the higher tier, 1 for the other. Rows run
         // over every distance whose power is finite; none before the table is built.

@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -282,6 +285,99 @@ TEST_F(CurrencyTierFixture, NormalisesTheExtremes)
     cCurrencyTier top(2147483647, 5000, true);
     EXPECT_EQ(top.m_Tier, 2147483647);
     EXPECT_EQ(top.m_Currency, 5000);
+}
+
+// The ratio as the step-by-step road works it out: this mantissa brought to the other's tier, over
+// the other's mantissa, normalised from tier 0.
+cCurrencyTier StepByStepRatio(const cCurrencyTier& a, const cCurrencyTier& b)
+{
+    int tier = 0;
+    double currency = cCurrencyTier::BringToTier(a.m_Currency, a.m_Tier, b.m_Tier) / b.m_Currency;
+    cCurrencyTier::CalculateTier(tier, currency);
+    return cCurrencyTier(tier, currency, false);
+}
+
+void ExpectSameBits(const cCurrencyTier& actual, const cCurrencyTier& expected)
+{
+    EXPECT_EQ(actual.m_Tier, expected.m_Tier);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(actual.m_Currency),
+              std::bit_cast<std::uint64_t>(expected.m_Currency))
+        << actual.m_Currency << " against " << expected.m_Currency;
+}
+
+// A ratio settled inline (by the steps guessed from the tiers and which mantissa is the larger)
+// must be exactly the step-by-step one, to the last bit, beside every bound and under any tuning.
+TEST_F(CurrencyTierFixture, RatiosAreExactlyTheStepByStepOnes)
+{
+    const double belowOne = std::nextafter(1.0, 0.0);
+    const double belowHigher = std::nextafter(1000.0, 0.0);
+    const double infinity = std::numeric_limits<double>::infinity();
+    const cCurrencyTier pairs[][2] = {
+        {{5, 500, false}, {2, 500, false}},
+        {{3, belowHigher, false}, {0, 1, false}},
+        {{4, std::nextafter(500.0, 0.0), false}, {1, 500, false}},
+        {{4, std::nextafter(500.0, 1e9), false}, {1, 500, false}},
+        {{10, 1, false}, {0, 999.999, false}},
+        {{0, 999, false}, {3, 1, false}},
+        {{0, 1, false}, {20, 999, false}},
+        {{3, 5, false}, {3, 5, false}},
+        {{2, 1, false}, {2, 999, false}},
+        {{2, 999, false}, {2, 1, false}},
+        {{1, 1, false}, {0, belowOne, false}},
+        {{1, belowOne, false}, {0, 1, false}},
+        {{8, 1, false}, {0, 1, false}},
+        {{9, 123.456, false}, {1, 123.456, false}},
+        {{0, 0, false}, {5, 3, false}},
+        {{5, 0, false}, {1, 3, false}},
+        {{4, -5, false}, {1, 2, false}},
+        {{4, 5, false}, {1, -2, false}},
+        {{1, 5, false}, {1, 0, false}},
+        {{1, 5, false}, {3, -0.0, false}},
+        {{3, 5000, false}, {1, 1, false}},
+        {{5, 0.001, false}, {1, 1, false}},
+        {{200, 5, false}, {0, 1, false}},
+        {{0, 5, false}, {200, 1, false}},
+        {{3, infinity, false}, {1, 2, false}},
+        {{3, 2, false}, {1, infinity, false}},
+        {{102, 999, false}, {0, 1, false}},
+        {{-3, 5, false}, {1, 2, false}},
+    };
+    const auto expectAll = [&pairs]
+    {
+        for (const auto& pair : pairs)
+        {
+            SCOPED_TRACE(testing::Message() << "(" << pair[0].m_Tier << ", " << pair[0].m_Currency << ") / ("
+                                            << pair[1].m_Tier << ", " << pair[1].m_Currency << ")");
+            ExpectSameBits(pair[0] / pair[1], StepByStepRatio(pair[0], pair[1]));
+        }
+        // Mantissas a few units of the last place either side of each other, and at random.
+        Random random(77);
+        for (int i = 0; i < 20000; ++i)
+        {
+            const double left = random.Range(1.0f, 999.0f) + random.Range(0, 1000) / 1000.0;
+            const double right =
+                i % 2 == 0 ? left
+                           : std::bit_cast<double>(std::bit_cast<std::uint64_t>(left) + random.Range(-3, 4));
+            const cCurrencyTier a(random.Range(0, 30), left, false);
+            const cCurrencyTier b(random.Range(0, 30), i % 4 < 2 ? right : random.Range(1.0f, 999.0f), false);
+            SCOPED_TRACE(testing::Message() << "(" << a.m_Tier << ", " << a.m_Currency << ") / (" << b.m_Tier
+                                            << ", " << b.m_Currency << ")");
+            ExpectSameBits(a / b, StepByStepRatio(a, b));
+        }
+    };
+    expectAll();
+    // A multiplier other than higher (the guessed steps are often wrong), a narrow band, and tuning
+    // that does not normalise quickly (lower at 0).
+    for (const auto& [multiplier, lower, higher] : {std::tuple{10, 1, 100}, {2, 1, 2}, {1000, 0, 1000}})
+    {
+        SCOPED_TRACE(testing::Message() << "M = " << multiplier << ", band " << lower << " to " << higher);
+        cCurrencyTier::Tuning tuning;
+        tuning.m_TierMultiplier = multiplier;
+        tuning.m_TierRange.lower = lower;
+        tuning.m_TierRange.higher = higher;
+        cCurrencyTier::SetTuning(&tuning);
+        expectAll();
+    }
 }
 
 struct CompareCase
