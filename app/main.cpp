@@ -16,6 +16,8 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioSystem.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -94,6 +96,10 @@ void FixClock(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // The start builds and frees many thousands of small blocks (data trees, objects). glibc's fast bins
+    // hold freed small blocks apart and then sweep them all together whenever a large block is asked
+    // for, which here costs more than it saves; the per-thread cache still serves small sizes quickly.
+    mallopt(M_MXFAST, 0);
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error))

@@ -3,6 +3,7 @@
 #include "engine/EnumNames.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/CanvasGroup.h"
@@ -439,8 +440,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path)
         Log::Error("Animation clip file '{}' could not be read", path);
         return nullptr;
     }
-    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded())
+    nlohmann::json json;
+    std::string error;
+    if (!Json::Parse(*text, json, error))
     {
         Log::Error("Animation clip file '{}' is not valid JSON", path);
         return nullptr;

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -399,8 +400,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
         Log::Error("Animator controller file '{}' could not be read", path);
         return nullptr;
     }
-    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded())
+    nlohmann::json json;
+    std::string error;
+    if (!Json::Parse(*text, json, error))
     {
         Log::Error("Animator controller file '{}' is not valid JSON", path);
         return nullptr;

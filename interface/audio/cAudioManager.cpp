@@ -199,7 +199,7 @@ void cAudioManager::Awake()
         m_MusicSource[static_cast<std::size_t>(i)] = source;
     }
 
-    // Every clip once, now: playing never loads.
+    // The sounds' clips are read when first played (see cSoundData::Clip).
     for (int i = 0; i < SOUND_COUNT; ++i)
     {
         if (m_SoundsPath[i].empty())
@@ -209,7 +209,7 @@ void cAudioManager::Awake()
         cSoundData data;
         data.m_Type = static_cast<eSound>(i);
         data.m_bLoop = m_SoundIsLooped[i];
-        data.m_AudioClip = AudioClip::Load(Paths::Join(Paths::ReadOnly(), m_SoundsPath[i]));
+        data.m_sClipPath = Paths::Join(Paths::ReadOnly(), m_SoundsPath[i]);
         data.delay = m_SoundIsDelayed[i];
         data.volume = m_SoundVolume[i];
         m_SoundsLoaded[i] = std::move(data);
@@ -266,6 +266,16 @@ void cAudioManager::OnDestroy()
 
 // ---- Sound effects ----
 
+const std::shared_ptr<const AudioClip>& cAudioManager::cSoundData::Clip() const
+{
+    if (!m_bClipRead)
+    {
+        m_bClipRead = true;
+        m_AudioClip = AudioClip::Load(m_sClipPath);
+    }
+    return m_AudioClip;
+}
+
 void cAudioManager::TryPlaySound(eSound sound, std::optional<float> delay, bool allowDuplicates,
                                  bool bypassReverb, float fPitch, std::optional<float> volume, bool bFadeIn)
 {
@@ -281,7 +291,7 @@ void cAudioManager::TryPlaySound(eSound sound, std::optional<float> delay, bool 
             }
         }
     }
-    if (data == nullptr || data->m_AudioClip == nullptr)
+    if (data == nullptr || data->Clip() == nullptr)
     {
         Log::Error("Trying to play sound which was not loaded properly -> {}. Check sounds list.",
                    SoundName(sound));
@@ -336,7 +346,7 @@ void cAudioManager::PlayOnChannel(const cSoundData& data, eSound sound, std::opt
     m_ChannelAudioPaused[static_cast<std::size_t>(index)] = false;
 
     m_SoundsPlayedOnChannel[static_cast<std::size_t>(index)] = sound;
-    channel->SetClip(data.m_AudioClip);
+    channel->SetClip(data.Clip());
     if (m_bSoundEnabled)
     {
         if (fadeIn)
@@ -1056,5 +1066,5 @@ cAudioManager::eSound cAudioManager::SoundOnChannel(int index) const
 bool cAudioManager::IsSoundLoaded(eSound sound) const
 {
     const int i = Index(sound);
-    return i >= 0 && m_SoundsLoaded[i] && m_SoundsLoaded[i]->m_AudioClip != nullptr;
+    return i >= 0 && m_SoundsLoaded[i] && m_SoundsLoaded[i]->Clip() != nullptr;
 }

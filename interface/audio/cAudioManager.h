@@ -138,14 +138,22 @@ public:
         std::string filePath;
         float volume = 1.0f;
     };
-    // A loaded sound.
+    // A listed sound. Its clip is read from m_sClipPath the first time it is asked for: most sounds
+    // are not heard in a session's first seconds, and a run without a sound device hears none.
     struct cSoundData
     {
         eSound m_Type = eSound::NOT_SET;
         bool m_bLoop = false;
-        std::shared_ptr<const AudioClip> m_AudioClip; // none when the clip failed to load
+        std::string m_sClipPath;
         float delay = 0.0f;
         float volume = 1.0f;
+
+        // The clip, read now if it was not yet; none when it failed to load (logged once).
+        const std::shared_ptr<const AudioClip>& Clip() const;
+
+    private:
+        mutable std::shared_ptr<const AudioClip> m_AudioClip;
+        mutable bool m_bClipRead = false;
     };
     // A channel moving toward a volume.
     struct sSoundFade

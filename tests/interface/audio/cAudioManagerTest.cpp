@@ -254,6 +254,25 @@ TEST_F(AudioManagerTest, ASoundThatWasNotLoadedLogsAndPlaysNothing)
     EXPECT_FALSE(audio->IsSoundPlaying(eSound::VIP_STING));
 }
 
+TEST_F(AudioManagerTest, AClipIsReadOnceWhenFirstAskedFor)
+{
+    cAudioManager* audio = nullptr;
+    {
+        Log::Capture capture;
+        audio = MakeManager();
+        EXPECT_EQ(capture.Count("Sound file"), 0); // nothing read at creation
+    }
+    Log::Capture capture;
+    for (int i = 0; i < 3; ++i)
+    {
+        audio->TryPlaySound(eSound::CAKE_RECALL);
+        EXPECT_FALSE(audio->IsSoundLoaded(eSound::CAKE_RECALL));
+    }
+    EXPECT_EQ(capture.Count("Sound file"), 1); // the missing clip is tried once
+    audio->TryPlaySound(eSound::LEVEL_UP);
+    EXPECT_TRUE(audio->IsSoundPlaying(eSound::LEVEL_UP));
+}
+
 TEST_F(AudioManagerTest, GroupSoundsComeThroughTheShuffleBag)
 {
     cAudioManager* audio = MakeManager();
