@@ -83,7 +83,12 @@ void CollectButtons(const GameObject& object, bool onCanvas, const CanvasPlaces&
     {
         // Rectangles, graphics, canvases, groups and masks are never buttons; a button has no
         // subclasses, so its exact type says what it is.
-        if (object.ComponentKind(i) != Component::LOOKUP_NONE || typeid(*components[i]) != typeid(cButton))
+        if (object.ComponentKind(i) != Component::LOOKUP_NONE)
+        {
+            continue;
+        }
+        const Component& component = *components[i];
+        if (typeid(component) != typeid(cButton))
         {
             continue;
         }

@@ -111,7 +111,7 @@ public:
         //   mantissa, staying at tier 0.
         const bool lower = distance < 0;
         const bool smaller = m_Currency < other.m_Currency;
-        const int steps = lower ? 0 : static_cast<int>(distance) - ((distance > 0) & smaller ? 1 : 0);
+        const int steps = lower ? 0 : static_cast<int>(distance) - (((distance > 0) & smaller) ? 1 : 0);
         const double first =
             m_Currency * table.m_LeftFactors[row] / Pick(lower, table.m_RightFactors[row], other.m_Currency);
         const double mantissa = first / Pick(lower, other.m_Currency, table.m_Powers[steps]);

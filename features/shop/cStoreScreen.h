@@ -27,7 +27,7 @@
 class Canvas;
 class GameObject;
 class ScrollRect;
-class Transform;
+struct Transform;
 class cStoreBoostCard;
 class cStoreItemCard;
 class cStoreUpgradeCard;

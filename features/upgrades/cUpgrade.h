@@ -18,7 +18,7 @@
 #include <vector>
 
 class GameObject;
-class Transform;
+struct Transform;
 class cProp;
 
 // One decor object, built at run time.
