@@ -25,6 +25,14 @@ const cCurrencyTier::Tuning& GameTuning()
     return tuning;
 }
 
+// Heap allocations made since `before`, per timed operation.
+void ReportAllocationsPerOp(benchmark::State& state, std::uint64_t before)
+{
+    const std::uint64_t allocations = AllocationCounter::Count() - before;
+    state.counters["allocs_per_op"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 // Normalised amounts of tiers 0 to 20, the same every run.
 std::vector<cCurrencyTier> MakeAmounts(std::uint32_t seed)
 {
@@ -142,9 +150,7 @@ void BM_GenerateTextIntoKeptString(benchmark::State& state)
         benchmark::DoNotOptimize(kept);
         i = (i + 1) % AMOUNT_COUNT;
     }
-    const std::uint64_t allocations = AllocationCounter::Count() - before;
-    state.counters["allocs_per_op"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    ReportAllocationsPerOp(state, before);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GenerateTextIntoKeptString);
@@ -170,9 +176,7 @@ void BM_GenerateTextIntoSpeedString(benchmark::State& state)
         benchmark::DoNotOptimize(label.ToString());
         i = (i + 1) % AMOUNT_COUNT;
     }
-    const std::uint64_t allocations = AllocationCounter::Count() - before;
-    state.counters["allocs_per_op"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    ReportAllocationsPerOp(state, before);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GenerateTextIntoSpeedString);
@@ -192,9 +196,7 @@ void BM_FormattedTimeAndNumber(benchmark::State& state)
         benchmark::DoNotOptimize(label.ToString());
         seconds = (seconds + 37) % 360000;
     }
-    const std::uint64_t allocations = AllocationCounter::Count() - before;
-    state.counters["allocs_per_op"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    ReportAllocationsPerOp(state, before);
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_FormattedTimeAndNumber);
