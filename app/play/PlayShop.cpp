@@ -52,6 +52,38 @@ int BoardCakesOf(int tier)
     return count;
 }
 
+// BoardCakesOf for every tier, from one walk over the board: a choice asks for many tiers in turn,
+// and the board does not change while it chooses.
+class BoardCakeCounts
+{
+public:
+    BoardCakeCounts()
+    {
+        if (Main::SlotManager == nullptr)
+            return;
+        for (const cSlot* slot : Main::SlotManager->m_Slots)
+        {
+            const cMergeItem* cake = slot->GetCurrentMergeItem();
+            if (cake == nullptr || cake->HasEarningSlot() || cake->GetLevel() < 0)
+                continue;
+            const auto tier = static_cast<std::size_t>(cake->GetLevel());
+            if (tier >= m_Counts.size())
+                m_Counts.resize(tier + 1, 0);
+            ++m_Counts[tier];
+        }
+    }
+
+    int Of(int tier) const
+    {
+        if (tier < 0)
+            return BoardCakesOf(tier);
+        return tier < static_cast<int>(m_Counts.size()) ? m_Counts[static_cast<std::size_t>(tier)] : 0;
+    }
+
+private:
+    std::vector<int> m_Counts;
+};
+
 const cStoreItemCard* Card(int tier)
 {
     const cStoreScreen* shop = Main::StoreScreen;
@@ -117,6 +149,7 @@ int PlayShop::ChooseTier() const
     {
         return -1;
     }
+    const BoardCakeCounts onBoard;
     // The lowest tier a seated customer asks for that the board lacks.
     int wanted = -1;
     if (const cCharacterManager* characters = Main::CharacterManager)
@@ -125,7 +158,7 @@ int PlayShop::ChooseTier() const
         {
             const int tier = character->GetRequestingItemLevel();
             const cStoreItemCard* card = Card(tier);
-            if (tier >= 0 && character->GetTable() != nullptr && BoardCakesOf(tier) == 0 && card != nullptr &&
+            if (tier >= 0 && character->GetTable() != nullptr && onBoard.Of(tier) == 0 && card != nullptr &&
                 Payable(*card, true) && (wanted < 0 || tier < wanted))
             {
                 wanted = tier;
@@ -140,7 +173,7 @@ int PlayShop::ChooseTier() const
     const std::vector<cStoreItemCard*>& cards = Main::StoreScreen->m_StoreItemCards;
     for (int tier = static_cast<int>(cards.size()) - 1; tier >= 0; --tier)
     {
-        if (BoardCakesOf(tier) == 1 &&
+        if (onBoard.Of(tier) == 1 &&
             cards[static_cast<std::size_t>(tier)]->GetButtonState() == eButtonType::COINS &&
             Payable(*cards[static_cast<std::size_t>(tier)], false))
         {
@@ -182,6 +215,7 @@ bool PlayShop::MakeRoom()
     // Only a board that is settled and stuck: every cake out of its box, no pair that can merge (two
     // cakes of the top tier cannot), none asked for.
     const int topTier = Main::MergeItemsManager != nullptr ? Main::MergeItemsManager->GetMaxLevel() : -1;
+    const BoardCakeCounts onBoard;
     int lowest = -1;
     int lowestTier = 0;
     for (int i = 0; i < static_cast<int>(slots->m_Slots.size()); ++i)
@@ -193,7 +227,7 @@ bool PlayShop::MakeRoom()
             continue;
         }
         const int tier = cake->GetLevel();
-        if (cake->IsBusy(true) || (tier != topTier && BoardCakesOf(tier) > 1) ||
+        if (cake->IsBusy(true) || (tier != topTier && onBoard.Of(tier) > 1) ||
             std::find(asked.begin(), asked.end(), tier) != asked.end())
         {
             return false;
