@@ -3,6 +3,9 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace
@@ -138,26 +141,52 @@ Vec3 Euler(const Camera& camera)
     return camera.GetGameObject() != nullptr ? camera.GetGameObject()->GetTransform().m_LocalEulerAngles
                                              : Vec3{};
 }
+
+// The same angles to the bit (so -0 and 0, which turn zeros' signs differently, stay apart).
+bool SameBits(const Vec3& a, const Vec3& b)
+{
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 } // namespace
+
+Vec3 Camera::Rotate(const Vec3& v, bool inverse) const
+{
+    const Vec3 euler = Euler(*this);
+    Matrix3 rotation{};
+    if (m_bRotationKnown && SameBits(euler, m_RotationEuler))
+    {
+        std::memcpy(rotation.m, m_Rotation.data(), sizeof(rotation.m));
+    }
+    else
+    {
+        rotation = EulerMatrix(euler);
+        std::memcpy(m_Rotation.data(), rotation.m, sizeof(rotation.m));
+        m_RotationEuler = euler;
+        m_bRotationKnown = true;
+    }
+    return inverse ? rotation.Transposed() * v : rotation * v;
+}
 
 Vec3 Camera::Forward() const
 {
-    return RotateEuler(Euler(*this), {0.0f, 0.0f, 1.0f});
+    return Rotate({0.0f, 0.0f, 1.0f}, false);
 }
 
 Vec3 Camera::Right() const
 {
-    return RotateEuler(Euler(*this), {1.0f, 0.0f, 0.0f});
+    return Rotate({1.0f, 0.0f, 0.0f}, false);
 }
 
 Vec3 Camera::Up() const
 {
-    return RotateEuler(Euler(*this), {0.0f, 1.0f, 0.0f});
+    return Rotate({0.0f, 1.0f, 0.0f}, false);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const
 {
-    const Vec3 local = InverseRotateEuler(Euler(*this), world - Position());
+    const Vec3 local = Rotate(world - Position(), true);
     const float halfH = m_fOrthographicSize;
     const float halfW = m_fOrthographicSize * Aspect();
     if (halfH <= 0.0f || halfW <= 0.0f)
@@ -172,7 +201,7 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const
     const float halfH = m_fOrthographicSize;
     const float halfW = m_fOrthographicSize * Aspect();
     const Vec3 local{(viewport.x - 0.5f) * 2.0f * halfW, (viewport.y - 0.5f) * 2.0f * halfH, viewport.z};
-    return Position() + RotateEuler(Euler(*this), local);
+    return Position() + Rotate(local, false);
 }
 
 Vec3 Camera::ViewportToScreenPoint(const Vec3& viewport) const

@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/Render.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +74,16 @@ public:
 
     // The cameras enabled now, in the order they were enabled.
     static const std::vector<Camera*>& AllCameras();
+
+private:
+    // A vector turned by the camera's rotation, or by its inverse.
+    Vec3 Rotate(const Vec3& v, bool inverse) const;
+
+    // The rotation matrix (row by row) of the Euler angles it was last built for: a camera seldom
+    // turns, and building the matrix takes six sines and cosines for every point it maps.
+    mutable Vec3 m_RotationEuler{};
+    mutable std::array<float, 9> m_Rotation{};
+    mutable bool m_bRotationKnown = false;
 };
 
 // Rotates a vector by Euler degrees (Z, then X, then Y), and the inverse.

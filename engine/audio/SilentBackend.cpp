@@ -7,7 +7,7 @@ bool SilentBackend::Open(int voices)
     m_Voices.assign(static_cast<std::size_t>(std::max(0, voices)), Voice{});
     m_iVoicesInUse = 0;
     m_History.clear();
-    m_History.reserve(MAX_HISTORY); // starting sounds then allocates nothing
+    m_History.reserve(2 * MAX_HISTORY); // starting sounds then allocates nothing
     m_bPausedAll = false;
     return true;
 }
@@ -28,9 +28,9 @@ void SilentBackend::Start(int voice, const std::shared_ptr<const AudioClip>& cli
     Voice& v = m_Voices[static_cast<std::size_t>(voice)];
     v = Voice{clip, volume, loop, pitch > 0.0f ? pitch : 1.0f, 0.0f, true, false};
     m_iVoicesInUse = std::max(m_iVoicesInUse, static_cast<std::size_t>(voice) + 1);
-    if (m_History.size() >= MAX_HISTORY)
+    if (m_History.size() >= 2 * MAX_HISTORY)
     {
-        m_History.erase(m_History.begin());
+        m_History.erase(m_History.begin(), m_History.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY - 1));
     }
     m_History.push_back(Started{voice, clip, loop});
 }

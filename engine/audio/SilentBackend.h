@@ -6,6 +6,9 @@
 
 #include "engine/audio/IAudioBackend.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 class SilentBackend : public IAudioBackend
@@ -47,7 +50,12 @@ public:
 
     const Voice& GetVoice(int voice) const;
     bool IsPausedAll() const { return m_bPausedAll; }
-    const std::vector<Started>& History() const { return m_History; }
+    // The last MAX_HISTORY starts, oldest first.
+    std::span<const Started> History() const
+    {
+        const std::size_t shown = std::min(m_History.size(), MAX_HISTORY);
+        return std::span<const Started>(m_History).last(shown);
+    }
     void ClearHistory() { m_History.clear(); }
     // Voices that would be heard now (active, not paused, output not paused).
     int AudibleCount() const;
@@ -58,6 +66,8 @@ private:
     std::vector<Voice> m_Voices;
     // No voice from here on is active: a step passes over the idle end of the voice list.
     std::size_t m_iVoicesInUse = 0;
+    // Up to twice MAX_HISTORY starts; the older half is dropped in one go when it fills, so a
+    // start does not shift the whole list.
     std::vector<Started> m_History;
     bool m_bPausedAll = false;
 };

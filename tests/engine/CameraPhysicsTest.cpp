@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 constexpr float EPS = 1e-3f;
@@ -72,6 +74,30 @@ TEST_F(CameraFixture, ProjectionRoundTripsAndPutsTheCentreMidScreen)
     EXPECT_LT(camera->WorldToScreenPoint({0, 5, 5}).y, camera->WorldToScreenPoint({0, 0, 5}).y);
     // Half the canvas height is the orthographic size.
     EXPECT_NEAR(camera->PixelsPerUnit(), 1920.0f / 16.0f, EPS);
+}
+
+// The camera keeps the matrix of its last rotation: turning it, and turning it back, must map
+// through the rotation it has now, exactly as a camera built with that rotation does.
+TEST_F(CameraFixture, TurningTheCameraMapsThroughItsNewRotation)
+{
+    Camera* camera = MakeCamera({0, 10, -10}, {45, 0, 0}, 8.0f);
+    const Vec3 point{1, 2, 3};
+    const Vec3 tilted = camera->WorldToScreenPoint(point);
+    const Vec3 tiltedForward = camera->Forward();
+
+    camera->GetGameObject()->GetTransform().m_LocalEulerAngles = {30, 20, 10};
+    const Camera* turned = MakeCamera({0, 10, -10}, {30, 20, 10}, 8.0f);
+    EXPECT_EQ(camera->WorldToScreenPoint(point).x, turned->WorldToScreenPoint(point).x);
+    EXPECT_EQ(camera->WorldToScreenPoint(point).y, turned->WorldToScreenPoint(point).y);
+    EXPECT_EQ(camera->ScreenToWorldPoint({100, 200, 5}).z, turned->ScreenToWorldPoint({100, 200, 5}).z);
+    EXPECT_EQ(camera->Right().x, turned->Right().x);
+    EXPECT_EQ(camera->Up().z, turned->Up().z);
+    EXPECT_GT(std::abs(camera->Forward().x - tiltedForward.x), 0.1f);
+
+    camera->GetGameObject()->GetTransform().m_LocalEulerAngles = {45, 0, 0};
+    EXPECT_EQ(camera->WorldToScreenPoint(point).x, tilted.x);
+    EXPECT_EQ(camera->WorldToScreenPoint(point).y, tilted.y);
+    EXPECT_EQ(camera->Forward().y, tiltedForward.y);
 }
 
 TEST_F(CameraFixture, ViewportRectangleMovesTheScreenMapping)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -268,4 +269,30 @@ TEST_F(AudioSystemTest, EveryVoiceThatSoundsKeepsItsTimingWhateverItsPlace)
     Frames(1);
     EXPECT_EQ(Silent().AudibleCount(), 0);
     EXPECT_FALSE(middle->IsPlaying());
+}
+
+// The history keeps exactly the last MAX_HISTORY starts, oldest first, however many came before,
+// across the points where its older entries are dropped.
+TEST(SilentBackendHistory, KeepsTheLastStartsInOrder)
+{
+    SilentBackend backend;
+    ASSERT_TRUE(backend.Open(4));
+    const std::shared_ptr<const AudioClip> clip = AudioSynth::Tone("beep", 440.0f, 0.5f);
+    constexpr int MAX = static_cast<int>(SilentBackend::MAX_HISTORY);
+    for (int started = 1; started <= 3 * MAX + 7; ++started)
+    {
+        backend.Start(started % 4, clip, 1.0f, started % 2 == 0, 1.0f);
+        const auto history = backend.History();
+        ASSERT_EQ(static_cast<int>(history.size()), std::min(started, MAX)) << started;
+        EXPECT_EQ(history.back().m_iVoice, started % 4);
+        EXPECT_EQ(history.back().m_bLoop, started % 2 == 0);
+        // The oldest kept start is the one MAX starts back (or the first of all).
+        const int oldest = std::max(1, started - MAX + 1);
+        EXPECT_EQ(history.front().m_iVoice, oldest % 4) << started;
+        EXPECT_EQ(history.front().m_bLoop, oldest % 2 == 0) << started;
+    }
+    backend.ClearHistory();
+    EXPECT_TRUE(backend.History().empty());
+    backend.Start(1, clip, 1.0f, false, 1.0f);
+    EXPECT_EQ(backend.History().size(), 1u);
 }
