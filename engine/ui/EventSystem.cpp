@@ -4,6 +4,8 @@
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 
 #include <algorithm>
 
@@ -22,14 +24,27 @@ std::vector<Canvas*>& CanvasScratch()
     return canvases;
 }
 
+// Every pointer handler is a Selectable or a ScrollRect; neither is a rectangle, graphic, canvas,
+// group or mask, so a component of one of those engine kinds handles nothing, and the search skips
+// it without a dynamic_cast (most interface objects hold a rectangle and a graphic).
+static_assert(Selectable::LOOKUP_KIND == Component::LOOKUP_NONE);
+static_assert(ScrollRect::LOOKUP_KIND == Component::LOOKUP_NONE);
+
+bool MayHandle(const GameObject& object, std::size_t index)
+{
+    return object.ComponentKind(index) == Component::LOOKUP_NONE;
+}
+
 // The object at or above `from` with an active, enabled component that handles I.
 template <class I> GameObject* FindHandler(GameObject* from)
 {
     for (GameObject* o = from; o != nullptr; o = o->Parent())
     {
-        for (const auto& c : o->Components())
+        const auto& components = o->Components();
+        for (std::size_t i = 0; i < components.size(); ++i)
         {
-            if (c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr)
+            const auto& c = components[i];
+            if (MayHandle(*o, i) && c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr)
             {
                 return o;
             }
@@ -50,7 +65,7 @@ template <class I, class Fn> void Execute(GameObject* target, Fn&& fn)
     for (std::size_t i = 0; i < count && i < components.size(); ++i)
     {
         Component* c = components[i].get();
-        if (!c->IsActiveAndEnabled())
+        if (!MayHandle(*target, i) || !c->IsActiveAndEnabled())
         {
             continue;
         }

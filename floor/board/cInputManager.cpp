@@ -180,6 +180,31 @@ bool cInputManager::IsInDeadZone(const Vec2& position)
            static_cast<float>(width) - position.x <= bandW;
 }
 
+namespace
+{
+// Whether the object or one above it holds a button. A button is no rectangle, graphic, canvas,
+// group or mask, so components of those engine kinds (most of an interface object's) are passed
+// over without a type check.
+static_assert(Button::LOOKUP_KIND == Component::LOOKUP_NONE);
+
+bool HasButtonAbove(const GameObject* object)
+{
+    for (const GameObject* o = object; o != nullptr; o = o->Parent())
+    {
+        const auto& components = o->Components();
+        for (std::size_t i = 0; i < components.size(); ++i)
+        {
+            if (o->ComponentKind(i) == Component::LOOKUP_NONE &&
+                dynamic_cast<Button*>(components[i].get()) != nullptr)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
 bool cInputManager::IsOverButton(const Vec2& position)
 {
     // The pointer ray reaches the layers the event system hands touches to.
@@ -188,7 +213,7 @@ bool cInputManager::IsOverButton(const Vec2& position)
                             events != nullptr ? events->m_uEventMask : LayerMask::EVERYTHING);
     for (const RaycastResult& hit : m_UIHits)
     {
-        if (hit.m_GameObject != nullptr && hit.m_GameObject->GetComponentInParent<Button>() != nullptr)
+        if (HasButtonAbove(hit.m_GameObject))
         {
             return true;
         }
