@@ -21,13 +21,13 @@ Color ColorOr(const std::string& text, const Color& fallback)
     {
         return fallback;
     }
-    const std::optional<Color> color = cUILayout::ParseColor(nlohmann::json(text));
+    const std::optional<Color> color = cUILayout::ParseColorText(text);
     return color ? *color : fallback;
 }
 
 bool IsColor(const std::string& text)
 {
-    return cUILayout::ParseColor(nlohmann::json(text)).has_value();
+    return cUILayout::ParseColorText(text).has_value();
 }
 
 constexpr Color TRANSPARENT{0.0f, 0.0f, 0.0f, 0.0f};

@@ -555,7 +555,11 @@ std::optional<Color> cUILayout::ParseColor(const Json& value)
     {
         return std::nullopt;
     }
-    const std::string& text = value.get_ref<const std::string&>();
+    return ParseColorText(value.get_ref<const std::string&>());
+}
+
+std::optional<Color> cUILayout::ParseColorText(std::string_view text)
+{
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
     {
         return std::nullopt;

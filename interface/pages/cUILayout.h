@@ -30,6 +30,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GameObject;
@@ -47,4 +48,6 @@ public:
 
     // "#RRGGBB" or "#RRGGBBAA"; none for anything else.
     static std::optional<Color> ParseColor(const nlohmann::json& value);
+    // The same for text already out of the JSON (a look's colour field), with no JSON value made.
+    static std::optional<Color> ParseColorText(std::string_view text);
 };
