@@ -110,10 +110,11 @@ int BusyTables()
 // input path (boxes, merges, cakes bought, customers served, decor upgrades), and then goes on
 // playing while the frames are timed, so that the open tables stay busy and customers, pickups and
 // popups keep coming, with the periodic save in the frames as it comes. One iteration is one move of
-// the player with the frames it takes; the time counted is that of the frames alone, and frame_us is
-// the mean frame (median_frame_us and p99_frame_us the median and the 99th percentile). The counters give the
-// tables open and busy and the pickups in flight, averaged over the moves, and the heap allocations per
-// frame.
+// the player with the frames it takes, or the one frame it rests when it has nothing to do; the time
+// counted is that of the frames alone. frame_us is the mean of every frame, resting ones included
+// (median_frame_us and p99_frame_us the median and the 99th percentile), and move_frame_us the mean of
+// the frames inside moves, where touches come. The counters give the tables open and busy and the
+// pickups in flight, averaged over the iterations, and the heap allocations per frame.
 void BM_FullShopFrame(benchmark::State& state)
 {
     Log::SetEcho(false);
@@ -130,10 +131,24 @@ void BM_FullShopFrame(benchmark::State& state)
     using Steady = std::chrono::steady_clock;
     bool timing = false;
     double frameSeconds = 0;
+    double moveSeconds = 0;
     std::uint64_t frames = 0;
+    std::uint64_t moveFrames = 0;
     std::uint64_t allocations = 0;
     std::vector<double> frameTimes;
     frameTimes.reserve(1u << 20);
+    auto timedFrame = [&]
+    {
+        const std::uint64_t before = AllocationCounter::Count();
+        const auto start = Steady::now();
+        session.Frame(FRAME);
+        const double seconds = std::chrono::duration<double>(Steady::now() - start).count();
+        allocations += AllocationCounter::Count() - before;
+        frameSeconds += seconds;
+        frameTimes.push_back(seconds);
+        ++frames;
+        return seconds;
+    };
     AutoPlayer player(FRAME,
                       [&]
                       {
@@ -142,14 +157,8 @@ void BM_FullShopFrame(benchmark::State& state)
                               session.Frame(FRAME);
                               return;
                           }
-                          const std::uint64_t before = AllocationCounter::Count();
-                          const auto start = Steady::now();
-                          session.Frame(FRAME);
-                          const double seconds = std::chrono::duration<double>(Steady::now() - start).count();
-                          allocations += AllocationCounter::Count() - before;
-                          frameSeconds += seconds;
-                          frameTimes.push_back(seconds);
-                          ++frames;
+                          moveSeconds += timedFrame();
+                          ++moveFrames;
                       });
     player.Play(1800.0);
     timing = true;
@@ -162,7 +171,7 @@ void BM_FullShopFrame(benchmark::State& state)
         const double before = frameSeconds;
         if (!player.PlayOneMove())
         {
-            session.Frame(FRAME); // nothing to do: the frame the player would rest
+            timedFrame(); // nothing to do: the frame the player rests
         }
         state.SetIterationTime(frameSeconds - before);
         open += OpenTables();
@@ -173,6 +182,8 @@ void BM_FullShopFrame(benchmark::State& state)
     const double frameCount = std::max(1.0, static_cast<double>(frames));
     state.counters["frame_us"] = 1e6 * frameSeconds / frameCount;
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["move_frame_us"] = 1e6 * moveSeconds / std::max(1.0, static_cast<double>(moveFrames));
+    state.counters["move_frames"] = static_cast<double>(moveFrames);
     if (!frameTimes.empty())
     {
         std::sort(frameTimes.begin(), frameTimes.end());
