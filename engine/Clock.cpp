@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
-#include <regex>
 #include <string_view>
 
 namespace
@@ -360,6 +359,61 @@ void SetTimeZone(const std::string& zone)
     ApplyZone();
 }
 
+namespace
+{
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A POSIX rule: a name of three letters or more (or one of three or more letters, digits and signs
+// in angle brackets), an optional sign, a digit, then anything up to the end but a line break. Read
+// by hand: a regular expression took a million instructions to build at every start.
+bool IsPosixRule(std::string_view name)
+{
+    std::size_t at = 0;
+    if (!name.empty() && name[0] == '<')
+    {
+        at = 1;
+        while (at < name.size() &&
+               (IsAsciiLetter(name[at]) || IsAsciiDigit(name[at]) || name[at] == '+' || name[at] == '-'))
+        {
+            ++at;
+        }
+        if (at - 1 < 3 || at == name.size() || name[at] != '>')
+        {
+            return false;
+        }
+        ++at;
+    }
+    else
+    {
+        while (at < name.size() && IsAsciiLetter(name[at]))
+        {
+            ++at;
+        }
+        if (at < 3)
+        {
+            return false;
+        }
+    }
+    if (at < name.size() && (name[at] == '+' || name[at] == '-'))
+    {
+        ++at;
+    }
+    if (at == name.size() || !IsAsciiDigit(name[at]))
+    {
+        return false;
+    }
+    return name.find_first_of("\r\n", at) == std::string_view::npos;
+}
+} // namespace
+
 bool IsKnownTimeZone(const std::string& zone)
 {
     std::string name = !zone.empty() && zone.front() == ':' ? zone.substr(1) : zone;
@@ -367,9 +421,7 @@ bool IsKnownTimeZone(const std::string& zone)
     {
         return false;
     }
-    // A POSIX rule: a name of three letters or more (or one in angle brackets), then an offset.
-    static const std::regex RULE(R"(^([A-Za-z]{3,}|<[A-Za-z0-9+-]{3,}>)[+-]?[0-9].*$)");
-    if (std::regex_match(name, RULE))
+    if (IsPosixRule(name))
     {
         return true;
     }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 class Component;
@@ -149,17 +150,8 @@ public:
         {
             return;
         }
-        for (const auto& c : m_Components)
-        {
-            if (auto* t = dynamic_cast<T*>(c.get()))
-            {
-                out.push_back(t);
-            }
-        }
-        for (const auto& child : m_Children)
-        {
-            child->GetComponentsInChildren<T>(out, includeInactive);
-        }
+        TypeMatches<T> matches;
+        CollectInChildren(out, includeInactive, matches);
     }
 
     // Searches this object and its parents.
@@ -191,6 +183,59 @@ public:
     bool IsDestroyed() const { return m_bDestroyed; }
 
 private:
+    // Whether the components of one class are a T, kept through one walk of a branch: the type test
+    // is made once for each class met (a page holds a few dozen) rather than for each of its
+    // components (hundreds). A class not kept is tested each time, as before.
+    template <class T> class TypeMatches
+    {
+    public:
+        template <class C> T* Cast(C* component)
+        {
+            const std::type_info* type = &typeid(*component);
+            for (std::size_t i = 0; i < m_iCount; ++i)
+            {
+                if (m_Types[i] == type)
+                {
+                    return m_bMatches[i] ? dynamic_cast<T*>(component) : nullptr;
+                }
+            }
+            T* cast = dynamic_cast<T*>(component);
+            if (m_iCount < SIZE)
+            {
+                m_Types[m_iCount] = type;
+                m_bMatches[m_iCount] = cast != nullptr;
+                ++m_iCount;
+            }
+            return cast;
+        }
+
+    private:
+        static constexpr std::size_t SIZE = 32;
+        const std::type_info* m_Types[SIZE] = {};
+        bool m_bMatches[SIZE] = {};
+        std::size_t m_iCount = 0;
+    };
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, TypeMatches<T>& matches) const
+    {
+        if (!includeInactive && !m_bActive)
+        {
+            return;
+        }
+        for (const auto& c : m_Components)
+        {
+            if (T* t = matches.Cast(c.get()))
+            {
+                out.push_back(t);
+            }
+        }
+        for (const auto& child : m_Children)
+        {
+            child->CollectInChildren(out, includeInactive, matches);
+        }
+    }
+
     friend class World;
     friend class Scene;
 

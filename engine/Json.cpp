@@ -230,6 +230,48 @@ template <class J> bool ParseAny(std::string_view text, J& out, std::string& err
 }
 } // namespace
 
+namespace
+{
+void FreeFromLeaves(nlohmann::json& node, int depth)
+{
+    if (node.is_array())
+    {
+        auto& children = node.get_ref<nlohmann::json::array_t&>();
+        if (depth < MAX_DEPTH)
+        {
+            for (nlohmann::json& child : children)
+            {
+                if (child.is_structured())
+                {
+                    FreeFromLeaves(child, depth + 1);
+                }
+            }
+        }
+        children.clear();
+    }
+    else if (node.is_object())
+    {
+        auto& children = node.get_ref<nlohmann::json::object_t&>();
+        if (depth < MAX_DEPTH)
+        {
+            for (auto& child : children)
+            {
+                if (child.second.is_structured())
+                {
+                    FreeFromLeaves(child.second, depth + 1);
+                }
+            }
+        }
+        children.clear();
+    }
+}
+} // namespace
+
+void Free(nlohmann::json& tree)
+{
+    FreeFromLeaves(tree, 0);
+}
+
 std::string Warning::ToString() const
 {
     return (m_sPath.empty() ? "(document)" : m_sPath) + ": " + m_sMessage;

@@ -74,6 +74,12 @@ bool Parse(std::string_view text, nlohmann::json& out, std::string& error,
 bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error,
            std::size_t maxBytes = MAX_TEXT_BYTES);
 
+// Frees a tree's nodes from the leaves up and leaves it empty. nlohmann's own destructor moves each
+// container's children into a heap list before freeing them, so that no tree can exhaust the stack;
+// freeing from the leaves skips those lists and moves, and costs about half as much. It recurses at
+// most MAX_DEPTH levels (as deep as Parse lets a tree be) and leaves anything deeper to the destructor.
+void Free(nlohmann::json& tree);
+
 // Reads a JSON object into a record (rules above); problems are appended to warnings.
 template <class T, class J> void Read(const J& json, T& record, Warnings& warnings, eMode mode = eMode::LOAD);
 
@@ -509,6 +515,7 @@ template <class T> bool LoadDataFile(const std::string& name, T& record)
     }
     Warnings warnings;
     Read(json, record, warnings, eMode::LOAD);
+    Free(json);
     Detail::ReportDataWarnings(name, warnings);
     return true;
 }

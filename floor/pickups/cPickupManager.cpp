@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "floor/pickups/PickupRules.h"
 #include "floor/pickups/PickupSpace.h"
+#include "floor/pickups/cCoinSpaffManager.h"
 
 // The manager as a component: the enumerator names, its start (rows, pools, effects and targets
 // made in order), its saves and quit, and the mapping of the shop onto the canvas. The pools, the
@@ -102,8 +103,15 @@ void cPickupManager::OnAwake()
 
     if (m_bLoadSettings)
     {
-        cPickupSettings settings;
-        settings.Load();
+        // The shop's coin popups keep the file as the scene read it; it is read again only without them.
+        const std::shared_ptr<const cPickupSettings> shared =
+            Main::CoinSpaffManager != nullptr ? Main::CoinSpaffManager->m_Settings : nullptr;
+        cPickupSettings loaded;
+        if (shared == nullptr)
+        {
+            loaded.Load();
+        }
+        const cPickupSettings& settings = shared != nullptr ? *shared : loaded;
         m_AllPickups.clear();
         for (const cPickupSettings::cKind& kind : settings.m_AllPickups)
         {

@@ -2,6 +2,7 @@
 
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Prefab.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -108,7 +110,9 @@ std::shared_ptr<const AnimatorController> MakeController(const char* name, std::
             }
         }
     }
-    return AnimatorController::FromJson(*json, name);
+    std::shared_ptr<const AnimatorController> controller = AnimatorController::FromJson(*json, name);
+    Json::Free(*json);
+    return controller;
 }
 
 std::shared_ptr<const AnimatorController> LoadController(const char* name)
@@ -354,9 +358,10 @@ Controllers LoadControllers()
 {
     Controllers controllers;
     // Both customer controllers come from one file; the women's footsteps sound shifted.
-    const std::optional<nlohmann::json> customer = ReadJson(CUSTOMER_CONTROLLER);
+    std::optional<nlohmann::json> customer = ReadJson(CUSTOMER_CONTROLLER);
     controllers.m_Customer = MakeController(CUSTOMER_CONTROLLER, customer);
-    controllers.m_CustomerFemale = MakeController(CUSTOMER_CONTROLLER, customer, FOOTSTEP_SHIFT_FEMALE);
+    controllers.m_CustomerFemale =
+        MakeController(CUSTOMER_CONTROLLER, std::move(customer), FOOTSTEP_SHIFT_FEMALE);
     controllers.m_Waiter = LoadController(WAITER_CONTROLLER);
     controllers.m_Prop = LoadController(PROP_CONTROLLER);
     return controllers;

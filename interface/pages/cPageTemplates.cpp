@@ -165,9 +165,16 @@ std::shared_ptr<const Prefab> LoadTemplate(const std::string& folder, const std:
     {
         problems.push_back(relative + ": no controller");
     }
-    // The element tree is moved out of the parsed file: a page's tree is its largest part.
-    auto elements = std::make_shared<const JsonTree>(
-        json->contains("elements") ? std::move((*json)["elements"]) : JsonTree::array());
+    // The element tree is moved out of the parsed file: a page's tree is its largest part. It is freed
+    // from its leaves up when the last copy of the template lets go of it.
+    std::shared_ptr<JsonTree> ownedElements(
+        new JsonTree(json->contains("elements") ? std::move((*json)["elements"]) : JsonTree::array()),
+        [](JsonTree* tree)
+        {
+            Json::Free(*tree);
+            delete tree;
+        });
+    std::shared_ptr<const JsonTree> elements = std::move(ownedElements);
 
     auto prefab = std::make_shared<Prefab>();
     prefab->m_sName = pageName;
@@ -505,12 +512,13 @@ void cPageTemplates::CheckController(const AnimatorController& controller, const
 bool cPageTemplates::BuildLayoutFile(const std::string& relativePath, GameObject& parent,
                                      std::vector<std::string>& problems)
 {
-    const std::optional<JsonTree> layout = ReadLayoutFile(relativePath, problems);
+    std::optional<JsonTree> layout = ReadLayoutFile(relativePath, problems);
     if (!layout)
     {
         return false;
     }
     BuildLayout(*layout, relativePath, parent, problems);
+    Json::Free(*layout);
     return true;
 }
 

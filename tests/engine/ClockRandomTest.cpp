@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <string>
+
 namespace
 {
 class ClockFixture : public ::testing::Test
@@ -156,6 +160,52 @@ TEST_F(ClockFixture, KnownTimeZonesAreTheDatabasesAndPosixRules)
     for (const char* zone : {"", "Mars/Olympus_Mons", "Europe/Atlantis", "../../etc/passwd", "Nowhere"})
     {
         EXPECT_FALSE(Clock::IsKnownTimeZone(zone)) << zone;
+    }
+}
+
+// The POSIX rule test is read by hand; it must take exactly what the rule's regular expression takes.
+// None of these names is a file of the zone database, so the rule alone decides.
+TEST_F(ClockFixture, PosixRulesAreReadAsTheirRegularExpressionReadsThem)
+{
+    const std::regex rule(R"(^([A-Za-z]{3,}|<[A-Za-z0-9+-]{3,}>)[+-]?[0-9].*$)");
+    for (const char* zone : {"CET-1CEST",
+                             "EST5EDT",
+                             "<+03>-3",
+                             "<-0330>3:30",
+                             "ABC1",
+                             "abcdef+12",
+                             "XYZ-0",
+                             "AB1",
+                             "A1",
+                             "1ABC",
+                             "ABC",
+                             "ABC+",
+                             "ABC-x1",
+                             "ABC+-1",
+                             "<AB>1",
+                             "<ABC>",
+                             "<ABC>x",
+                             "<ABC1",
+                             "<A+B-C>7",
+                             "<ABC>+9",
+                             "ABC1\nX",
+                             "ABC1 \r",
+                             "ABC1 trailing text",
+                             "ÄBC1",
+                             "AB\u00e91",
+                             ":ABC1",
+                             "<>1",
+                             "<<ABC>>1",
+                             "ABC1\t",
+                             "abc9xyz,M3.2.0,M11.1.0"})
+    {
+        const std::string name = zone[0] == ':' ? std::string(zone + 1) : std::string(zone);
+        const bool file = std::filesystem::exists(std::filesystem::path("/usr/share/zoneinfo") / name);
+        if (file)
+        {
+            continue;
+        }
+        EXPECT_EQ(Clock::IsKnownTimeZone(zone), std::regex_match(name, rule)) << zone;
     }
 }
 

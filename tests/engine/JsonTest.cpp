@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -227,6 +229,32 @@ TEST(Json, BadKeysAreReportedWithTheirPathAndSkipped)
                                       [](const auto& w) { return w.m_sPath == "tiers[3].m_fPrice"; });
     ASSERT_NE(message, warnings.end());
     EXPECT_EQ(message->ToString(), "tiers[3].m_fPrice: expected a number, found string");
+}
+
+// A tree freed from its leaves is left an empty container of its own kind, however it nests: deeper
+// than a parsed tree may be, the rest is left to the destructor.
+TEST(Json, AFreedTreeIsLeftEmptyAtAnyDepth)
+{
+    nlohmann::json tree;
+    std::string error;
+    ASSERT_TRUE(
+        Json::Parse(R"({"a": [1, "two", {"b": [[], {}, null, 3.5]}], "c": {"d": {"e": "f"}}})", tree, error))
+        << error;
+    Json::Free(tree);
+    EXPECT_EQ(tree, nlohmann::json::object());
+
+    nlohmann::json deep = nlohmann::json::array({"leaf"});
+    for (int i = 0; i < 3 * Json::MAX_DEPTH; ++i)
+    {
+        deep = nlohmann::json::array(
+            {std::move(deep), nlohmann::json::object({{"k", "long enough to be held apart"}})});
+    }
+    Json::Free(deep);
+    EXPECT_EQ(deep, nlohmann::json::array());
+
+    nlohmann::json scalar = "text";
+    Json::Free(scalar);
+    EXPECT_EQ(scalar, "text");
 }
 
 TEST(Json, DocumentThatIsNotAnObject)

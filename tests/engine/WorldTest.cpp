@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -47,6 +48,75 @@ protected:
     void TearDown() override { World::Reset(); }
     void Frame(float dt = 0.1f) { World::Get().Frame(dt); }
 };
+
+// Searches of a branch remember, for each class they meet, whether it is the type asked for.
+struct ISecondBase
+{
+    virtual ~ISecondBase() = default;
+    int m_iMark = 7;
+};
+class SearchBase : public Component
+{
+};
+class SearchDerived : public SearchBase
+{
+};
+class SearchMixed : public Component, public ISecondBase
+{
+};
+template <int N> class SearchNumbered : public Component
+{
+};
+template <int... N> void AddNumbered(GameObject& object, std::integer_sequence<int, N...>)
+{
+    (object.AddComponent<SearchNumbered<N>>(), ...);
+}
+
+// The type, its subclasses and classes carrying it as a second base are all found, in the branch's
+// order, switched-off parts only when asked; a branch of more classes than a search remembers is
+// still searched in full.
+TEST_F(WorldFixture, ComponentsInChildrenAreFoundByTheirClassInTheBranchOrder)
+{
+    GameObject root("root", nullptr);
+    auto* rootBase = root.AddComponent<SearchBase>();
+    GameObject* a = root.CreateChild("a");
+    auto* aDerived = a->AddComponent<SearchDerived>();
+    auto* aMixed = a->AddComponent<SearchMixed>();
+    GameObject* b = root.CreateChild("b", false);
+    auto* bBase = b->AddComponent<SearchBase>();
+    auto* bMixed = b->AddComponent<SearchMixed>();
+    GameObject* c = a->CreateChild("c");
+    AddNumbered(*c, std::make_integer_sequence<int, 40>());
+    auto* cDerived = c->AddComponent<SearchDerived>();
+    auto* cMixed = c->AddComponent<SearchMixed>();
+
+    std::vector<SearchBase*> bases;
+    root.GetComponentsInChildren<SearchBase>(bases, true);
+    EXPECT_EQ(bases, (std::vector<SearchBase*>{rootBase, aDerived, cDerived, bBase}));
+    bases.clear();
+    root.GetComponentsInChildren<SearchBase>(bases);
+    EXPECT_EQ(bases, (std::vector<SearchBase*>{rootBase, aDerived, cDerived}));
+
+    std::vector<ISecondBase*> seconds;
+    root.GetComponentsInChildren<ISecondBase>(seconds, true);
+    ASSERT_EQ(seconds, (std::vector<ISecondBase*>{dynamic_cast<ISecondBase*>(aMixed),
+                                                  dynamic_cast<ISecondBase*>(cMixed),
+                                                  dynamic_cast<ISecondBase*>(bMixed)}));
+    for (const ISecondBase* second : seconds)
+    {
+        EXPECT_EQ(second->m_iMark, 7);
+    }
+
+    std::vector<Component*> all;
+    root.GetComponentsInChildren<Component>(all, true);
+    EXPECT_EQ(all.size(), 47u);
+    std::vector<SearchNumbered<39>*> last;
+    root.GetComponentsInChildren<SearchNumbered<39>>(last);
+    EXPECT_EQ(last.size(), 1u);
+    bases.clear();
+    b->GetComponentsInChildren<SearchBase>(bases);
+    EXPECT_TRUE(bases.empty());
+}
 
 TEST_F(WorldFixture, CallbackOrderFollowsExecutionOrderThenCreation)
 {

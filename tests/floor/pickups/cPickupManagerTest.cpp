@@ -1,11 +1,13 @@
 #include "tests/floor/pickups/PickupFixture.h"
 
+#include "core/Main.h"
 #include "engine/Render.h"
 #include "engine/fx/TrailRenderer.h"
 #include "floor/pickups/cPickupParticles.h"
 #include "floor/pickups/cPickupSource.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -351,6 +353,46 @@ TEST(PickupRows, TheFileAndTheCodeEachKeepTheirOwnDefaults)
     EXPECT_FALSE(inCode.m_Rotate);
     EXPECT_EQ(inCode.m_PickupType, ePickupType::NOT_SET);
     EXPECT_EQ(inCode.m_PickupSound, cAudioManager::eSound::NOT_SET);
+}
+
+// The shop reads the pickups' file once, for its coin popups; the overlay made with the pages takes
+// its kinds from that copy, and reads the file itself only when no coin popups hold one.
+TEST_F(PickupManager, TheOverlayTakesTheFileTheCoinPopupsHoldAndReadsItWithoutThem)
+{
+    auto held = std::make_shared<cPickupSettings>();
+    held->m_fSprinklesDelay = 7.5f;
+    cPickupSettings::cKind kind;
+    kind.m_sPickupType = "COINS";
+    kind.m_MaxSpawn = 9;
+    held->m_AllPickups = {kind};
+    cCoinSpaffManager* spaffs = MakeCoinSpaffs();
+    ASSERT_EQ(Main::CoinSpaffManager, spaffs);
+    spaffs->m_Settings = held;
+
+    auto makeOverlay = [this](const char* name)
+    {
+        GameObject* page = m_Scene->CreateObject(name, false);
+        auto* overlay = page->AddComponent<cPickupManager>();
+        overlay->OnAwake(); // as the page does when it is created
+        return overlay;
+    };
+    const cPickupManager* shared = makeOverlay("SharedPage");
+    EXPECT_EQ(shared->m_fSprinklesDelay, 7.5f);
+    ASSERT_EQ(shared->m_AllPickups.size(), 1u);
+    EXPECT_EQ(shared->m_AllPickups[0].m_PickupType, ePickupType::COINS);
+    EXPECT_EQ(shared->m_AllPickups[0].m_MaxSpawn, 9);
+
+    spaffs->m_Settings = nullptr;
+    cPickupSettings file;
+    ASSERT_TRUE(file.Load());
+    ASSERT_GT(file.m_AllPickups.size(), 1u);
+    const cPickupManager* read = makeOverlay("ReadingPage");
+    EXPECT_EQ(read->m_fSprinklesDelay, file.m_fSprinklesDelay);
+    ASSERT_EQ(read->m_AllPickups.size(), file.m_AllPickups.size());
+    for (std::size_t i = 0; i < file.m_AllPickups.size(); ++i)
+    {
+        EXPECT_EQ(read->m_AllPickups[i].m_MaxSpawn, file.m_AllPickups[i].m_MaxSpawn) << i;
+    }
 }
 
 TEST_F(PickupManager, AnEmptyKindTableSpawnsNothingButStillCredits)
