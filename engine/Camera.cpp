@@ -142,7 +142,15 @@ Vec3 Euler(const Camera& camera)
 
 Vec3 Camera::Forward() const
 {
-    return RotateEuler(Euler(*this), {0.0f, 0.0f, 1.0f});
+    const Vec3 euler = Euler(*this);
+    if (!m_bForwardSet || euler.x != m_ForwardEuler.x || euler.y != m_ForwardEuler.y ||
+        euler.z != m_ForwardEuler.z)
+    {
+        m_ForwardEuler = euler;
+        m_Forward = RotateEuler(euler, {0.0f, 0.0f, 1.0f});
+        m_bForwardSet = true;
+    }
+    return m_Forward;
 }
 
 Vec3 Camera::Right() const

@@ -73,6 +73,13 @@ public:
 
     // The cameras enabled now, in the order they were enabled.
     static const std::vector<Camera*>& AllCameras();
+
+private:
+    // Forward is asked every frame (billboards, rays) while the camera rarely turns: the last
+    // answer serves again for the same angles.
+    mutable Vec3 m_ForwardEuler;
+    mutable Vec3 m_Forward{0.0f, 0.0f, 1.0f};
+    mutable bool m_bForwardSet = false;
 };
 
 // Rotates a vector by Euler degrees (Z, then X, then Y), and the inverse.
