@@ -89,8 +89,8 @@ public:
     cMergeItem* m_CurrentMergeItem = nullptr;
     bool m_bActive = true; // table switched on; board slots keep true
     bool m_bScaleIn = false;
-    bool m_bScaledUp =
-        false; // merge candidate under a dragged cake, or the table it would go to (SetScaledUp)
+    // A merge candidate under a dragged cake, or the table it would go to (written by SetScaledUp).
+    bool m_bScaledUp = false;
     Vec3 m_StartScale{1.0f, 1.0f, 1.0f};
     float m_fScale = 1.0f;
     float m_fScaleVelocity = 0.0f;
