@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-World& World::Get()
+World& World::Instance()
 {
     static World world;
     return world;

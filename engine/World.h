@@ -47,7 +47,13 @@ public:
     using SceneBuilder = std::function<void(Scene&)>;
     using Hook = std::function<void()>;
 
-    static World& Get();
+    // Inline: the engine asks for it many times a frame (the world is made by Instance, out of line,
+    // so that this stays a guard test and a load).
+    static World& Get()
+    {
+        static World& world = Instance();
+        return world;
+    }
     // Destroys every scene and forgets all routines, calls and messages (registrations stay).
     static void Reset();
 
@@ -141,6 +147,7 @@ private:
 
     World() = default;
     ~World();
+    static World& Instance();
 
     // Component life.
     void Forget(Component* component);

@@ -30,6 +30,7 @@ void cCurrencyCountDisplay::Update()
 {
     if (m_fTimer <= 0.0f)
     {
+        SleepFrameSteps(); // until the next jiggle
         return;
     }
     m_fTimer -= Time::DeltaTime();
@@ -56,6 +57,7 @@ void cCurrencyCountDisplay::SetJiggle(bool jiggle)
     if (jiggle)
     {
         m_fTimer = m_iJiggleLength;
+        WakeFrameSteps();
     }
 }
 

@@ -42,6 +42,7 @@ void cGemsDisplay::Update()
 {
     if (!m_bScaleWhenChanged || m_fScaleTimeCounter <= 0.0f)
     {
+        SleepFrameSteps(); // until the next pulse
         return;
     }
     m_fScaleTimeCounter = std::max(0.0f, m_fScaleTimeCounter - Time::UnscaledDeltaTime());
@@ -98,5 +99,6 @@ Routine cGemsDisplay::RefreshNextFrame()
     if (m_bScaleWhenChanged)
     {
         m_fScaleTimeCounter = m_fScaleTime;
+        WakeFrameSteps();
     }
 }

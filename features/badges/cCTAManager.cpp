@@ -122,6 +122,7 @@ void cCTAManager::ShouldCheckCTA()
     {
         m_fCheckDelay = CHECK_DELAY;
     }
+    WakeFrameSteps();
 }
 
 void cCTAManager::CheckSpinnerButton()
@@ -153,6 +154,7 @@ void cCTAManager::Update()
 {
     if (m_fCheckDelay <= 0.0f)
     {
+        SleepFrameSteps(); // until the next ShouldCheckCTA
         return;
     }
     m_fCheckDelay -= Time::DeltaTime();

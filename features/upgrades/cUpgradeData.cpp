@@ -6,9 +6,12 @@
 #include "core/utils/cLocalization.h"
 #include "features/upgrades/cUpgradeLevelData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -63,6 +66,40 @@ int cUpgradeData::GetHighestLevel(std::int32_t type) const
     return highest;
 }
 
+bool cUpgradeData::sInputs::Unchanged(const cSaveDataPlayer& record,
+                                      const std::vector<cUpgradeLevelData>& levels)
+{
+    // The items are plain numbers without padding: their bytes compare as their values.
+    static_assert(std::has_unique_object_representations_v<cSaveDataPlayer::cUpgradeItem>);
+    const List<cSaveDataPlayer::cUpgradeItem>& items = record.m_UpgradeItems;
+    bool same =
+        m_bSet && m_Items.size() == items.size() && m_Entries.size() == levels.size() &&
+        (items.empty() || std::memcmp(m_Items.data(), items.data(), items.size() * sizeof(items[0])) == 0);
+    if (same)
+    {
+        // One pass without early exits: the table is short and rarely differs.
+        const sEntryKey* key = m_Entries.data();
+        for (const cUpgradeLevelData& entry : levels)
+        {
+            same &= (key->m_ID == entry.m_ID) & (key->m_iPriceTier == entry.m_Price.m_Tier) &
+                    (key->m_fPrice == entry.m_Price.m_Currency);
+            ++key;
+        }
+        if (same)
+        {
+            return true;
+        }
+    }
+    m_Items.assign(items.begin(), items.end());
+    m_Entries.resize(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+    {
+        m_Entries[i] = {levels[i].m_Price.m_Currency, levels[i].m_Price.m_Tier, levels[i].m_ID};
+    }
+    m_bSet = true;
+    return false;
+}
+
 int cUpgradeData::GetUpgradeReachedIndex() const
 {
     // Asked every frame on the title screen: the entry that CanUnlock would accept first, with the
@@ -75,6 +112,19 @@ int cUpgradeData::GetUpgradeReachedIndex() const
     }
     const cCurrencyData::sCoverage likes =
         currencies->GetCurrencyData(cCurrencyManager::eCurrencies::LIKES).Coverage();
+    if (m_ReachedInputs.Unchanged(*record, m_LevelDatas) && m_iReachedTier == likes.m_iTier &&
+        m_fReachedTotal == likes.m_fTotal)
+    {
+        return m_iReachedIndex;
+    }
+    m_iReachedTier = likes.m_iTier;
+    m_fReachedTotal = likes.m_fTotal;
+    m_iReachedIndex = FirstReached(*record, likes);
+    return m_iReachedIndex;
+}
+
+int cUpgradeData::FirstReached(const cSaveDataPlayer& record, const cCurrencyData::sCoverage& likes) const
+{
     if (m_PricesAtTier.size() != m_LevelDatas.size() || m_iPricesTier != likes.m_iTier)
     {
         m_PricesAtTier.assign(m_LevelDatas.size(), sPriceAtTier{});
@@ -83,7 +133,7 @@ int cUpgradeData::GetUpgradeReachedIndex() const
     for (std::size_t i = 0; i < m_LevelDatas.size(); ++i)
     {
         const cUpgradeLevelData& entry = m_LevelDatas[i];
-        const cSaveDataPlayer::cUpgradeItem* item = record->GetUpgradeItem(entry.m_ID);
+        const cSaveDataPlayer::cUpgradeItem* item = record.GetUpgradeItem(entry.m_ID);
         if (item == nullptr || cUpgradeLevelData::StateOf(item->m_State) != eState::LOCKED)
         {
             continue;
@@ -141,6 +191,20 @@ void cUpgradeData::FinishTests()
     // Run every frame: only a level that is unlocking has a test to run, so the others are passed
     // by their saved state. The record is read again after a test, whose popup may change it.
     const cSaveDataPlayer* record = Main::SaveDataPlayer();
+    if (record == nullptr)
+    {
+        return;
+    }
+    // An entry is tested only while its record item is UNLOCKING: with no item unlocking there is
+    // nothing to test, whatever the table holds.
+    const bool anyUnlocking =
+        std::any_of(record->m_UpgradeItems.begin(), record->m_UpgradeItems.end(),
+                    [](const cSaveDataPlayer::cUpgradeItem& item)
+                    { return cUpgradeLevelData::StateOf(item.m_State) == eState::UNLOCKING; });
+    if (!anyUnlocking)
+    {
+        return;
+    }
     for (cUpgradeLevelData& entry : m_LevelDatas)
     {
         if (record == nullptr)

@@ -8,7 +8,9 @@
 // - prices above 0 and not falling along the list, effects within 0..1, times not negative;
 // - every name and description term has an English text.
 
+#include "core/currency/cCurrencyData.h"
 #include "core/currency/cCurrencyTier.h"
+#include "core/savedata/cSaveDataPlayer.h"
 
 #include <cstdint>
 #include <string>
@@ -48,6 +50,9 @@ public:
     std::vector<std::string> CheckValues() const;
 
 private:
+    // The pass behind GetUpgradeReachedIndex.
+    int FirstReached(const cSaveDataPlayer& record, const cCurrencyData::sCoverage& likes) const;
+
     // Each entry's price brought to the tier of the likes balance, as the balance's Covers test
     // compares them. GetUpgradeReachedIndex runs every frame on the title screen while the prices
     // and the balance's tier rarely change, so a price is brought again only when it or the tier
@@ -61,4 +66,27 @@ private:
     };
     mutable std::vector<sPriceAtTier> m_PricesAtTier; // one per entry of m_LevelDatas
     mutable int m_iPricesTier = 0;                    // the tier they are brought to
+
+    // GetUpgradeReachedIndex runs every frame, while the record's upgrade states, the table's ids
+    // and prices and the likes balance rarely change: it keeps compact copies of what its last
+    // pass read and passes again only when one of them differs.
+    struct sEntryKey
+    {
+        double m_fPrice = 0.0;
+        std::int32_t m_iPriceTier = 0;
+        std::int32_t m_ID = 0;
+    };
+    struct sInputs
+    {
+        List<cSaveDataPlayer::cUpgradeItem> m_Items;
+        std::vector<sEntryKey> m_Entries;
+        bool m_bSet = false;
+        // Whether the record's items and the table are as they were at the last call; when not,
+        // the copies are taken again and the answer is false.
+        bool Unchanged(const cSaveDataPlayer& record, const std::vector<cUpgradeLevelData>& levels);
+    };
+    mutable sInputs m_ReachedInputs;
+    mutable int m_iReachedTier = 0;
+    mutable double m_fReachedTotal = 0.0;
+    mutable int m_iReachedIndex = -1;
 };

@@ -365,16 +365,16 @@ void cMergeItemsManager::UpdateNearestEarningSlot(bool force)
             hovered = tables->UpdateHover(m_MovingItem, m_3DHits);
         }
         if (m_NearestEarningSlot != nullptr)
-            m_NearestEarningSlot->m_bScaledUp = false;
+            m_NearestEarningSlot->SetScaledUp(false);
         m_NearestEarningSlot =
             m_bDropIntoRestaurantEnabled ? (hovered != nullptr ? hovered : candidate) : nullptr;
         if (m_NearestEarningSlot != nullptr)
-            m_NearestEarningSlot->m_bScaledUp = true;
+            m_NearestEarningSlot->SetScaledUp(true);
         return;
     }
     if (m_NearestEarningSlot != nullptr)
     {
-        m_NearestEarningSlot->m_bScaledUp = false;
+        m_NearestEarningSlot->SetScaledUp(false);
         m_NearestEarningSlot = nullptr;
     }
 }

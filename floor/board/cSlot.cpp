@@ -215,8 +215,25 @@ Vec3 cSlot::GetPosition() const
     return GetGameObject()->WorldPosition();
 }
 
+void cSlot::SetScaledUp(bool scaledUp)
+{
+    if (m_bScaledUp != scaledUp)
+    {
+        m_bScaledUp = scaledUp;
+        WakeFrameSteps();
+    }
+}
+
+void cSlot::ResetScale(float scale)
+{
+    m_fScale = scale;
+    m_fScaleVelocity = 0.0f;
+    WakeFrameSteps();
+}
+
 void cSlot::RegisterDisplaySlot(cDisplaySlot* display)
 {
+    WakeFrameSteps(); // the new plate takes the scale
     m_DisplaySlot = display;
     if (display != nullptr)
     {
@@ -289,5 +306,10 @@ void cSlot::Update()
     {
         Transform& plate = m_DisplaySlot->m_Plate->GetGameObject()->GetTransform();
         plate.m_LocalScale = {m_fScale, m_fScale, 1.0f};
+    }
+    // Settled and applied: nothing changes until SetScaledUp or ResetScale.
+    if (m_fScale == target && m_fScaleVelocity == 0.0f)
+    {
+        SleepFrameSteps();
     }
 }

@@ -89,7 +89,8 @@ public:
     cMergeItem* m_CurrentMergeItem = nullptr;
     bool m_bActive = true; // table switched on; board slots keep true
     bool m_bScaleIn = false;
-    bool m_bScaledUp = false; // merge candidate under a dragged cake, or the table it would go to
+    // A merge candidate under a dragged cake, or the table it would go to (written by SetScaledUp).
+    bool m_bScaledUp = false;
     Vec3 m_StartScale{1.0f, 1.0f, 1.0f};
     float m_fScale = 1.0f;
     float m_fScaleVelocity = 0.0f;
@@ -116,7 +117,11 @@ public:
     void SetTimerActive(bool active, float amount);
     // Eating progress 0..1 of the held cake (the board shows it on the timer bar).
     void SetItemConsumed(float amount);
-    void SetScaledUp(bool scaledUp) { m_bScaledUp = scaledUp; }
+    // The scale follows m_bScaledUp smoothly; once it has settled the slot leaves the frame's
+    // steps, so the scale fields are written through these two calls, which wake it.
+    void SetScaledUp(bool scaledUp);
+    // Puts the scale at this factor at once, at rest (a table switched on or off).
+    void ResetScale(float scale);
     // The squash effect of a tapped cake.
     void Squidge();
     // The interface-world point where this slot's cake is drawn (board: the visual's centre).

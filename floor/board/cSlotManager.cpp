@@ -198,12 +198,12 @@ cSlot* cSlotManager::UpdateHover(cMergeItem* draggedCake, std::span<const Raycas
             const bool sameTier = held != nullptr && draggedCake != nullptr && held != draggedCake &&
                                   held->GetLevel() == draggedCake->GetLevel();
             slot->SetHoverHighlightActive(!sameTier);
-            slot->m_bScaledUp = sameTier;
+            slot->SetScaledUp(sameTier);
         }
         else
         {
             slot->SetHoverHighlightActive(false);
-            slot->m_bScaledUp = false;
+            slot->SetScaledUp(false);
         }
     }
     return target;
@@ -214,7 +214,7 @@ void cSlotManager::TurnOffMergeHighlights()
     for (cSlot* slot : m_Slots)
     {
         slot->SetMergeHighlightActive(false);
-        slot->m_bScaledUp = false;
+        slot->SetScaledUp(false);
     }
 }
 

@@ -239,6 +239,10 @@ void cPickupManager::Update()
             ShowSprinkles(0.0f);
         }
     }
+    if (m_fSprinklesDelay <= 0.0f)
+    {
+        SleepFrameSteps(); // until ShowSprinkles sets a delay
+    }
 }
 // ---- shop to canvas ----
 

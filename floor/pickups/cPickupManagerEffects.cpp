@@ -76,6 +76,7 @@ void cPickupManager::ShowSprinkles(float delay)
         return;
     }
     m_fSprinklesDelay = delay;
+    WakeFrameSteps();
 }
 
 void cPickupManager::OnBonusMultiplierChanged()

@@ -433,8 +433,7 @@ void cEarningSlotManager::SetActive(cSlot& table, bool active, bool animate)
     {
         table.m_EarningDisplaySlot->SetActive(active, animate);
     }
-    table.m_fScale = animate ? 0.0f : 1.0f;
-    table.m_fScaleVelocity = 0.0f;
+    table.ResetScale(animate ? 0.0f : 1.0f);
     ApplyScale(table, table.m_fScale);
     table.GetGameObject()->SetActive(active);
 }

@@ -240,6 +240,7 @@ DesktopBridge::~DesktopBridge()
         m_bStopping = true;
         dropped = m_Steps.size();
         m_Steps.clear();
+        NoteIdle();
     }
     m_Wake.notify_all();
     m_UiThread.join();
@@ -384,6 +385,7 @@ void DesktopBridge::RunOnUiThread(std::function<void()> step)
             return;
         }
         m_Steps.push_back(Step{std::move(step), Journal::Now()});
+        NoteIdle();
     }
     m_Wake.notify_all();
 }
@@ -414,12 +416,14 @@ void DesktopBridge::UiThreadLoop()
         }
         lock.lock();
         m_bBusy = false;
+        NoteIdle();
         if (m_Steps.empty())
         {
             m_Idle.notify_all();
         }
     }
     m_bBusy = false;
+    NoteIdle();
     m_Idle.notify_all();
 }
 
@@ -487,6 +491,7 @@ void DesktopBridge::ShowAlertDialog(const AlertDialog& dialog)
     if (m_bHoldAnswers)
     {
         m_HeldAnswers.push_back({dialog.m_sAnswerObject, dialog.m_sAnswerMethod, answer});
+        m_bAnswersHeld.store(true, std::memory_order_release);
         return;
     }
     held.unlock();
@@ -525,10 +530,15 @@ void DesktopBridge::SetHoldAnswers(bool hold)
 
 void DesktopBridge::ReleaseAnswers()
 {
+    if (!m_bAnswersHeld.load(std::memory_order_acquire))
+    {
+        return;
+    }
     std::vector<HeldAnswer> answers;
     {
         std::lock_guard lock(m_Mutex);
         answers.swap(m_HeldAnswers);
+        m_bAnswersHeld.store(false, std::memory_order_relaxed);
     }
     for (const HeldAnswer& answer : answers)
     {
@@ -724,6 +734,10 @@ void DesktopBridge::SetAlertDelay(std::chrono::milliseconds delay)
 
 bool DesktopBridge::WaitUntilIdle(std::chrono::milliseconds limit)
 {
+    if (m_bIdleNow.load(std::memory_order_acquire))
+    {
+        return true;
+    }
     std::unique_lock lock(m_Mutex);
     return m_Idle.wait_for(lock, limit, [this] { return m_bStopping || (m_Steps.empty() && !m_bBusy); });
 }

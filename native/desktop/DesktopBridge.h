@@ -167,6 +167,15 @@ private:
     std::deque<Step> m_Steps;
     bool m_bBusy = false;
     bool m_bStopping = false;
+    // Copies of "nothing queued or running (or stopping)" and "answers are held", written with
+    // m_Mutex held, so that the frame's WaitUntilIdle and ReleaseAnswers take no lock when there is
+    // nothing to wait for or to hand on.
+    std::atomic<bool> m_bIdleNow = true;
+    std::atomic<bool> m_bAnswersHeld = false;
+    void NoteIdle()
+    {
+        m_bIdleNow.store(m_bStopping || (m_Steps.empty() && !m_bBusy), std::memory_order_release);
+    }
     std::deque<int> m_NextAnswers;
     int m_iDefaultAnswer = 0;
     std::chrono::milliseconds m_Delay{250};

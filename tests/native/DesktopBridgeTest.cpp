@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -107,6 +108,42 @@ TEST_F(DesktopBridgeTest, AlertAnswerArrivesAsMessageOnTheMainThreadAfterAFrame)
     EXPECT_EQ(alerts[0].m_Dialog.m_sTitle, "New Version");
     EXPECT_EQ(alerts[0].m_sAnswer, "1");
     EXPECT_FALSE(alerts[1].m_bOpen);
+}
+
+// Held answers wait for ReleaseAnswers (the headless frame's start), each handed on once; a step
+// queued after the bridge was found idle is waited for again.
+TEST_F(DesktopBridgeTest, HeldAnswersGoOutOnReleaseOnlyAndIdleWaitsForEveryNewStep)
+{
+    AlertReceiver* receiver = MakeReceiver();
+    DesktopBridge bridge;
+    bridge.SetAlertDelay(0ms);
+    bridge.SetHoldAnswers(true);
+    ASSERT_TRUE(bridge.WaitUntilIdle(5s));
+    bridge.ReleaseAnswers(); // nothing held yet
+    World::Get().Frame(0.1f);
+    EXPECT_TRUE(receiver->m_Answers.empty());
+
+    std::atomic<bool> ran = false;
+    bridge.RunOnUiThread(
+        [&ran]
+        {
+            std::this_thread::sleep_for(50ms);
+            ran = true;
+        });
+    ASSERT_TRUE(bridge.WaitUntilIdle(5s));
+    EXPECT_TRUE(ran);
+
+    bridge.SetNextAlertAnswer(1);
+    Show(bridge, TwoButtons("Held"));
+    ASSERT_TRUE(bridge.WaitUntilIdle(5s));
+    World::Get().Frame(0.1f);
+    EXPECT_TRUE(receiver->m_Answers.empty()); // held
+    bridge.ReleaseAnswers();
+    World::Get().Frame(0.1f);
+    EXPECT_EQ(receiver->m_Answers, (std::vector<std::string>{"1"}));
+    bridge.ReleaseAnswers();
+    World::Get().Frame(0.1f);
+    EXPECT_EQ(receiver->m_Answers, (std::vector<std::string>{"1"}));
 }
 
 TEST_F(DesktopBridgeTest, OneButtonAlertAnswersWithItsOnlyButtonWhateverIsScripted)

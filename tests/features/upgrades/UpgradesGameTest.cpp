@@ -186,6 +186,22 @@ TEST_F(UpgradesGameTest, ATimedUnlockGoesOnAcrossARestartWithTheTimeTheGameWasCl
     EXPECT_FLOAT_EQ(Earnings(), First().m_Effect);
 }
 
+// After a long stretch with nothing unlocking, a level the record puts into unlocking (as a load
+// or a purchase would) is tested again and finishes when its time is up.
+TEST_F(UpgradesGameTest, AnUnlockStartedAfterAQuietStretchStillFinishes)
+{
+    Main::GameManager->m_Configuration.m_bSkipUpgradeTimers = false;
+    Frames(120);
+    cUpgradeLevelData& level = First();
+    ASSERT_EQ(level.GetState(), eState::LOCKED);
+    level.SetState(eState::UNLOCKING);
+    Frames(30);
+    EXPECT_EQ(level.GetState(), eState::UNLOCKING);
+    EXPECT_FALSE(PopupShown(ePopup::PURCHASE_SUCCESSFUL));
+    Clock::Advance(static_cast<double>(level.m_UnlockTime) + 1.0);
+    ASSERT_TRUE(RunUntil([] { return PopupShown(ePopup::PURCHASE_SUCCESSFUL); }));
+}
+
 TEST_F(UpgradesGameTest, AnUnlockPopupThatCannotShowYetStillTakesItsLevelOffSale)
 {
     Main::GameManager->m_Configuration.m_bSkipUpgradeTimers = false;

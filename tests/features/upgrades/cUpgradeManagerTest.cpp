@@ -179,6 +179,52 @@ TEST_F(UpgradeManagerTest, TheReachedLevelFollowsTheLikesTheStatesAndThePrices)
     }
 }
 
+// The answer is kept between asks while nothing it was read from changed: a renumbered entry, the
+// record's items replaced (a load), a price tier and a whole new table are each seen.
+TEST_F(UpgradeManagerTest, TheKeptReachedLevelFollowsIdsTheRecordsItemsAndANewTable)
+{
+    Start(
+        {Level(0, eTypes::WINDOW, 1, 100), Level(1, eTypes::CLOCK, 1, 300), Level(2, eTypes::WALLS, 1, 500)},
+        {eTypes::WINDOW, eTypes::CLOCK, eTypes::WALLS});
+    At(0).SetState(eState::UNLOCKED);
+    SetLikes(350);
+    struct Step
+    {
+        const char* m_sWhat;
+        std::function<void()> m_Change;
+        int m_iReached;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, 1},
+        {"second renumbered onto the owned item", [] { At(1).m_ID = 0; }, -1},
+        {"numbered back", [] { At(1).m_ID = 1; }, 1},
+        {"items loaded anew",
+         []
+         {
+             List<cSaveDataPlayer::cUpgradeItem> items = Main::SaveDataPlayer()->m_UpgradeItems;
+             items[1].m_State = static_cast<std::int32_t>(eState::UNLOCKED);
+             Main::SaveDataPlayer()->m_UpgradeItems = items;
+         },
+         -1},
+        {"second price a tier up", [] { At(2).m_Price = cCurrencyTier(1, 0.2, true); }, 2},
+        {"a new table",
+         []
+         {
+             cUpgradeData table;
+             table.m_LevelDatas = {Level(3, eTypes::WINDOW, 1, 10)};
+             Main::UpgradeManager->m_UpgradeData = table;
+         },
+         0},
+    };
+    for (const Step& step : steps)
+    {
+        step.m_Change();
+        EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached) << step.m_sWhat;
+        EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached)
+            << step.m_sWhat << ", again";
+    }
+}
+
 TEST_F(UpgradeManagerTest, OwnedLevelsCountInOrderAndOnlyTheLargestEffectPerCategoryCounts)
 {
     Start({Level(0, eTypes::WINDOW, 1, 10, eCategory::EARNINGS, 0.05f),

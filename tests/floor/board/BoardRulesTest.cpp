@@ -9,6 +9,7 @@
 #include "floor/requests/cCakeRequestManager.h"
 #include "interface/pages/cPopupManager.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -160,6 +161,56 @@ TEST_F(BoardRulesTest, TheHoverTargetFollowsTheSlotRules)
     ASSERT_TRUE(boxed->m_CakeBox->IsBusy());
     EXPECT_EQ(hover({PlateHit(4), PlateHit(6)}), &Slot(6));
     EXPECT_EQ(hover({}), nullptr);
+    Board().ForceStopInput();
+}
+
+// A slot whose scale rests at its target leaves the frame's steps; a hover over it, the hover
+// moving away, the highlights turned off and a reset of its scale each wake it, and the plate
+// follows again.
+TEST_F(BoardRulesTest, ARestingSlotSleepsAndEveryScaleChangeWakesIt)
+{
+    Build();
+    cMergeItem* dragged = Place(0, 3);
+    Place(1, 3);
+    ASSERT_TRUE(dragged->StartMoving());
+    const auto hover = [](int index)
+    {
+        std::vector<RaycastResult> hits = {PlateHit(index)};
+        Slots().UpdateHover(Board().GetMovingItem(), hits);
+    };
+    cSlot& slot = Slot(1);
+    const auto plateScale = [&]
+    { return slot.m_DisplaySlot->m_Plate->GetGameObject()->GetTransform().m_LocalScale.x; };
+    Frame();
+    ASSERT_TRUE(slot.FrameStepsAsleep());
+    EXPECT_FLOAT_EQ(plateScale(), 1.0f);
+
+    struct Step
+    {
+        const char* m_sWhat;
+        std::function<void()> m_Change;
+        bool m_bWakes;
+        float m_fScale; // the plate's scale two seconds later
+        bool m_bAsleep; // then
+    };
+    const float up = slot.m_ScaledUpMultiplier;
+    const std::vector<Step> steps = {
+        {"hovered", [&] { hover(1); }, true, up, false},
+        {"hover moved on", [&] { hover(5); }, true, 1.0f, false},
+        {"scale reset to its target", [&] { slot.ResetScale(1.0f); }, true, 1.0f, true},
+        {"highlights off, nothing to change", [] { Slots().TurnOffMergeHighlights(); }, false, 1.0f, true},
+        {"hovered again", [&] { hover(1); }, true, up, false},
+        {"highlights off", [] { Slots().TurnOffMergeHighlights(); }, true, 1.0f, false},
+        {"scale reset below its target", [&] { slot.ResetScale(0.5f); }, true, 1.0f, false},
+    };
+    for (const Step& step : steps)
+    {
+        step.m_Change();
+        EXPECT_EQ(slot.FrameStepsAsleep(), !step.m_bWakes) << step.m_sWhat;
+        Wait(2.0f);
+        EXPECT_NEAR(plateScale(), step.m_fScale, 1e-4f) << step.m_sWhat;
+        EXPECT_EQ(slot.FrameStepsAsleep(), step.m_bAsleep) << step.m_sWhat;
+    }
     Board().ForceStopInput();
 }
 

@@ -192,6 +192,22 @@ TEST_F(PickupManager, SprinklesWaitTheirDelayAndNeverRestartWhilePlaying)
     EXPECT_LE(m_Manager->m_fSprinklesDelay, 0.0f);
 }
 
+// With no sprinkles waiting the manager leaves the frame's steps; a delayed show wakes it.
+TEST_F(PickupManager, ADelayedShowWakesTheRestingManager)
+{
+    cPickupParticles* sprinkles = m_Manager->m_Sprinkles;
+    ASSERT_NE(sprinkles, nullptr);
+    Run(0.1f);
+    ASSERT_TRUE(m_Manager->FrameStepsAsleep());
+    m_Manager->ShowSprinkles(0.5f);
+    EXPECT_FALSE(m_Manager->FrameStepsAsleep());
+    Run(0.4f);
+    EXPECT_FALSE(sprinkles->IsPlaying());
+    Run(0.2f);
+    EXPECT_TRUE(sprinkles->IsPlaying());
+    EXPECT_TRUE(m_Manager->FrameStepsAsleep());
+}
+
 TEST_F(PickupManager, AFullPoolGrowsWithAWarningAndTheSearchResumesWhereItEnded)
 {
     cPickupManager::cPickupData& row = *m_Manager->GetRow(ePickupType::THUMB_HAPPY);
