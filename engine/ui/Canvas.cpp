@@ -477,34 +477,39 @@ void Canvas::SpliceBranch(int entry)
         above.m_bPlaced = above.m_bPlaced || placed;
         above.m_bInert = above.m_bInert && inert;
     }
-    for (WatchedObject watched : m_TailObjects)
+    if (objectShift != 0 || partShift != 0 || clipShift != 0)
     {
-        if (watched.m_iParent >= oldEnd)
+        for (WatchedObject& watched : m_TailObjects)
         {
-            watched.m_iParent += objectShift;
+            if (watched.m_iParent >= oldEnd)
+            {
+                watched.m_iParent += objectShift;
+            }
+            if (watched.m_State.m_iClip >= clipEnd)
+            {
+                watched.m_State.m_iClip += clipShift;
+            }
+            watched.m_iSubtreeEnd += objectShift;
+            watched.m_iFirstPart += partShift;
+            watched.m_iFirstClip += clipShift;
         }
-        if (watched.m_State.m_iClip >= clipEnd)
+        for (WatchedPart& part : m_TailParts)
         {
-            watched.m_State.m_iClip += clipShift;
+            part.m_iEntry += objectShift;
         }
-        watched.m_iSubtreeEnd += objectShift;
-        watched.m_iFirstPart += partShift;
-        watched.m_iFirstClip += clipShift;
-        m_WatchedObjects.push_back(watched);
+        for (std::size_t i = 0; i < m_TailClips.size(); ++i)
+        {
+            int& object = m_TailClipObjects[i];
+            int& parentClip = m_TailClipParents[i];
+            object = object >= oldEnd ? object + objectShift : object;
+            parentClip = parentClip >= clipEnd ? parentClip + clipShift : parentClip;
+        }
     }
-    for (WatchedPart part : m_TailParts)
-    {
-        part.m_iEntry += objectShift;
-        m_WatchedParts.push_back(part);
-    }
-    for (std::size_t i = 0; i < m_TailClips.size(); ++i)
-    {
-        const int object = m_TailClipObjects[i];
-        const int parentClip = m_TailClipParents[i];
-        m_Clips.push_back(m_TailClips[i]);
-        m_ClipObjects.push_back(object >= oldEnd ? object + objectShift : object);
-        m_ClipParents.push_back(parentClip >= clipEnd ? parentClip + clipShift : parentClip);
-    }
+    m_WatchedObjects.insert(m_WatchedObjects.end(), m_TailObjects.begin(), m_TailObjects.end());
+    m_WatchedParts.insert(m_WatchedParts.end(), m_TailParts.begin(), m_TailParts.end());
+    m_Clips.insert(m_Clips.end(), m_TailClips.begin(), m_TailClips.end());
+    m_ClipObjects.insert(m_ClipObjects.end(), m_TailClipObjects.begin(), m_TailClipObjects.end());
+    m_ClipParents.insert(m_ClipParents.end(), m_TailClipParents.begin(), m_TailClipParents.end());
     for (std::size_t i = 0; i < itemsKept; ++i)
     {
         DrawItem& item = m_Items[i];
