@@ -56,6 +56,7 @@ std::vector<std::string> DescribeWhole(Canvas& canvas, Canvas::eListFor purpose)
 struct Tree
 {
     Canvas* m_Canvas = nullptr;
+    Canvas::eListFor m_Purpose = Canvas::eListFor::DRAWING; // the list the test asks for
     std::vector<GameObject*> m_Objects; // every object under the canvas, in no particular order
     GameObject* m_Panel = nullptr;
     CanvasGroup* m_PanelGroup = nullptr;
@@ -149,6 +150,7 @@ TEST_F(CanvasBranchTest, EveryKindOfChangeGivesTheListOfAWholeLayout)
     {
         const char* m_sWhat;
         std::function<void(Tree&)> m_Change;
+        int m_iLayouts = 1; // at most, one for each list asked for in the change and after it
     };
     const std::vector<Case> cases{
         {"leaf switched off", [](Tree& t) { t.m_Rows[1]->GetGameObject()->SetActive(false); }},
@@ -211,6 +213,35 @@ TEST_F(CanvasBranchTest, EveryKindOfChangeGivesTheListOfAWholeLayout)
         {"element taken off", [](Tree& t) { t.m_Panel->DestroyComponentImmediate(t.m_PanelGroup); }},
         {"moved to another parent", [](Tree& t) { t.m_Front->GetGameObject()->SetParent(t.m_List); }},
         {"moved behind its siblings", [](Tree& t) { t.m_Front->GetGameObject()->SetSiblingIndex(0); }},
+        {"row moved to the end of its list",
+         [](Tree& t) { t.m_Rows[0]->GetGameObject()->SetAsLastSibling(); }},
+        {"hidden row moved first, then shown",
+         [](Tree& t)
+         {
+             t.m_Rows[2]->GetGameObject()->SetSiblingIndex(0);
+             t.m_Rows[2]->GetGameObject()->SetActive(true);
+         }},
+        {"hidden row moved first, shown after a check",
+         [](Tree& t)
+         {
+             t.m_Rows[2]->GetGameObject()->SetSiblingIndex(0);
+             t.m_Canvas->BuildDrawList(t.m_Purpose);
+             t.m_Rows[2]->GetGameObject()->SetActive(true);
+         },
+         2},
+        {"element in a branch of nothing drawn moved, then made a target",
+         [](Tree& t)
+         {
+             GameObject* second =
+                 AddImage(t.m_Effect->GetGameObject(), "sparkle2", {0.5f, 0.5f}, {60, 60})->GetGameObject();
+             second->GetComponent<Image>()->m_bRaycastTarget = false;
+             t.m_Canvas->BuildDrawList(t.m_Purpose);
+             t.m_Sparkle->GetGameObject()->SetAsLastSibling();
+             t.m_Canvas->BuildDrawList(t.m_Purpose);
+             second->GetComponent<Image>()->m_bRaycastTarget = true;
+             t.m_Sparkle->m_bRaycastTarget = true;
+         },
+         3},
     };
     // Then, in a second run, rectangles move before and after the changed branch: the kept list's
     // indices into itself (parents, clips within clips) must still lead to the right places.
@@ -232,6 +263,7 @@ TEST_F(CanvasBranchTest, EveryKindOfChangeGivesTheListOfAWholeLayout)
                 World::Reset();
                 m_Scene = World::Get().CreateScene("UI");
                 Tree tree = MakeTree();
+                tree.m_Purpose = purpose;
                 Frame();
                 const std::vector<std::string> before = Describe(*tree.m_Canvas, purpose);
                 ASSERT_EQ(Describe(*tree.m_Canvas, purpose), before);
@@ -239,7 +271,7 @@ TEST_F(CanvasBranchTest, EveryKindOfChangeGivesTheListOfAWholeLayout)
 
                 c.m_Change(tree);
                 std::vector<std::string> kept = Describe(*tree.m_Canvas, purpose);
-                EXPECT_LE(tree.m_Canvas->DrawListLayouts(), layouts + 1);
+                EXPECT_LE(tree.m_Canvas->DrawListLayouts(), layouts + c.m_iLayouts);
                 if (thenMoved)
                 {
                     moveAround(tree);
@@ -309,7 +341,11 @@ TEST_F(CanvasBranchTest, RandomRunsOfChangesKeepTheListOfAWholeLayout)
                     tree.m_Nested->SetSortOrder(static_cast<int>(random() % 7u) - 3);
                     break;
                 default:
-                    if (auto* rect = object->GetComponent<RectTransform>())
+                    if (random() % 2u == 0)
+                    {
+                        object->SetSiblingIndex(static_cast<int>(random() % 4u));
+                    }
+                    else if (auto* rect = object->GetComponent<RectTransform>())
                     {
                         rect->m_SizeDelta = {value(10, 600), value(10, 600)};
                     }
