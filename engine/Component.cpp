@@ -14,6 +14,10 @@ void Component::SetEnabled(bool enabled)
         return;
     }
     m_bEnabled = enabled;
+    if (m_GameObject != nullptr)
+    {
+        m_GameObject->StampSwitch();
+    }
     if (m_bDestroyed || !m_bAwoken || m_GameObject == nullptr || !m_GameObject->ActiveInHierarchy())
     {
         return;

@@ -51,6 +51,7 @@ void GameObject::SetActive(bool active)
     bool wasActive = ActiveInHierarchy();
     m_bActive = active;
     ++World::Get().m_iActiveSwitches;
+    StampSwitch();
     bool isActive = ActiveInHierarchy();
     if (wasActive != isActive && !m_bDestroyed)
     {
@@ -121,6 +122,10 @@ void GameObject::SetParent(GameObject* parent)
     const bool wasActive = ActiveInHierarchy();
     ++World::Get().m_iHierarchyVersion;
     ++World::Get().m_iActiveSwitches;
+    if (m_Parent != nullptr)
+    {
+        m_Parent->StampSwitch(); // the branch left it
+    }
     self = std::move(*it);
     from.erase(it);
     m_Parent = parent;
@@ -133,6 +138,7 @@ void GameObject::SetParent(GameObject* parent)
     {
         m_Scene->m_Roots.push_back(std::move(self));
     }
+    StampSwitch();
     // Moving under a switched-off parent switches the object off, and back on when moved out.
     const bool isActive = ActiveInHierarchy();
     if (wasActive != isActive && !m_bDestroyed)
@@ -289,9 +295,24 @@ void GameObject::Destroy(GameObject* object)
 
 void GameObject::MarkDestroyed()
 {
+    StampSwitch();
+    MarkBranchDestroyed();
+}
+
+void GameObject::MarkBranchDestroyed()
+{
     m_bDestroyed = true;
     for (auto& child : m_Children)
     {
-        child->MarkDestroyed();
+        child->MarkBranchDestroyed();
+    }
+}
+
+void GameObject::StampSwitch()
+{
+    const long long stamp = ++World::Get().m_iSwitchStamps;
+    for (GameObject* o = this; o != nullptr; o = o->m_Parent)
+    {
+        o->m_iSwitchStamp = stamp;
     }
 }

@@ -182,6 +182,12 @@ public:
     static void Destroy(GameObject* object);
     bool IsDestroyed() const { return m_bDestroyed; }
 
+    // Moves when this object or one below it is switched on or off, marked for destruction, or has
+    // a component switched on or off. The values come from one counter of the world and an object
+    // takes the newest on each switch at or below it, so a holder that kept this object's value can
+    // tell that nothing below it switched since by finding a value no greater than the kept one.
+    long long SwitchStamp() const { return m_iSwitchStamp; }
+
 private:
     // Whether the components of one class are a T, kept through one walk of a branch: the type test
     // is made once for each class met (a page holds a few dozen) rather than for each of its
@@ -238,11 +244,15 @@ private:
 
     friend class World;
     friend class Scene;
+    friend class Component;
 
     void Attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t frameSteps,
                 std::uint8_t lookupKind);
     void PropagateActive(bool becameActive);
     void MarkDestroyed();
+    void MarkBranchDestroyed();
+    // Gives this object and its parents the newest switch stamp.
+    void StampSwitch();
 
     std::string m_sName;
     std::string m_sTag;
@@ -250,6 +260,7 @@ private:
     bool m_bDestroyed = false;
     std::uint8_t m_uLookupKinds = 0;
     int m_iLayer = 0;
+    long long m_iSwitchStamp = 0;
     GameObject* m_Parent = nullptr;
     Scene* m_Scene = nullptr;
     Transform m_Transform;

@@ -257,6 +257,8 @@ private:
     // Moves whenever an object's own switch flips or it moves to another parent: while it stands
     // still, whether each object is active in the hierarchy stays as it was.
     long long m_iActiveSwitches = 0;
+    // The newest value handed out as an object's switch stamp (GameObject::SwitchStamp).
+    long long m_iSwitchStamps = 0;
     bool m_bInFrame = false;
     bool m_bShuttingDown = false;
 };

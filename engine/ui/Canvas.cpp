@@ -275,9 +275,11 @@ Canvas::CanvasInputs Canvas::ReadCanvas() const
 
 // While no object was made, freed, moved or given or stripped of a component, every object and
 // component the list was built from is still there: reading them again tells what changed. Moved
-// rectangles are marked, with everything under them, and their new fields kept.
+// rectangles are marked, with everything under them, and their new fields kept. An object switched
+// on or off, or a part whose settings changed, has its branch listed in m_Splices.
 Canvas::eListState Canvas::CheckList(eListFor purpose)
 {
+    m_Splices.clear();
     if (!m_bListBuilt || m_ListFor != purpose || m_iListHierarchyVersion != World::Get().HierarchyVersion() ||
         !(m_ListCanvas == ReadCanvas()))
     {
@@ -287,15 +289,24 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     {
         if (PartChanged(purpose, watched))
         {
-            return eListState::CHANGED;
+            if (watched.m_iEntry == 0)
+            {
+                return eListState::CHANGED; // the canvas object's own parts shape everything
+            }
+            m_Splices.push_back(watched.m_iEntry);
         }
     }
+    // Nothing switched under an object whose stamp is no newer than the list's: where nothing is
+    // placed under it either, its branch cannot have changed the list.
+    const long long stamp = m_iListSwitchStamp;
+    const bool switched = GetGameObject()->SwitchStamp() > stamp;
     bool moved = false;
     const std::size_t count = m_WatchedObjects.size();
     for (std::size_t i = 0; i < count;)
     {
         WatchedObject& watched = m_WatchedObjects[i];
-        if (watched.m_bInert)
+        if (watched.m_bInert ||
+            (!watched.m_bPlaced && (!switched || watched.m_Object->SwitchStamp() <= stamp)))
         {
             i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
             continue;
@@ -304,7 +315,10 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
         const GameObject& object = *watched.m_Object;
         if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
         {
-            return eListState::CHANGED;
+            // Laid out again as a whole: what lies under it now need not be looked at.
+            m_Splices.push_back(static_cast<int>(i) - 1);
+            i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
+            continue;
         }
         if (!watched.m_bActive || watched.m_bDestroyed)
         {
@@ -319,6 +333,7 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
         }
         moved = moved || watched.m_bMoved;
     }
+    m_iListSwitchStamp = GetGameObject()->SwitchStamp();
     return moved ? eListState::MOVED : eListState::HOLDS;
 }
 
@@ -326,7 +341,6 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
 // elements and masks on them.
 void Canvas::RelayoutMoved()
 {
-    ++m_iListLayouts;
     for (WatchedObject& watched : m_WatchedObjects)
     {
         if (!watched.m_bMoved || watched.m_iParent < 0 || !watched.m_bActive || watched.m_bDestroyed)
@@ -360,17 +374,175 @@ void Canvas::RelayoutMoved()
     }
 }
 
+// Lays out again, on its own, each branch the check found changed, last first so that the entries
+// of those before it keep their places. A branch inside another listed one goes with it.
+void Canvas::SpliceBranches()
+{
+    std::sort(m_Splices.begin(), m_Splices.end());
+    std::size_t kept = 0;
+    for (const int entry : m_Splices)
+    {
+        if (kept > 0 && entry < m_WatchedObjects[static_cast<std::size_t>(m_Splices[kept - 1])].m_iSubtreeEnd)
+        {
+            continue;
+        }
+        m_Splices[kept++] = entry;
+    }
+    m_Splices.resize(kept);
+    for (std::size_t i = m_Splices.size(); i-- > 0;)
+    {
+        SpliceBranch(m_Splices[i]);
+    }
+    m_Splices.clear();
+    // Elements go by batch, then in the order visited, as a whole build sorts them.
+    for (std::size_t i = 1; i < m_Items.size(); ++i)
+    {
+        DrawItem item = m_Items[i];
+        std::size_t j = i;
+        while (j > 0 &&
+               (m_Items[j - 1].m_iBatch > item.m_iBatch ||
+                (m_Items[j - 1].m_iBatch == item.m_iBatch && m_Items[j - 1].m_iObject > item.m_iObject)))
+        {
+            m_Items[j] = m_Items[j - 1];
+            --j;
+        }
+        m_Items[j] = item;
+    }
+}
+
+// The placement of an entry laid out from its parents' rectangles as they stand now. Parents with
+// nothing placed under them are not watched for moves, so their placements are brought up to date
+// on the way down.
+RectTransform::Placement Canvas::RefreshChain(int entry)
+{
+    m_Chain.clear();
+    for (int e = entry; e > 0; e = m_WatchedObjects[static_cast<std::size_t>(e)].m_iParent)
+    {
+        m_Chain.push_back(e);
+    }
+    for (std::size_t i = m_Chain.size(); i-- > 0;)
+    {
+        WatchedObject& watched = m_WatchedObjects[static_cast<std::size_t>(m_Chain[i])];
+        const RectTransform::Placement& parent =
+            m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_Placement;
+        watched.m_Geometry = ReadGeometry(*watched.m_Object, watched.m_Rect);
+        watched.m_Placement = watched.m_Rect != nullptr ? watched.m_Rect->PlaceUnder(parent) : parent;
+    }
+    return m_WatchedObjects[static_cast<std::size_t>(entry)].m_Placement;
+}
+
+// Builds one branch again in place: the entries, parts, clips and elements after it are set aside,
+// the branch is visited as a whole build would, and what was set aside comes back with its indices
+// moved by how much the branch grew or shrank.
+void Canvas::SpliceBranch(int entry)
+{
+    const auto at = [](auto& list, int index) -> auto&
+    {
+        return list[static_cast<std::size_t>(index)];
+    };
+    const WatchedObject was = at(m_WatchedObjects, entry);
+    const int oldEnd = was.m_iSubtreeEnd;
+    const bool last = oldEnd == static_cast<int>(m_WatchedObjects.size());
+    const int partEnd =
+        last ? static_cast<int>(m_WatchedParts.size()) : at(m_WatchedObjects, oldEnd).m_iFirstPart;
+    const int clipEnd = last ? static_cast<int>(m_Clips.size()) : at(m_WatchedObjects, oldEnd).m_iFirstClip;
+    const RectTransform::Placement parent = RefreshChain(was.m_iParent);
+
+    m_TailObjects.assign(m_WatchedObjects.begin() + oldEnd, m_WatchedObjects.end());
+    m_WatchedObjects.resize(static_cast<std::size_t>(entry));
+    m_TailParts.assign(m_WatchedParts.begin() + partEnd, m_WatchedParts.end());
+    m_WatchedParts.resize(static_cast<std::size_t>(was.m_iFirstPart));
+    m_TailClips.assign(m_Clips.begin() + clipEnd, m_Clips.end());
+    m_TailClipObjects.assign(m_ClipObjects.begin() + clipEnd, m_ClipObjects.end());
+    m_TailClipParents.assign(m_ClipParents.begin() + clipEnd, m_ClipParents.end());
+    m_Clips.resize(static_cast<std::size_t>(was.m_iFirstClip));
+    m_ClipObjects.resize(static_cast<std::size_t>(was.m_iFirstClip));
+    m_ClipParents.resize(static_cast<std::size_t>(was.m_iFirstClip));
+    std::erase_if(m_Items,
+                  [&](const DrawItem& item) { return item.m_iObject >= entry && item.m_iObject < oldEnd; });
+    const std::size_t itemsKept = m_Items.size();
+
+    BuildNode(*was.m_Object, was.m_iParent, parent, was.m_State, false);
+
+    const int objectShift = static_cast<int>(m_WatchedObjects.size()) - oldEnd;
+    const int partShift = static_cast<int>(m_WatchedParts.size()) - partEnd;
+    const int clipShift = static_cast<int>(m_Clips.size()) - clipEnd;
+    const WatchedObject& now = at(m_WatchedObjects, entry);
+    const bool placed = now.m_bPlaced;
+    const bool inert = now.m_bInert;
+    for (int a = was.m_iParent; a >= 0; a = at(m_WatchedObjects, a).m_iParent)
+    {
+        WatchedObject& above = at(m_WatchedObjects, a);
+        above.m_iSubtreeEnd += objectShift;
+        above.m_bPlaced = above.m_bPlaced || placed;
+        above.m_bInert = above.m_bInert && inert;
+    }
+    if (objectShift != 0 || partShift != 0 || clipShift != 0)
+    {
+        for (WatchedObject& watched : m_TailObjects)
+        {
+            if (watched.m_iParent >= oldEnd)
+            {
+                watched.m_iParent += objectShift;
+            }
+            if (watched.m_State.m_iClip >= clipEnd)
+            {
+                watched.m_State.m_iClip += clipShift;
+            }
+            watched.m_iSubtreeEnd += objectShift;
+            watched.m_iFirstPart += partShift;
+            watched.m_iFirstClip += clipShift;
+        }
+        for (WatchedPart& part : m_TailParts)
+        {
+            part.m_iEntry += objectShift;
+        }
+        for (std::size_t i = 0; i < m_TailClips.size(); ++i)
+        {
+            int& object = m_TailClipObjects[i];
+            int& parentClip = m_TailClipParents[i];
+            object = object >= oldEnd ? object + objectShift : object;
+            parentClip = parentClip >= clipEnd ? parentClip + clipShift : parentClip;
+        }
+    }
+    m_WatchedObjects.insert(m_WatchedObjects.end(), m_TailObjects.begin(), m_TailObjects.end());
+    m_WatchedParts.insert(m_WatchedParts.end(), m_TailParts.begin(), m_TailParts.end());
+    m_Clips.insert(m_Clips.end(), m_TailClips.begin(), m_TailClips.end());
+    m_ClipObjects.insert(m_ClipObjects.end(), m_TailClipObjects.begin(), m_TailClipObjects.end());
+    m_ClipParents.insert(m_ClipParents.end(), m_TailClipParents.begin(), m_TailClipParents.end());
+    for (std::size_t i = 0; i < itemsKept; ++i)
+    {
+        DrawItem& item = m_Items[i];
+        if (item.m_iObject >= oldEnd)
+        {
+            item.m_iObject += objectShift;
+        }
+        if (item.m_iClip >= clipEnd)
+        {
+            item.m_iClip += clipShift;
+        }
+    }
+}
+
 const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList(eListFor purpose)
 {
-    switch (CheckList(purpose))
+    const eListState check = CheckList(purpose);
+    if (check != eListState::CHANGED)
     {
-    case eListState::HOLDS:
+        if (check == eListState::HOLDS && m_Splices.empty())
+        {
+            return m_Items;
+        }
+        ++m_iListLayouts;
+        if (check == eListState::MOVED)
+        {
+            RelayoutMoved();
+        }
+        if (!m_Splices.empty())
+        {
+            SpliceBranches();
+        }
         return m_Items;
-    case eListState::MOVED:
-        RelayoutMoved();
-        return m_Items;
-    case eListState::CHANGED:
-        break;
     }
     m_ListFor = purpose;
     m_Items.clear();
@@ -389,6 +561,7 @@ const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList(eListFor purpose)
     ++m_iListLayouts;
     m_bListBuilt = true;
     m_iListHierarchyVersion = World::Get().HierarchyVersion();
+    m_iListSwitchStamp = GetGameObject()->SwitchStamp();
     m_ListCanvas = ReadCanvas();
     NodeState state;
     state.m_iBatch = m_iSortOrder;
@@ -424,6 +597,9 @@ void Canvas::BuildNode(GameObject& object, int parentEntry, const RectTransform:
     watched.m_Object = &object;
     watched.m_Rect = rect;
     watched.m_iParent = parentEntry;
+    watched.m_State = state;
+    watched.m_iFirstPart = static_cast<int>(m_WatchedParts.size());
+    watched.m_iFirstClip = static_cast<int>(m_Clips.size());
     watched.m_bActive = object.ActiveSelf();
     watched.m_bDestroyed = object.IsDestroyed();
     watched.m_Geometry = ReadGeometry(object, rect);
@@ -441,8 +617,8 @@ void Canvas::BuildNode(GameObject& object, int parentEntry, const RectTransform:
     LayOutShown(object, entry, placement, state, isRoot);
     WatchedObject& done = m_WatchedObjects[static_cast<std::size_t>(entry)];
     done.m_iSubtreeEnd = static_cast<int>(m_WatchedObjects.size());
-    done.m_bInert =
-        m_Items.size() == itemsBefore && m_Clips.size() == clipsBefore && m_iHiddenObjects == hiddenBefore;
+    done.m_bPlaced = m_Items.size() != itemsBefore || m_Clips.size() != clipsBefore;
+    done.m_bInert = !done.m_bPlaced && m_iHiddenObjects == hiddenBefore;
 }
 
 // The groups, canvases, masks and elements of a shown object, then its children.
@@ -460,7 +636,8 @@ void Canvas::LayOutShown(GameObject& object, int entry, const RectTransform::Pla
         const std::uint8_t kind = object.ComponentKind(i);
         if ((kind & LAYOUT_KINDS) != 0)
         {
-            m_WatchedParts.push_back(WatchedPart{components[i].get(), kind, ReadPart(*components[i], kind)});
+            m_WatchedParts.push_back(
+                WatchedPart{components[i].get(), kind, ReadPart(*components[i], kind), entry});
         }
     }
     for (std::size_t i = 0; i < components.size(); ++i)

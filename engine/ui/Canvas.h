@@ -147,9 +147,14 @@ private:
     // One object the list was built from, in the order visited (a parent before its children).
     struct WatchedObject
     {
-        const GameObject* m_Object = nullptr;
+        GameObject* m_Object = nullptr;
         const RectTransform* m_Rect = nullptr; // none on the root, or on an object without one
         int m_iParent = -1;                    // index of the parent's entry, -1 for the root
+        // What it was laid out under (the groups, batch and clip above it), and where its parts and
+        // clips start in their lists: enough to lay out its branch again on its own.
+        NodeState m_State;
+        int m_iFirstPart = 0;
+        int m_iFirstClip = 0;
         bool m_bActive = false;
         bool m_bDestroyed = false;
         bool m_bMoved = false; // its rectangle or a parent's changed since the last layout
@@ -158,6 +163,10 @@ private:
         // passed over. An object with a hidden object at or under it is never inert: what that one
         // would show was not looked at.
         bool m_bInert = false;
+        // Laid out with an element or a clip at or under it: only then do its rectangle and those
+        // under it shape the list. Below an object that is not, only a switch can change the list,
+        // and the switch stamps tell where one happened.
+        bool m_bPlaced = false;
         int m_iSubtreeEnd = 0; // one past the entry of its last descendant
         Geometry m_Geometry;
         RectTransform::Placement m_Placement;
@@ -179,6 +188,7 @@ private:
         const Component* m_Component = nullptr;
         std::uint8_t m_uKind = 0;
         PartInputs m_Inputs;
+        int m_iEntry = 0; // the entry of its object
     };
     // The canvas's own settings the list was laid out with.
     struct CanvasInputs
@@ -194,7 +204,9 @@ private:
     };
 
     // How the list stands against the tree: as built, with rectangles moved (the same elements in
-    // the same order), or changed in what it holds.
+    // the same order), or changed in what it holds. Besides holding or moving, branches may have
+    // changed in what they hold (an object switched, a part's settings): those are listed in
+    // m_Splices and laid out again on their own.
     enum class eListState
     {
         HOLDS,
@@ -210,6 +222,9 @@ private:
     CanvasInputs ReadCanvas() const;
     eListState CheckList(eListFor purpose);
     void RelayoutMoved();
+    void SpliceBranches();
+    void SpliceBranch(int entry);
+    RectTransform::Placement RefreshChain(int entry);
     void BuildNode(GameObject& object, int parentEntry, const RectTransform::Placement& parent,
                    NodeState state, bool isRoot);
     void LayOutShown(GameObject& object, int entry, const RectTransform::Placement& placement,
@@ -232,11 +247,22 @@ private:
     // What the current list was built from (see CheckList).
     bool m_bListBuilt = false;
     long long m_iListHierarchyVersion = -1;
+    // The canvas object's switch stamp when the list was last built or checked.
+    long long m_iListSwitchStamp = -1;
     long long m_iListLayouts = 0;
     CanvasInputs m_ListCanvas;
     std::vector<WatchedObject> m_WatchedObjects;
     std::vector<WatchedPart> m_WatchedParts;
     int m_iHiddenObjects = 0; // entries of hidden objects so far in the build (see m_bInert)
+    // The branches found changed by the last check, and the buffers a splice moves the list's tail
+    // through (kept to reuse their memory).
+    std::vector<int> m_Splices;
+    std::vector<int> m_Chain;
+    std::vector<WatchedObject> m_TailObjects;
+    std::vector<WatchedPart> m_TailParts;
+    std::vector<Rect> m_TailClips;
+    std::vector<int> m_TailClipObjects;
+    std::vector<int> m_TailClipParents;
     // The hierarchy version IsRootCanvas last answered at, and its answer.
     mutable long long m_iRootCheckedVersion = -1;
     mutable bool m_bRootCanvas = true;
