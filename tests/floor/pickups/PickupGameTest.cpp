@@ -36,7 +36,6 @@ void RegisterPickupCommands();
 
 namespace
 {
-constexpr float FRAME = 1.0f / 60.0f;
 using eDestination = cPickupManager::ePickupDestination;
 using ePickupType = cPickupManager::ePickupType;
 
