@@ -1,5 +1,6 @@
 #include "app/HeadlessDump.h"
 
+#include <utility>
 #include <vector>
 
 namespace HeadlessDump
@@ -32,6 +33,36 @@ nlohmann::ordered_json Build()
     for (auto& [name, section] : Sections())
     {
         section(out);
+    }
+    return out;
+}
+
+KeyDump::KeyDump(std::string key) : m_sKey(std::move(key)) {}
+
+nlohmann::ordered_json KeyDump::Build()
+{
+    auto& sections = Sections();
+    if (m_Section && *m_Section < sections.size())
+    {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        sections[*m_Section].second(out);
+        if (out.contains(m_sKey))
+        {
+            m_bLastPartial = true;
+            return out;
+        }
+    }
+    m_bLastPartial = false;
+    m_Section.reset();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < sections.size(); ++i)
+    {
+        const bool had = out.contains(m_sKey);
+        sections[i].second(out);
+        if (!had && out.contains(m_sKey))
+        {
+            m_Section = i;
+        }
     }
     return out;
 }

@@ -129,7 +129,8 @@ constexpr const char* EXPECT_USAGE = "usage: expect PATH ==|!=|<|<=|>|>= VALUE, 
 constexpr const char* WAIT_UNTIL_USAGE = "usage: wait-until PATH ==|!=|<|<=|>|>= VALUE [SECONDS]";
 constexpr double DEFAULT_WAIT_SECONDS = 30.0;
 constexpr double MAX_WAIT_SECONDS = 100.0 * 3600.0;
-// How often wait-until looks: a dump is the whole state, too much to build every frame of a long wait.
+// How often wait-until looks: even the part of the dump it needs is too much to build every frame of a
+// long wait.
 constexpr double CHECK_EVERY_SECONDS = 0.1;
 } // namespace
 
@@ -170,11 +171,13 @@ void RegisterExpectCommand()
             const long long frames = static_cast<long long>(std::ceil(limit / c.m_fDeltaTime - 1e-6));
             const long long every =
                 std::max(1LL, static_cast<long long>(CHECK_EVERY_SECONDS / c.m_fDeltaTime));
+            // Each look needs only the part of the dump the path starts in; a failure shows it all.
+            HeadlessDump::KeyDump part(a[0].substr(0, a[0].find('.')));
             for (long long frame = 0;; ++frame)
             {
                 if (frame % every == 0 || frame == frames)
                 {
-                    Json dump = HeadlessDump::Build();
+                    Json dump = part.Build();
                     std::optional<std::string> failure = Check(dump, a, false);
                     if (!failure)
                     {
@@ -182,7 +185,8 @@ void RegisterExpectCommand()
                     }
                     if (frame >= frames)
                     {
-                        return Fail(dump, *failure + " within " + (a.size() == 4 ? a[3] : "30") + " s");
+                        return Fail(part.LastWasPartial() ? HeadlessDump::Build() : dump,
+                                    *failure + " within " + (a.size() == 4 ? a[3] : "30") + " s");
                     }
                 }
                 c.m_RunFrame();
