@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace Json
@@ -111,15 +113,41 @@ eByte KindOf(char c)
     return BYTE_KINDS[static_cast<unsigned char>(c)];
 }
 
+// Eight bytes at a time. A byte of HasByte's answer has its top bit set where that byte of word is
+// `byte`; only the lowest set bit is exact (a borrow may mark bytes above it), which is the one used.
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+constexpr std::uint64_t EIGHT_SPACES = 0x2020202020202020ull;
+
+std::uint64_t HasByte(std::uint64_t word, char byte)
+{
+    const std::uint64_t x = word ^ (ONES * static_cast<unsigned char>(byte));
+    return (x - ONES) & ~x & HIGHS;
+}
+
+// The top bit of every byte of word that is not a space (exact for every byte).
+std::uint64_t NotSpaces(std::uint64_t word)
+{
+    const std::uint64_t x = word ^ EIGHT_SPACES;
+    return (((x & ~HIGHS) + ~HIGHS) | x) & HIGHS;
+}
+
+// How many bytes come before the byte a mask of top bits marks first.
+std::size_t BytesBefore(std::uint64_t mask)
+{
+    return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+}
+
 // The text without the whitespace between its tokens, for the parser, which reads every byte at some
 // cost (the data files are more than half indentation). Whitespace between two words ("1 2", "true
 // false") becomes one space, so the parser still refuses what it refused; strings are kept as they
 // are. False when arrays and objects nest deeper than maxDepth (counted as WithinDepth does).
-bool CompactWithinDepth(std::string_view text, int maxDepth, std::string& out)
+// The compact text goes to out, which has room for text.size() bytes, and its length to length.
+// Indentation and the insides of strings are passed eight bytes at a time; the compact text is never
+// longer than text, so the eight bytes copied ahead of a string's end always fit.
+bool CompactWithinDepth(std::string_view text, int maxDepth, char* out, std::size_t& length)
 {
-    constexpr std::uint64_t EIGHT_SPACES = 0x2020202020202020ull;
-    out.resize(text.size());
-    char* written = out.data();
+    char* written = out;
     const char* at = text.data();
     const char* const end = at + text.size();
     int depth = 0;
@@ -135,8 +163,9 @@ bool CompactWithinDepth(std::string_view text, int maxDepth, std::string& out)
             {
                 std::uint64_t eight = 0;
                 std::memcpy(&eight, at, 8);
-                if (eight != EIGHT_SPACES)
+                if (const std::uint64_t others = NotSpaces(eight); others != 0)
                 {
+                    at += BytesBefore(others);
                     break;
                 }
                 at += 8;
@@ -157,6 +186,26 @@ bool CompactWithinDepth(std::string_view text, int maxDepth, std::string& out)
         {
             while (at < end)
             {
+                // Up to the next quote or backslash.
+                while (end - at >= 8)
+                {
+                    std::uint64_t eight = 0;
+                    std::memcpy(&eight, at, 8);
+                    std::memcpy(written, &eight, 8);
+                    if (const std::uint64_t stops = HasByte(eight, '"') | HasByte(eight, '\\'); stops != 0)
+                    {
+                        const std::size_t before = BytesBefore(stops);
+                        at += before;
+                        written += before;
+                        break;
+                    }
+                    at += 8;
+                    written += 8;
+                }
+                if (at == end)
+                {
+                    break;
+                }
                 const char inside = *at++;
                 *written++ = inside;
                 if (inside == '"')
@@ -181,7 +230,7 @@ bool CompactWithinDepth(std::string_view text, int maxDepth, std::string& out)
             --depth;
         }
     }
-    out.resize(static_cast<std::size_t>(written - out.data()));
+    length = static_cast<std::size_t>(written - out);
     return true;
 }
 
@@ -193,10 +242,13 @@ template <class J> bool ParseAny(std::string_view text, J& out, std::string& err
                 std::to_string(maxBytes);
         return false;
     }
-    std::string compact;
+    // Not zeroed first: every byte the parser reads is written by the compaction.
+    std::unique_ptr<char[]> compact;
+    std::size_t compactLength = 0;
     try
     {
-        if (!CompactWithinDepth(text, MAX_DEPTH, compact))
+        compact.reset(new char[text.size()]);
+        if (!CompactWithinDepth(text, MAX_DEPTH, compact.get(), compactLength))
         {
             error = "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels";
             return false;
@@ -209,7 +261,7 @@ template <class J> bool ParseAny(std::string_view text, J& out, std::string& err
     }
     try
     {
-        out = J::parse(compact.begin(), compact.end());
+        out = J::parse(compact.get(), compact.get() + compactLength);
         return true;
     }
     catch (const std::exception&)
