@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+namespace
+{
+// The room the component lists get with the first component.
+constexpr std::size_t COMPONENTS_RESERVED = 4;
+} // namespace
+
 GameObject::GameObject(std::string name, Scene* scene) : m_sName(std::move(name)), m_Scene(scene)
 {
     ++World::Get().m_iHierarchyVersion;
@@ -244,6 +250,13 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::type_index ty
     raw->m_Type = type;
     raw->m_uFrameSteps = frameSteps;
     m_uLookupKinds |= lookupKind;
+    if (m_Components.empty())
+    {
+        // Most objects carry two to four components: room for four at once spares the copies and
+        // small frees of growing one by one.
+        m_Components.reserve(COMPONENTS_RESERVED);
+        m_ComponentKinds.reserve(COMPONENTS_RESERVED);
+    }
     m_ComponentKinds.push_back(lookupKind);
     m_Components.push_back(std::move(component));
     ++World::Get().m_iHierarchyVersion;
