@@ -6,6 +6,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
@@ -206,15 +207,52 @@ GameObject* GameObject::FindChild(std::string_view name) const
     return nullptr;
 }
 
+namespace
+{
+// An object's world position is its parent's plus its local position scaled by the parent's world
+// scale, which is the parent's own scale times each of its parents' in turn, going up.
+Vec3 WorldPositionByParents(const GameObject& object)
+{
+    const GameObject* parent = object.Parent();
+    if (parent == nullptr)
+    {
+        return object.GetTransform().m_LocalPosition;
+    }
+    const Vec3 scale = parent->WorldScale();
+    const Vec3 local = object.GetTransform().m_LocalPosition;
+    return WorldPositionByParents(*parent) + Vec3{local.x * scale.x, local.y * scale.y, local.z * scale.z};
+}
+} // namespace
+
 Vec3 GameObject::WorldPosition() const
 {
-    if (m_Parent == nullptr)
+    // The same sums and products in the same order as WorldPositionByParents, so the result is
+    // the same to the bit, but with the parents walked once into a list: the recursion walks up
+    // from every parent again for its scale, and the shop's objects are read many times a frame.
+    constexpr std::size_t MAX_DEPTH = 32;
+    std::array<const GameObject*, MAX_DEPTH> chain; // chain[0] is this object, the last the root
+    std::size_t depth = 0;
+    for (const GameObject* o = this; o != nullptr; o = o->m_Parent)
     {
-        return m_Transform.m_LocalPosition;
+        if (depth == MAX_DEPTH)
+        {
+            return WorldPositionByParents(*this);
+        }
+        chain[depth++] = o;
     }
-    Vec3 scale = m_Parent->WorldScale();
-    Vec3 local = m_Transform.m_LocalPosition;
-    return m_Parent->WorldPosition() + Vec3{local.x * scale.x, local.y * scale.y, local.z * scale.z};
+    Vec3 position = chain[depth - 1]->m_Transform.m_LocalPosition;
+    for (std::size_t k = depth - 1; k-- > 0;)
+    {
+        Vec3 scale = chain[k + 1]->m_Transform.m_LocalScale;
+        for (std::size_t up = k + 2; up < depth; ++up)
+        {
+            const Vec3& s = chain[up]->m_Transform.m_LocalScale;
+            scale = {scale.x * s.x, scale.y * s.y, scale.z * s.z};
+        }
+        const Vec3& local = chain[k]->m_Transform.m_LocalPosition;
+        position = position + Vec3{local.x * scale.x, local.y * scale.y, local.z * scale.z};
+    }
+    return position;
 }
 
 void GameObject::SetWorldPosition(const Vec3& position)

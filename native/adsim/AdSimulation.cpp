@@ -381,6 +381,15 @@ const char* AdSimulation::Keep(const char* call, std::string text)
 const nlohmann::json& AdSimulation::Setting(const char* kind, const std::string& location,
                                             const char* key) const
 {
+    // The callers name kinds and keys with literals, so a setting asked again from the same place
+    // comes with the same pointers: those are tried first, and the texts only when none matches.
+    for (const FoundSetting& found : m_FoundSettings)
+    {
+        if (found.m_pszKey == key && found.m_pszKind == kind && found.m_sLocation == location)
+        {
+            return *found.m_Value;
+        }
+    }
     for (const FoundSetting& found : m_FoundSettings)
     {
         if (found.m_sKey == key && found.m_sLocation == location && found.m_sKind == kind)
@@ -396,7 +405,7 @@ const nlohmann::json& AdSimulation::Setting(const char* kind, const std::string&
     {
         m_FoundSettings.clear();
     }
-    m_FoundSettings.push_back(FoundSetting{kind, location, key, &value});
+    m_FoundSettings.push_back(FoundSetting{kind, location, key, kind, key, &value});
     return value;
 }
 

@@ -210,7 +210,8 @@ private:
     const char* Keep(const char* call, std::string text);
     void LoadDefaults();
     // A setting of a kind, with the location's override when there is one (a member of m_Config, or
-    // null: read it before m_Config changes).
+    // null: read it before m_Config changes). kind and key are texts that never change while the
+    // simulation lives (literals): the settings found are known again by their pointers.
     const nlohmann::json& Setting(const char* kind, const std::string& location, const char* key) const;
     // Why an advert of a kind cannot show now at a location; empty when it can.
     std::string Refusal(const char* kind, const std::string& location, double now) const;
@@ -233,6 +234,8 @@ private:
         std::string m_sKind;
         std::string m_sLocation;
         std::string m_sKey;
+        const char* m_pszKind = nullptr; // the pointers the setting was first asked with
+        const char* m_pszKey = nullptr;
         const nlohmann::json* m_Value = nullptr;
     };
     mutable std::vector<FoundSetting> m_FoundSettings;

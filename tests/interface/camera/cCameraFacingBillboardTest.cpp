@@ -92,3 +92,22 @@ TEST_F(BillboardTest, TheThreeQuarterBillboardHoldsItsFixedAngles)
     World::Get().Frame(0.1f);
     EXPECT_EQ(m_Bubble->GetTransform().m_LocalEulerAngles, (Vec3{-30.0f, 45.0f, 0.0f}));
 }
+
+TEST_F(BillboardTest, APulledBubbleUnderScaledParentsLandsWhereSetWorldPositionPutsIt)
+{
+    // A scaled chain (one axis at 0) above the bubble: its local position is the one
+    // SetWorldPosition gives for the same target, to the bit.
+    m_Seat->GetTransform().m_LocalScale = {0.7f, 1.3f, 1.1f};
+    GameObject* holder = m_Seat->CreateChild("Holder");
+    holder->GetTransform().m_LocalPosition = {0.3f, -0.2f, 0.9f};
+    holder->GetTransform().m_LocalScale = {1.7f, 0.0f, 0.45f};
+    GameObject* bubble = holder->CreateChild("Pulled");
+    GameObject* twin = holder->CreateChild("Twin");
+    auto* billboard = bubble->AddComponent<cCameraFacingBillboard>();
+    billboard->m_MoveToCamera = 0.35f;
+    billboard->m_Offsets = {{0.1f, 1.4f, -0.3f}};
+    World::Get().Frame(0.1f);
+    twin->SetWorldPosition(holder->WorldPosition() + Vec3{0.1f, 1.4f, -0.3f} - m_Camera->Forward() * 0.35f);
+    EXPECT_EQ(bubble->GetTransform().m_LocalPosition, twin->GetTransform().m_LocalPosition);
+    EXPECT_EQ(bubble->GetTransform().m_LocalPosition.y, 0.0f); // the flat axis takes no offset
+}
