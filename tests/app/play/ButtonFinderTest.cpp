@@ -64,15 +64,17 @@ protected:
         m_Options.m_Seed = 1;
         m_Options.m_Settings.push_back("tutorial.disabled=1");
         ASSERT_TRUE(StartSession());
-        m_Button = FindButton(B::STORE_ENTER);
+        m_Button = FindButton(B::GEM_STORE_ENTER);
         ASSERT_NE(m_Button, nullptr);
-        ASSERT_TRUE(ScreenPoints::VisibleButton(B::STORE_ENTER).has_value());
+        // The title page may still be coming in.
+        ASSERT_TRUE(RunUntil([] { return ScreenPoints::VisibleButton(B::GEM_STORE_ENTER).has_value(); }));
     }
 
     // The finder and the walk agree on the ids a change can touch.
     void ExpectSameAnswers(const std::string& change)
     {
-        for (const B id : {B::STORE_ENTER, B::SPINNER_ENTER, B::MISSION_SCREEN_ENTER})
+        for (const B id :
+             {B::GEM_STORE_ENTER, B::PROFILE_SCREEN_ENTER, B::BONUS_INCOME_ENTER, B::STORE_ENTER})
         {
             EXPECT_EQ(m_Finder.VisibleButton(id), ScreenPoints::VisibleButton(id))
                 << change << ", button " << static_cast<int>(id);
@@ -96,7 +98,7 @@ TEST_F(ButtonFinderTest, AnswersAsTheWalkAfterEachKindOfChange)
         std::string m_sChange;
         std::function<void()> m_Apply;
         bool m_bRelists;         // a switch or the hierarchy moved, so buttons are looked for again
-        bool m_bStoreEnterShown; // what both must answer for the shop button afterwards
+        bool m_bGemsButtonShown; // what both must answer for the gem shop button afterwards
     };
     GameObject* extra = nullptr;
     const Case cases[] = {
@@ -105,14 +107,14 @@ TEST_F(ButtonFinderTest, AnswersAsTheWalkAfterEachKindOfChange)
         {"button object switched on", [&] { object->SetActive(true); }, true, true},
         {"parent switched off", [&] { parent->SetActive(false); }, true, false},
         {"parent switched on", [&] { parent->SetActive(true); }, true, true},
-        {"id changed", [&] { m_Button->m_Button = B::SPINNER_ENTER; }, false, false},
-        {"id restored", [&] { m_Button->m_Button = B::STORE_ENTER; }, false, true},
+        {"id changed", [&] { m_Button->m_Button = B::PROFILE_SCREEN_ENTER; }, false, false},
+        {"id restored", [&] { m_Button->m_Button = B::GEM_STORE_ENTER; }, false, true},
         {"a button object added",
          [&]
          {
-             extra = parent->CreateChild("ExtraShopButton");
+             extra = parent->CreateChild("ExtraButton");
              extra->AddComponent<RectTransform>();
-             extra->AddComponent<cButton>()->m_Button = B::MISSION_SCREEN_ENTER;
+             extra->AddComponent<cButton>()->m_Button = B::STORE_ENTER;
          },
          true, true},
         {"the added object destroyed",
@@ -135,7 +137,8 @@ TEST_F(ButtonFinderTest, AnswersAsTheWalkAfterEachKindOfChange)
     for (const Case& c : cases)
     {
         c.m_Apply();
-        EXPECT_EQ(m_Finder.VisibleButton(B::STORE_ENTER).has_value(), c.m_bStoreEnterShown) << c.m_sChange;
+        EXPECT_EQ(m_Finder.VisibleButton(B::GEM_STORE_ENTER).has_value(), c.m_bGemsButtonShown)
+            << c.m_sChange;
         if (c.m_bRelists)
         {
             EXPECT_GT(m_Finder.Listings(), listings) << c.m_sChange;
