@@ -207,9 +207,16 @@ void World::SwitchOff(Component* c)
 void World::LeaveSteps(Component* c)
 {
     // A step under way passes over it (see RunStep); it stays in the step's copy of the list so
-    // that waking it again in the same step finds its place there.
-    EraseInOrder(m_Updaters, c);
-    EraseInOrder(m_LateUpdaters, c);
+    // that waking it again in the same step finds its place there. A list it has no step in never
+    // held it (JoinSteps), so it is not searched: most interface components have no frame step.
+    if ((c->m_uFrameSteps & Component::STEP_UPDATE) != 0)
+    {
+        EraseInOrder(m_Updaters, c);
+    }
+    if ((c->m_uFrameSteps & Component::STEP_LATE_UPDATE) != 0)
+    {
+        EraseInOrder(m_LateUpdaters, c);
+    }
 }
 
 bool World::Before(const Component& a, const Component& b)

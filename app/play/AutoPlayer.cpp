@@ -163,7 +163,7 @@ bool AutoPlayer::ClosePopup()
         {
             continue;
         }
-        if (const std::optional<Vec2> point = ScreenPoints::VisibleButton(button))
+        if (const std::optional<Vec2> point = m_Buttons.VisibleButton(button))
         {
             m_iPopupWaitFrames = 0;
             Tap(*point);
@@ -193,7 +193,7 @@ bool AutoPlayer::ContinueBanner()
     {
         return false;
     }
-    const std::optional<Vec2> button = ScreenPoints::VisibleButton(cButton::eButton::BANNER_TAP_TO_CONTINUE);
+    const std::optional<Vec2> button = m_Buttons.VisibleButton(cButton::eButton::BANNER_TAP_TO_CONTINUE);
     if (!button)
     {
         return false;
@@ -258,7 +258,7 @@ bool AutoPlayer::BuyUpgrade()
         Frames(1);
         return true;
     }
-    const bool moved = m_Upgrades.BuyUpgrade([this](const Vec2& point) { Tap(point); },
+    const bool moved = m_Upgrades.BuyUpgrade([this](const Vec2& point) { Tap(point); }, m_Buttons,
                                              static_cast<double>(m_iFramesRun) * m_fFrameSeconds);
     m_Counts.m_iUpgradesBought = m_Upgrades.GetBought();
     return moved;
@@ -268,10 +268,10 @@ bool AutoPlayer::PlayOneMove()
 {
     const PlayWheel::TapFn tap = [this](const Vec2& point) { Tap(point); };
     return FollowTutorial() || ClosePopup() || ContinueBanner() ||
-           PlayMissions::CollectFinished(tap, m_Counts.m_iMissionsCollected) ||
-           PlayWheel::PopBalloon(tap, m_Counts.m_iBalloonsPopped) ||
-           PlayWheel::SpinFreeWheel(tap, m_Counts.m_iWheelSpins) || BuyUpgrade() || BuyFromShop() ||
-           OpenBox() || ServeCustomer() || MergePair();
+           PlayMissions::CollectFinished(tap, m_Buttons, m_Counts.m_iMissionsCollected) ||
+           PlayWheel::PopBalloon(tap, m_Buttons, m_Counts.m_iBalloonsPopped) ||
+           PlayWheel::SpinFreeWheel(tap, m_Buttons, m_Counts.m_iWheelSpins) || BuyUpgrade() ||
+           BuyFromShop() || OpenBox() || ServeCustomer() || MergePair();
 }
 
 void AutoPlayer::Play(double seconds)
@@ -297,6 +297,7 @@ bool AutoPlayer::BuyFromShop()
         hands.m_Drag = [this](const Vec2& from, const Vec2& to) { Drag(from, to); };
         hands.m_Now = [this] { return static_cast<double>(m_iFramesRun) * m_fFrameSeconds; };
         hands.m_fFrameSeconds = m_fFrameSeconds;
+        hands.m_Buttons = &m_Buttons;
         m_Shop = std::make_shared<PlayShop>(std::move(hands));
     }
     const int before = m_Shop->CakesBought();
@@ -313,6 +314,7 @@ bool AutoPlayer::FollowTutorial()
         hands.m_Frames = [this](int frames) { Frames(frames); };
         hands.m_Tap = [this](const Vec2& point) { Tap(point); };
         hands.m_Drag = [this](const Vec2& from, const Vec2& to) { Drag(from, to); };
+        hands.m_Buttons = &m_Buttons;
         m_Tutorial = std::make_shared<PlayTutorial>(std::move(hands));
     }
     const bool moved = m_Tutorial->FollowStage();

@@ -14,6 +14,7 @@
 // floor coins).
 
 #include "app/play/PlayUpgrades.h"
+#include "app/play/ScreenPoints.h"
 #include "core/currency/cCurrencyTier.h"
 #include "engine/Math.h"
 
@@ -92,4 +93,6 @@ private:
     int m_iPopupWaitFrames = 0;
     static constexpr double POPUP_BUTTON_WAIT_SECONDS = 5.0;
     PlayUpgrades m_Upgrades;
+    // Where the moves find the buttons they press (the shop's and tutorial's hands point here).
+    ScreenPoints::ButtonFinder m_Buttons;
 };

@@ -33,9 +33,9 @@ bool AnyRewardReady()
     return Main::MissionScreen != nullptr && Main::MissionScreen->AnyMissionsNeedCollecting(true);
 }
 
-bool Press(const std::function<void(const Vec2&)>& tap, B id)
+bool Press(const std::function<void(const Vec2&)>& tap, ScreenPoints::ButtonFinder& buttons, B id)
 {
-    const std::optional<Vec2> point = ScreenPoints::VisibleButton(id);
+    const std::optional<Vec2> point = buttons.VisibleButton(id);
     if (!point || !ScreenPoints::OnScreen(*point))
     {
         return false;
@@ -47,7 +47,8 @@ bool Press(const std::function<void(const Vec2&)>& tap, B id)
 
 namespace PlayMissions
 {
-bool CollectFinished(const std::function<void(const Vec2&)>& tap, int& collected)
+bool CollectFinished(const std::function<void(const Vec2&)>& tap, ScreenPoints::ButtonFinder& buttons,
+                     int& collected)
 {
     cUIManager* ui = Main::UIManager;
     const cGameManager* game = Main::GameManager;
@@ -57,24 +58,24 @@ bool CollectFinished(const std::function<void(const Vec2&)>& tap, int& collected
     }
     if (game->m_State == cGameManager::eState::TITLE_SCREEN)
     {
-        return AnyRewardReady() && Press(tap, B::MISSION_SCREEN_ENTER);
+        return AnyRewardReady() && Press(tap, buttons, B::MISSION_SCREEN_ENTER);
     }
     const cMissionScreen* page = Main::MissionScreen;
     if (game->m_State != cGameManager::eState::MISSION_SCREEN || page == nullptr)
     {
         return false;
     }
-    if (Press(tap, B::MISSION_COLLECT) || Press(tap, B::MISSION_REWARD_PANEL_COLLECT))
+    if (Press(tap, buttons, B::MISSION_COLLECT) || Press(tap, buttons, B::MISSION_REWARD_PANEL_COLLECT))
     {
         ++collected;
         return true;
     }
     const bool daily = page->m_eTab == cMissionScreen::eTab::Daily;
     if (page->AnyMissionsNeedCollecting(!daily) &&
-        Press(tap, daily ? B::MISSION_TAB_STANDARD : B::MISSION_TAB_DAILY))
+        Press(tap, buttons, daily ? B::MISSION_TAB_STANDARD : B::MISSION_TAB_DAILY))
     {
         return true;
     }
-    return Press(tap, B::MISSION_SCREEN_LEAVE);
+    return Press(tap, buttons, B::MISSION_SCREEN_LEAVE);
 }
 } // namespace PlayMissions

@@ -4,6 +4,7 @@
 // button (and the daily reward panel's), and leaves the page when nothing is left. Every press goes
 // through the real input path.
 
+#include "app/play/ScreenPoints.h"
 #include "engine/Math.h"
 
 #include <functional>
@@ -12,5 +13,6 @@ namespace PlayMissions
 {
 // One move towards collecting a finished mission; false (nothing pressed) when there is none to
 // make. A press of a card's or the reward panel's collect button adds one to collected.
-bool CollectFinished(const std::function<void(const Vec2&)>& tap, int& collected);
+bool CollectFinished(const std::function<void(const Vec2&)>& tap, ScreenPoints::ButtonFinder& buttons,
+                     int& collected);
 } // namespace PlayMissions

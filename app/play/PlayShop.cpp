@@ -255,7 +255,7 @@ bool PlayShop::LeaveShop()
     {
         return false;
     }
-    const std::optional<Vec2> close = ScreenPoints::VisibleButton(cButton::eButton::STORE_LEAVE);
+    const std::optional<Vec2> close = m_Hands.m_Buttons->VisibleButton(cButton::eButton::STORE_LEAVE);
     if (!close)
     {
         return false;
@@ -279,7 +279,7 @@ bool PlayShop::BuyCake()
     }
     const int tier = ChooseTier();
     const std::optional<Vec2> shopButton =
-        tier >= 0 ? ScreenPoints::VisibleButton(cButton::eButton::STORE_ENTER) : std::nullopt;
+        tier >= 0 ? m_Hands.m_Buttons->VisibleButton(cButton::eButton::STORE_ENTER) : std::nullopt;
     if (!shopButton)
     {
         return false;

@@ -7,6 +7,7 @@
 // coins buy. A board full of cakes that neither merge nor serve loses its lowest unasked cake to
 // the bin, so that no state of the board waits for ever.
 
+#include "app/play/ScreenPoints.h"
 #include "engine/Math.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ public:
         std::function<void(const Vec2& point)> m_Tap;
         std::function<void(const Vec2& from, const Vec2& to)> m_Drag;
         std::function<double()> m_Now;
+        ScreenPoints::ButtonFinder* m_Buttons = nullptr; // the player's, which outlives these hands
         float m_fFrameSeconds = 1.0f / 60.0f;
     };
 

@@ -59,7 +59,7 @@ std::optional<Vec2> ObjectPoint(const GameObject* object)
 }
 
 // Where the player presses for the button a stage waits for.
-std::optional<Vec2> AwaitedButtonPoint(eFTUEButton button)
+std::optional<Vec2> AwaitedButtonPoint(ScreenPoints::ButtonFinder& buttons, eFTUEButton button)
 {
     switch (button)
     {
@@ -68,8 +68,8 @@ std::optional<Vec2> AwaitedButtonPoint(eFTUEButton button)
     case eFTUEButton::SHOP_BUTTON:
         // The stage ends as the shop page comes in: a shop already open is left first.
         if (InState(cGameManager::eState::STORE_SCREEN))
-            return ScreenPoints::VisibleButton(B::STORE_LEAVE);
-        return InState(cGameManager::eState::TITLE_SCREEN) ? ScreenPoints::VisibleButton(B::STORE_ENTER)
+            return buttons.VisibleButton(B::STORE_LEAVE);
+        return InState(cGameManager::eState::TITLE_SCREEN) ? buttons.VisibleButton(B::STORE_ENTER)
                                                            : std::nullopt;
     case eFTUEButton::STORE_CAKE_BUTTON:
     {
@@ -82,19 +82,18 @@ std::optional<Vec2> AwaitedButtonPoint(eFTUEButton button)
                    ? ObjectPoint(Main::StoreScreen->GetGameObject()->FindChild("BoostsTabButton"))
                    : std::nullopt;
     case eFTUEButton::UPGRADE_CTA_BUTTON:
-        return ScreenPoints::VisibleButton(B::STORE_ENTER_LIKES);
+        return buttons.VisibleButton(B::STORE_ENTER_LIKES);
     case eFTUEButton::UPGRADE_SHOP_BUTTON:
-        return ScreenPoints::VisibleButton(B::STORE_UPGRADE_BUY);
+        return buttons.VisibleButton(B::STORE_UPGRADE_BUY);
     case eFTUEButton::UPGRADE_SPEND_GEMS:
-        return ScreenPoints::VisibleButton(B::UPGRADE_UNLOCKED_POPUP_SKIP);
+        return buttons.VisibleButton(B::UPGRADE_UNLOCKED_POPUP_SKIP);
     case eFTUEButton::MISSIONS_BUTTON:
-        return InState(cGameManager::eState::TITLE_SCREEN)
-                   ? ScreenPoints::VisibleButton(B::MISSION_SCREEN_ENTER)
-                   : std::nullopt;
+        return InState(cGameManager::eState::TITLE_SCREEN) ? buttons.VisibleButton(B::MISSION_SCREEN_ENTER)
+                                                           : std::nullopt;
     case eFTUEButton::DAILY_MISSIONS_TAB:
-        return ScreenPoints::VisibleButton(B::MISSION_TAB_DAILY);
+        return buttons.VisibleButton(B::MISSION_TAB_DAILY);
     case eFTUEButton::MISSION_COLLECT_BUTTON:
-        return ScreenPoints::VisibleButton(B::MISSION_COLLECT);
+        return buttons.VisibleButton(B::MISSION_COLLECT);
     case eFTUEButton::NONE:
         break;
     }
@@ -175,7 +174,7 @@ bool PlayTutorial::ContinueChef()
     const cChefManager* chef = Main::ChefManager;
     if (chef == nullptr || !chef->TapToContinue())
         return false;
-    return TapWhereShown(ScreenPoints::VisibleButton(B::CHEF_CONTINUE));
+    return TapWhereShown(m_Hands.m_Buttons->VisibleButton(B::CHEF_CONTINUE));
 }
 
 bool PlayTutorial::ShareNewCake()
@@ -186,7 +185,7 @@ bool PlayTutorial::ShareNewCake()
     // has come in), as a tap on a page still moving in reaches nothing.
     const cPopupManager* popups = Main::PopupManager;
     if (popups == nullptr || popups->m_CurrentPopup != cPopupManager::ePopup::NEW_TIER ||
-        ScreenPoints::VisibleButton(B::NEW_TIER_EXIT))
+        m_Hands.m_Buttons->VisibleButton(B::NEW_TIER_EXIT))
         return false;
     const cChefManager* chef = Main::ChefManager;
     if (chef != nullptr && chef->IsShown() && chef->State() == cChefScreen::eState::TALKING)
@@ -194,7 +193,7 @@ bool PlayTutorial::ShareNewCake()
         m_Hands.m_Frames(1);
         return true;
     }
-    return TapWhereShown(ScreenPoints::VisibleButton(B::NEW_TIER_SHARE));
+    return TapWhereShown(m_Hands.m_Buttons->VisibleButton(B::NEW_TIER_SHARE));
 }
 
 bool PlayTutorial::PressAwaitedButton()
@@ -203,7 +202,7 @@ bool PlayTutorial::PressAwaitedButton()
     // The unlock popup's gem button is the one press made while a popup is up.
     if (PopupShown() && button != eFTUEButton::UPGRADE_SPEND_GEMS)
         return false;
-    if (TapWhereShown(AwaitedButtonPoint(button)))
+    if (TapWhereShown(AwaitedButtonPoint(*m_Hands.m_Buttons, button)))
     {
         m_iButtonWaitFrames = 0;
         return true;
@@ -214,7 +213,7 @@ bool PlayTutorial::PressAwaitedButton()
     const std::optional<B> page = PageButtonFor(button);
     if (!page)
         return false;
-    if (InState(cGameManager::eState::TITLE_SCREEN) && TapWhereShown(ScreenPoints::VisibleButton(*page)))
+    if (InState(cGameManager::eState::TITLE_SCREEN) && TapWhereShown(m_Hands.m_Buttons->VisibleButton(*page)))
     {
         m_iButtonWaitFrames = 0;
         return true;

@@ -10,6 +10,7 @@
 // a tutorial still to come holds the boxes back, it buys cakes with the quick-buy button, as the
 // game's idle hint would show it.
 
+#include "app/play/ScreenPoints.h"
 #include "engine/Math.h"
 
 #include <functional>
@@ -25,6 +26,7 @@ public:
         std::function<void(int frames)> m_Frames;
         std::function<void(const Vec2& point)> m_Tap;
         std::function<void(const Vec2& from, const Vec2& to)> m_Drag;
+        ScreenPoints::ButtonFinder* m_Buttons = nullptr; // the player's, which outlives these hands
     };
 
     explicit PlayTutorial(Hands hands) : m_Hands(std::move(hands)) {}

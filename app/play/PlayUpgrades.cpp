@@ -23,7 +23,7 @@ bool InState(cGameManager::eState state)
 }
 } // namespace
 
-bool PlayUpgrades::BuyUpgrade(const Tap& tap, double now)
+bool PlayUpgrades::BuyUpgrade(const Tap& tap, ScreenPoints::ButtonFinder& buttons, double now)
 {
     const cUpgradeManager* upgrades = Main::UpgradeManager;
     if (upgrades == nullptr || now < m_fRetryAt ||
@@ -34,7 +34,7 @@ bool PlayUpgrades::BuyUpgrade(const Tap& tap, double now)
     const bool affordable = upgrades->m_UpgradeData.GetUpgradeReachedIndex() >= 0;
     if (affordable)
     {
-        if (const std::optional<Vec2> buy = ScreenPoints::VisibleButton(eButton::STORE_UPGRADE_BUY))
+        if (const std::optional<Vec2> buy = buttons.VisibleButton(eButton::STORE_UPGRADE_BUY))
         {
             tap(*buy);
             ++m_iBought;
@@ -46,7 +46,7 @@ bool PlayUpgrades::BuyUpgrade(const Tap& tap, double now)
         // Nothing more to buy, or no card to press: back to the shop floor.
         m_bOpenedShop = false;
         m_fRetryAt = now + RETRY_SECONDS;
-        if (const std::optional<Vec2> leave = ScreenPoints::VisibleButton(eButton::STORE_LEAVE))
+        if (const std::optional<Vec2> leave = buttons.VisibleButton(eButton::STORE_LEAVE))
         {
             tap(*leave);
             return true;
@@ -56,7 +56,7 @@ bool PlayUpgrades::BuyUpgrade(const Tap& tap, double now)
     if (affordable && InState(cGameManager::eState::TITLE_SCREEN))
     {
         m_fRetryAt = now + RETRY_SECONDS; // a shop that does not open is not asked again at once
-        if (const std::optional<Vec2> likes = ScreenPoints::VisibleButton(eButton::STORE_ENTER_LIKES))
+        if (const std::optional<Vec2> likes = buttons.VisibleButton(eButton::STORE_ENTER_LIKES))
         {
             tap(*likes);
             m_bOpenedShop = true;

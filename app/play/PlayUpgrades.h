@@ -3,6 +3,7 @@
 // buttons (the likes counter opens the shop on its upgrades tab, then the card's buy button), and
 // counts the levels owned for its summary.
 
+#include "app/play/ScreenPoints.h"
 #include "engine/Math.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ public:
 
     // One move towards buying an affordable upgrade; false when there was nothing to do. After an
     // attempt that found no card to press, it waits a while before trying again.
-    bool BuyUpgrade(const Tap& tap, double now);
+    bool BuyUpgrade(const Tap& tap, ScreenPoints::ButtonFinder& buttons, double now);
 
     // The shop it opened is still sliding in: its cards cannot be pressed yet, and no other move
     // may close it meanwhile.

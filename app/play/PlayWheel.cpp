@@ -25,9 +25,9 @@ bool InState(eState state)
 }
 
 // Taps the visible button of that id; false when none shows.
-bool TapButton(const TapFn& tap, B id)
+bool TapButton(const TapFn& tap, ScreenPoints::ButtonFinder& buttons, B id)
 {
-    const std::optional<Vec2> point = ScreenPoints::VisibleButton(id);
+    const std::optional<Vec2> point = buttons.VisibleButton(id);
     if (!point)
     {
         return false;
@@ -44,7 +44,7 @@ bool PageShown(cPage::ePage page)
 }
 } // namespace
 
-bool SpinFreeWheel(const TapFn& tap, int& spins)
+bool SpinFreeWheel(const TapFn& tap, ScreenPoints::ButtonFinder& buttons, int& spins)
 {
     const cSpinnerScreen* wheel = Main::SpinnerScreen;
     if (wheel == nullptr)
@@ -57,18 +57,18 @@ bool SpinFreeWheel(const TapFn& tap, int& spins)
         {
             return false; // spinning, or the page still moves
         }
-        if (wheel->CanWatchVideo() && TapButton(tap, B::SPINNER_WATCH_AD))
+        if (wheel->CanWatchVideo() && TapButton(tap, buttons, B::SPINNER_WATCH_AD))
         {
             ++spins;
             return true;
         }
-        return TapButton(tap, B::SPINNER_LEAVE);
+        return TapButton(tap, buttons, B::SPINNER_LEAVE);
     }
     const bool onTitle = Main::GameManager != nullptr && Main::GameManager->IsOnTitleScreen();
-    return onTitle && wheel->CanWatchVideo() && TapButton(tap, B::SPINNER_ENTER);
+    return onTitle && wheel->CanWatchVideo() && TapButton(tap, buttons, B::SPINNER_ENTER);
 }
 
-bool PopBalloon(const TapFn& tap, int& popped)
+bool PopBalloon(const TapFn& tap, ScreenPoints::ButtonFinder& buttons, int& popped)
 {
     if (InState(eState::BALLOON_SCREEN))
     {
@@ -78,11 +78,11 @@ bool PopBalloon(const TapFn& tap, int& popped)
         }
         const int cost = cGameManager::ActiveConfiguration().m_BalloonMysteryBoxCost;
         if (Main::Gems != nullptr && Main::Gems->BalanceToReport() >= cost &&
-            TapButton(tap, B::BALLOON_PURCHASE))
+            TapButton(tap, buttons, B::BALLOON_PURCHASE))
         {
             return true;
         }
-        return TapButton(tap, B::BALLOON_SCREEN_EXIT);
+        return TapButton(tap, buttons, B::BALLOON_SCREEN_EXIT);
     }
     const cBalloonController* balloon =
         Main::TitleScreen != nullptr ? Main::TitleScreen->GetGameObject()->GetComponent<cBalloonController>()
@@ -92,7 +92,7 @@ bool PopBalloon(const TapFn& tap, int& popped)
     {
         return false;
     }
-    if (!TapButton(tap, B::BALLOON_SCREEN_ENTER))
+    if (!TapButton(tap, buttons, B::BALLOON_SCREEN_ENTER))
     {
         return false;
     }

@@ -4,6 +4,7 @@
 // pops a balloon flying over the main view, and on the balloon page takes the boxes when the gems
 // cover them (else it closes the page). Every move is a tap through the real input path.
 
+#include "app/play/ScreenPoints.h"
 #include "engine/Math.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ namespace PlayWheel
 using TapFn = std::function<void(const Vec2& point)>;
 
 // One wheel move; true when it tapped. `spins` counts the free spins started.
-bool SpinFreeWheel(const TapFn& tap, int& spins);
+bool SpinFreeWheel(const TapFn& tap, ScreenPoints::ButtonFinder& buttons, int& spins);
 // One balloon move; true when it tapped. `popped` counts the balloons popped.
-bool PopBalloon(const TapFn& tap, int& popped);
+bool PopBalloon(const TapFn& tap, ScreenPoints::ButtonFinder& buttons, int& popped);
 } // namespace PlayWheel

@@ -64,10 +64,44 @@ CanvasPlaces FindCanvasPlaces()
     return places;
 }
 
-// The buttons of that id on active objects, in hierarchy order, leaving out the branches no ray
-// reaches.
-void CollectButtons(const GameObject& object, bool onCanvas, const CanvasPlaces& places, cButton::eButton id,
-                    std::vector<cButton*>& out)
+// A button has no subclasses, so its exact type says what it is; rectangles, graphics, canvases,
+// groups and masks are never buttons.
+cButton* AsButton(const GameObject& object, std::size_t i)
+{
+    if (object.ComponentKind(i) != Component::LOOKUP_NONE)
+    {
+        return nullptr;
+    }
+    Component* component = object.Components()[i].get();
+    return typeid(*component) == typeid(cButton) ? static_cast<cButton*>(component) : nullptr;
+}
+
+// The first of the buttons whose centre a ray reaches with nothing else over it.
+std::optional<Vec2> FirstUncovered(const std::vector<cButton*>& buttons)
+{
+    std::vector<RaycastResult> hits;
+    for (const cButton* button : buttons)
+    {
+        const auto* rect = button->GetGameObject()->GetComponent<RectTransform>();
+        if (rect == nullptr)
+        {
+            continue;
+        }
+        const Vec2 centre = rect->ScreenRect().Center();
+        hits.clear();
+        EventSystem::RaycastAll(centre, hits);
+        if (!hits.empty() && IsAtOrBelow(hits.front().m_GameObject, button->GetGameObject()))
+        {
+            return centre;
+        }
+    }
+    return std::nullopt;
+}
+
+// The buttons of that id (of every id without one) on active objects, in hierarchy order, leaving
+// out the branches no ray reaches.
+void CollectButtons(const GameObject& object, bool onCanvas, const CanvasPlaces& places,
+                    std::optional<cButton::eButton> id, std::vector<cButton*>& out)
 {
     if (!object.ActiveSelf())
     {
@@ -78,22 +112,10 @@ void CollectButtons(const GameObject& object, bool onCanvas, const CanvasPlaces&
     {
         return;
     }
-    const auto& components = object.Components();
-    for (std::size_t i = 0; i < components.size(); ++i)
+    for (std::size_t i = 0; i < object.Components().size(); ++i)
     {
-        // Rectangles, graphics, canvases, groups and masks are never buttons; a button has no
-        // subclasses, so its exact type says what it is.
-        if (object.ComponentKind(i) != Component::LOOKUP_NONE)
-        {
-            continue;
-        }
-        const Component& component = *components[i];
-        if (typeid(component) != typeid(cButton))
-        {
-            continue;
-        }
-        auto* button = static_cast<cButton*>(components[i].get());
-        if (button->m_Button == id)
+        cButton* button = AsButton(object, i);
+        if (button != nullptr && (!id || button->m_Button == *id))
         {
             out.push_back(button);
         }
@@ -157,23 +179,53 @@ std::optional<Vec2> VisibleButton(cButton::eButton id)
             CollectButtons(*root, false, places, id, buttons);
         }
     }
-    std::vector<RaycastResult> hits;
-    for (const cButton* button : buttons)
+    return FirstUncovered(buttons);
+}
+
+std::optional<Vec2> ButtonFinder::VisibleButton(cButton::eButton id)
+{
+    const World& world = World::Get();
+    if (m_iHierarchyVersion != world.HierarchyVersion())
     {
-        const auto* rect = button->GetGameObject()->GetComponent<RectTransform>();
-        if (rect == nullptr)
+        m_Roots.clear();
+        for (const auto& scene : world.Scenes())
+        {
+            for (const auto& root : scene->Roots())
+            {
+                m_Roots.push_back({root.get(), scene.get(), -1, {}});
+            }
+        }
+        m_iHierarchyVersion = world.HierarchyVersion();
+    }
+    // Where rays reach changes only with a canvas or an object above it switched, or the hierarchy.
+    std::optional<CanvasPlaces> places;
+    m_Shown.clear();
+    for (RootButtons& root : m_Roots)
+    {
+        if (root.m_Scene->IsUnloading())
         {
             continue;
         }
-        const Vec2 centre = rect->ScreenRect().Center();
-        hits.clear();
-        EventSystem::RaycastAll(centre, hits);
-        if (!hits.empty() && IsAtOrBelow(hits.front().m_GameObject, button->GetGameObject()))
+        if (root.m_iSwitchStamp != root.m_Root->SwitchStamp())
         {
-            return centre;
+            if (!places)
+            {
+                places = FindCanvasPlaces();
+            }
+            root.m_Buttons.clear();
+            CollectButtons(*root.m_Root, false, *places, std::nullopt, root.m_Buttons);
+            root.m_iSwitchStamp = root.m_Root->SwitchStamp();
+            ++m_iListings;
+        }
+        for (cButton* button : root.m_Buttons)
+        {
+            if (button->m_Button == id)
+            {
+                m_Shown.push_back(button);
+            }
         }
     }
-    return std::nullopt;
+    return FirstUncovered(m_Shown);
 }
 std::optional<Vec2> VisibleObject(const GameObject& object)
 {

@@ -33,3 +33,22 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object)
     }
     return true;
 }
+
+void CanvasGroup::GroupsAbove(const GameObject* object, std::vector<const CanvasGroup*>& out)
+{
+    out.clear();
+    for (const GameObject* o = object; o != nullptr; o = o->Parent())
+    {
+        if (!o->HoldsLookupKind(LOOKUP_CANVAS_GROUP))
+        {
+            continue;
+        }
+        for (std::size_t i = 0; i < o->Components().size(); ++i)
+        {
+            if ((o->ComponentKind(i) & LOOKUP_CANVAS_GROUP) != 0)
+            {
+                out.push_back(static_cast<const CanvasGroup*>(o->Components()[i].get()));
+            }
+        }
+    }
+}

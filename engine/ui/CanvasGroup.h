@@ -6,6 +6,9 @@
 
 #include "engine/Component.h"
 
+#include <span>
+#include <vector>
+
 class GameObject;
 
 class CanvasGroup : public Component
@@ -21,4 +24,27 @@ public:
 
     // Whether the enabled groups at and above an object let its elements be interacted with.
     static bool AllowsInteraction(const GameObject* object);
+    // The same answer from the groups at and above an object, nearest first (GroupsAbove): the
+    // groups stay the same while the hierarchy does, their settings are read now.
+    static bool AllowsInteraction(std::span<const CanvasGroup* const> groups)
+    {
+        for (const CanvasGroup* group : groups)
+        {
+            if (!group->Enabled())
+            {
+                continue;
+            }
+            if (!group->m_bInteractable)
+            {
+                return false;
+            }
+            if (group->m_bIgnoreParentGroups)
+            {
+                return true;
+            }
+        }
+        return true;
+    }
+    // Lists the groups at and above an object, nearest first, each object's in component order.
+    static void GroupsAbove(const GameObject* object, std::vector<const CanvasGroup*>& out);
 };

@@ -1,12 +1,35 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
+inline void Selectable::FindAround() const
+{
+    const long long version = World::Get().HierarchyVersion();
+    if (m_iFoundVersion != version)
+    {
+        FindAroundNow(version);
+    }
+}
+
+void Selectable::FindAroundNow(long long version) const
+{
+    const GameObject* object = GetGameObject();
+    CanvasGroup::GroupsAbove(object, m_GroupsAbove);
+    m_OwnGraphic = object != nullptr ? object->GetComponent<Graphic>() : nullptr;
+    m_iFoundVersion = version;
+}
+
 bool Selectable::IsInteractable() const
 {
-    return m_bInteractable && CanvasGroup::AllowsInteraction(GetGameObject());
+    if (!m_bInteractable)
+    {
+        return false;
+    }
+    FindAround();
+    return CanvasGroup::AllowsInteraction(m_GroupsAbove);
 }
 
 Graphic* Selectable::TargetGraphic() const
@@ -15,7 +38,8 @@ Graphic* Selectable::TargetGraphic() const
     {
         return m_TargetGraphic;
     }
-    return GetGameObject() != nullptr ? GetGameObject()->GetComponent<Graphic>() : nullptr;
+    FindAround();
+    return m_OwnGraphic;
 }
 
 Selectable::eState Selectable::CurrentState() const
@@ -86,7 +110,8 @@ void Selectable::ApplyTint()
     {
         return;
     }
-    Graphic* graphic = TargetGraphic();
+    FindAround();
+    Graphic* graphic = m_TargetGraphic != nullptr ? m_TargetGraphic : m_OwnGraphic;
     if (graphic == nullptr)
     {
         return;
