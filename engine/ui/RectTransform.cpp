@@ -150,10 +150,14 @@ RectTransform::Placement RectTransform::ComputePlacement() const
     std::array<const RectTransform*, MAX_CHAIN> chain;
     int count = 0;
     Placement placement;
+    const long long version = World::Get().HierarchyVersion();
     const RectTransform* at = this;
     for (;;)
     {
-        at->RefreshLinks();
+        if (at->m_iLinksVersion != version)
+        {
+            at->Relink();
+        }
         if (at->m_RootCanvasHere != nullptr)
         {
             // The canvas's placement comes from its screen and scaling, which rarely change.
