@@ -124,7 +124,8 @@ DateTime cSaveDataPlayer::GetBonusIncomeTimeStamp() const
 
 bool cSaveDataPlayer::HasBonusIncome() const
 {
-    return GetBonusIncomeTimeStamp() > Now();
+    // Never set: the stamp stands for now, which is not later than now.
+    return m_BonusIncomeTimeStamp != 0 && ReadStamp(m_BonusIncomeTimeStamp) > Now();
 }
 
 // ---- Super bonus income ----
@@ -161,7 +162,8 @@ DateTime cSaveDataPlayer::GetSuperBonusIncomeTimeStamp() const
 
 bool cSaveDataPlayer::HasSuperBonusIncome() const
 {
-    return GetSuperBonusIncomeTimeStamp() > Now();
+    // Never set: the stamp stands for now, which is not later than now.
+    return m_SuperBonusIncomeTimeStamp != 0 && ReadStamp(m_SuperBonusIncomeTimeStamp) > Now();
 }
 
 // ---- Premium customer ----

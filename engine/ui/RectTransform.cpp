@@ -1,9 +1,12 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace
 {
@@ -74,17 +77,43 @@ Vec2 RectTransform::ScreenToLocal(const Vec2& screen) const
     return ScreenToLocal(ComputePlacement(), screen);
 }
 
-RectTransform* RectTransform::ParentRect() const
+void RectTransform::RefreshLinks() const
 {
+    if (m_iLinksVersion != World::Get().HierarchyVersion())
+    {
+        Relink();
+    }
+}
+
+void RectTransform::Relink() const
+{
+    m_iLinksVersion = World::Get().HierarchyVersion();
+    m_bRootKept = false;
+    m_ParentRect = nullptr;
+    m_RootCanvasHere = nullptr;
     GameObject* object = GetGameObject();
-    for (GameObject* p = object != nullptr ? object->Parent() : nullptr; p != nullptr; p = p->Parent())
+    if (object == nullptr)
+    {
+        return;
+    }
+    if (auto* canvas = object->GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas())
+    {
+        m_RootCanvasHere = canvas;
+    }
+    for (GameObject* p = object->Parent(); p != nullptr; p = p->Parent())
     {
         if (auto* rect = p->GetComponent<RectTransform>())
         {
-            return rect;
+            m_ParentRect = rect;
+            return;
         }
     }
-    return nullptr;
+}
+
+RectTransform* RectTransform::ParentRect() const
+{
+    RefreshLinks();
+    return m_ParentRect;
 }
 
 Canvas* RectTransform::RootCanvas() const
@@ -100,18 +129,67 @@ Canvas* RectTransform::RootCanvas() const
     return root;
 }
 
+RectTransform::RootInputs RectTransform::ReadRoot(const Canvas& canvas)
+{
+    return {canvas.ScreenSize(), canvas.m_ReferenceResolution, canvas.m_fMatchWidthOrHeight,
+            canvas.m_fConstantScaleFactor, static_cast<std::int32_t>(canvas.m_ScaleMode)};
+}
+
+bool RectTransform::SameRoot(const RootInputs& a, const RootInputs& b)
+{
+    // Plain numbers compared by their bytes: equal bytes are equal values (a zero of the other
+    // sign or a NaN only places again).
+    return std::memcmp(&a, &b, sizeof(RootInputs)) == 0;
+}
+
 RectTransform::Placement RectTransform::ComputePlacement() const
 {
-    GameObject* object = GetGameObject();
-    if (object != nullptr)
+    // Up the links to the first rectangle with a known placement (a root canvas or the screen),
+    // then down again placing each level under the one above: one pass, no recursion.
+    constexpr int MAX_CHAIN = 32;
+    std::array<const RectTransform*, MAX_CHAIN> chain;
+    int count = 0;
+    Placement placement;
+    const long long version = World::Get().HierarchyVersion();
+    const RectTransform* at = this;
+    for (;;)
     {
-        if (auto* canvas = object->GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas())
+        if (at->m_iLinksVersion != version)
         {
-            return canvas->RootPlacement();
+            at->Relink();
+        }
+        if (at->m_RootCanvasHere != nullptr)
+        {
+            // The canvas's placement comes from its screen and scaling, which rarely change.
+            const RootInputs root = ReadRoot(*at->m_RootCanvasHere);
+            if (!at->m_bRootKept || !SameRoot(root, at->m_KeptRoot))
+            {
+                at->m_KeptRoot = root;
+                at->m_KeptRootPlacement = at->m_RootCanvasHere->RootPlacement();
+                at->m_bRootKept = true;
+            }
+            placement = at->m_KeptRootPlacement;
+            break;
+        }
+        chain[static_cast<std::size_t>(count++)] = at;
+        at = at->m_ParentRect;
+        if (at == nullptr)
+        {
+            placement = ScreenPlacement();
+            break;
+        }
+        if (count == MAX_CHAIN)
+        {
+            // Deeper than any page: the rest of the way up is placed the same way.
+            placement = at->ComputePlacement();
+            break;
         }
     }
-    RectTransform* parent = ParentRect();
-    return PlaceUnder(parent != nullptr ? parent->ComputePlacement() : ScreenPlacement());
+    while (count > 0)
+    {
+        placement = chain[static_cast<std::size_t>(--count)]->PlaceUnder(placement);
+    }
+    return placement;
 }
 
 RectTransform::Placement RectTransform::PlaceUnder(const Placement& parent) const

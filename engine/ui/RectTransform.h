@@ -12,8 +12,10 @@
 // an element with no canvas above it is laid out against the whole screen at scale 1.
 //
 // Results are given on the screen: reference-resolution pixels, origin top left, y DOWN (the space
-// of Render and Input). Layout is computed when asked; nothing is cached, so a change to any field
-// shows at once.
+// of Render and Input). Layout is computed when asked from the fields as they stand, so a change to
+// any field shows at once. Only what changes with the hierarchy alone (World::HierarchyVersion) is
+// kept: the parent rectangle and the root canvas on this object, and that canvas's placement with
+// the screen and scaling settings it was made from.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -78,4 +80,29 @@ public:
     static Rect ScreenRectOf(const Placement& placement);
     static Vec2 LocalToScreen(const Placement& placement, const Vec2& local);
     static Vec2 ScreenToLocal(const Placement& placement, const Vec2& screen);
+
+private:
+    // A root canvas's settings its placement is made of.
+    struct RootInputs
+    {
+        Vec2 m_ScreenSize;
+        Vec2 m_ReferenceResolution;
+        float m_fMatchWidthOrHeight = 0.0f;
+        float m_fConstantScaleFactor = 0.0f;
+        std::int32_t m_iScaleMode = 0;
+    };
+
+    // Brings m_ParentRect and m_RootCanvasHere up to the hierarchy as it stands.
+    void RefreshLinks() const;
+    void Relink() const;
+    static RootInputs ReadRoot(const Canvas& canvas);
+    static bool SameRoot(const RootInputs& a, const RootInputs& b);
+
+    mutable long long m_iLinksVersion = -1;
+    mutable RectTransform* m_ParentRect = nullptr;
+    mutable Canvas* m_RootCanvasHere = nullptr;
+    // On a root canvas's rectangle: the canvas's placement and the settings it was made from.
+    mutable bool m_bRootKept = false;
+    mutable RootInputs m_KeptRoot{};
+    mutable Placement m_KeptRootPlacement;
 };

@@ -50,6 +50,15 @@ void cBonusManager::Update()
 float cBonusManager::GetMultiplyBonus(bool upgrades, bool allSlots, bool premiumCustomers,
                                       bool bonusIncome) const
 {
+    const cSaveDataPlayer* player = bonusIncome ? Main::SaveDataPlayer() : nullptr;
+    const bool super = player != nullptr && player->HasSuperBonusIncome();
+    const bool bonus = player != nullptr && player->HasBonusIncome();
+    return MultiplyBonus(upgrades, allSlots, premiumCustomers, super, bonus);
+}
+
+float cBonusManager::MultiplyBonus(bool upgrades, bool allSlots, bool premiumCustomers, bool super,
+                                   bool bonus) const
+{
     const cGameplayConfiguration& config = Configuration();
     float m = 1.0f;
     if (upgrades && Main::UpgradeManager != nullptr)
@@ -65,17 +74,10 @@ float cBonusManager::GetMultiplyBonus(bool upgrades, bool allSlots, bool premium
     {
         m += config.m_PremiumCustomerMultiplier;
     }
-    if (bonusIncome)
+    if (super || bonus)
     {
-        const cSaveDataPlayer* player = Main::SaveDataPlayer();
-        const bool super = player != nullptr && player->HasSuperBonusIncome();
-        const bool bonus = player != nullptr && player->HasBonusIncome();
-        if (super || bonus)
-        {
-            const float factor =
-                super ? config.m_fSuperBonusIncomeMulitplier : config.m_fBonusIncomeMulitplier;
-            m = config.m_bBonusIncomeAdditveMultiplier ? m + factor : std::max(m, 1.0f) * factor;
-        }
+        const float factor = super ? config.m_fSuperBonusIncomeMulitplier : config.m_fBonusIncomeMulitplier;
+        m = config.m_bBonusIncomeAdditveMultiplier ? m + factor : std::max(m, 1.0f) * factor;
     }
     return std::isfinite(m) ? m : 1.0f;
 }
@@ -83,11 +85,15 @@ float cBonusManager::GetMultiplyBonus(bool upgrades, bool allSlots, bool premium
 void cBonusManager::Watch()
 {
     bool changed = false;
+    // The bonus income's state is read once a frame, after the expiry checks, for the flags and the
+    // multiplier alike.
+    bool super = false;
+    bool bonus = false;
     if (cSaveDataPlayer* player = Main::SaveDataPlayer())
     {
         player->CheckSuperBonusIncomeTime();
         player->CheckBonusIncomeTime();
-        const bool bonus = player->HasBonusIncome();
+        bonus = player->HasBonusIncome();
         if (bonus != m_bHasBonus)
         {
             m_bHasBonus = bonus;
@@ -98,14 +104,14 @@ void cBonusManager::Watch()
             }
             changed = true;
         }
-        const bool super = player->HasSuperBonusIncome();
+        super = player->HasSuperBonusIncome();
         if (super != m_bHasSuperBonus)
         {
             m_bHasSuperBonus = super;
             changed = true;
         }
     }
-    const float m = GetMultiplyBonus(true, true, true, true);
+    const float m = MultiplyBonus(true, true, true, super, bonus);
     if (m != m_fMultiplyBonus)
     {
         m_fMultiplyBonus = m;

@@ -41,4 +41,6 @@ public:
 
 private:
     const cGameplayConfiguration& Configuration() const;
+    // GetMultiplyBonus with the bonus income's state already read (super, bonus).
+    float MultiplyBonus(bool upgrades, bool allSlots, bool premiumCustomers, bool super, bool bonus) const;
 };

@@ -732,6 +732,35 @@ TEST_F(SavePlayer, BonusStepsStayInsideTheirListWhateverTheSavedLevel)
     }
 }
 
+// Bonus and super bonus income run while their end lies ahead: never set, ended or ending now is
+// none, a second ahead is running.
+TEST_F(SavePlayer, BonusIncomeRunsOnlyWhileItsEndLiesAhead)
+{
+    struct Case
+    {
+        const char* m_sName;
+        bool m_bSet;
+        double m_fSecondsAhead;
+        bool m_bRuns;
+    };
+    const Case cases[] = {
+        {"never set", false, 0.0, false},
+        {"ended", true, -30.0, false},
+        {"ending now", true, 0.0, false},
+        {"a second ahead", true, 1.0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sName);
+        cSaveDataPlayer p;
+        const std::int64_t stamp = c.m_bSet ? Clock::Now().AddSeconds(c.m_fSecondsAhead).ToBinary() : 0;
+        p.m_BonusIncomeTimeStamp = stamp;
+        p.m_SuperBonusIncomeTimeStamp = stamp;
+        EXPECT_EQ(p.HasBonusIncome(), c.m_bRuns);
+        EXPECT_EQ(p.HasSuperBonusIncome(), c.m_bRuns);
+    }
+}
+
 // The save stamp is the latest device time seen: a clock set back does not move it back, so the
 // time up to it is never handed over a second time.
 TEST_F(SavePlayer, TheSaveStampNeverMovesBack)

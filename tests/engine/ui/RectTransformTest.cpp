@@ -125,3 +125,137 @@ TEST_F(RectTransformTest, ElementWithoutCanvasUsesTheWholeScreen)
     rect->Stretch();
     ExpectRect(rect->ScreenRect(), Rect{0, 0, Render::REFERENCE_WIDTH, Render::REFERENCE_HEIGHT});
 }
+
+namespace
+{
+// The placement worked out from scratch: the nearest parent rectangle found again at every level.
+RectTransform::Placement PlacedFromScratch(const RectTransform& rect)
+{
+    const GameObject* object = rect.GetGameObject();
+    if (const auto* canvas = object->GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas())
+    {
+        return canvas->RootPlacement();
+    }
+    for (const GameObject* p = object->Parent(); p != nullptr; p = p->Parent())
+    {
+        if (const auto* parent = p->GetComponent<RectTransform>())
+        {
+            return rect.PlaceUnder(PlacedFromScratch(*parent));
+        }
+    }
+    return rect.PlaceUnder(RectTransform::ScreenPlacement());
+}
+
+void ExpectSamePlacement(const RectTransform::Placement& actual, const RectTransform::Placement& expected)
+{
+    EXPECT_EQ(actual.m_Origin.x, expected.m_Origin.x);
+    EXPECT_EQ(actual.m_Origin.y, expected.m_Origin.y);
+    EXPECT_EQ(actual.m_Scale.x, expected.m_Scale.x);
+    EXPECT_EQ(actual.m_Scale.y, expected.m_Scale.y);
+    EXPECT_EQ(actual.m_Size.x, expected.m_Size.x);
+    EXPECT_EQ(actual.m_Size.y, expected.m_Size.y);
+    EXPECT_EQ(actual.m_Pivot.x, expected.m_Pivot.x);
+    EXPECT_EQ(actual.m_Pivot.y, expected.m_Pivot.y);
+    EXPECT_EQ(actual.m_fScreenHeight, expected.m_fScreenHeight);
+}
+} // namespace
+
+// A rectangle keeps its parent link and its canvas's placement between calls: every change to the
+// hierarchy or to the canvas's screen and scaling must show in the next placement all the same.
+TEST_F(RectTransformTest, KeptLinksAndCanvasPlacementFollowEveryChange)
+{
+    struct Scene
+    {
+        Canvas* m_Canvas = nullptr;
+        RectTransform* m_Top = nullptr;
+        GameObject* m_Plain = nullptr; // no rectangle: its children are placed under m_Top
+        RectTransform* m_Middle = nullptr;
+        RectTransform* m_Leaf = nullptr;
+        Canvas* m_Other = nullptr;
+        RectTransform* m_Elsewhere = nullptr;
+    };
+    struct Case
+    {
+        const char* m_sName;
+        void (*m_Change)(Scene&);
+        bool m_bMoves = true; // false: the leaf stays where it was
+    };
+    const Case cases[] = {
+        {"the leaf's own position",
+         [](Scene& s) {
+             s.m_Leaf->m_AnchoredPosition = {7, -3};
+         }},
+        {"a parent's size",
+         [](Scene& s) {
+             s.m_Top->m_SizeDelta = {300, 90};
+         }},
+        {"a parent's scale",
+         [](Scene& s) {
+             s.m_Top->GetGameObject()->GetTransform().m_LocalScale = {2, 0.5f, 1};
+         }},
+        {"the canvas's screen",
+         [](Scene& s) {
+             s.m_Canvas->SetScreenSize({540, 960});
+         }},
+        {"the canvas's reference",
+         [](Scene& s) {
+             s.m_Canvas->m_ReferenceResolution = {720, 1280};
+         }},
+        {"the canvas's match",
+         [](Scene& s)
+         {
+             s.m_Canvas->SetScreenSize({1080, 2340});
+             s.m_Canvas->m_fMatchWidthOrHeight = 1.0f;
+         }},
+        {"the canvas's scale mode",
+         [](Scene& s) { s.m_Canvas->m_ScaleMode = Canvas::eScaleMode::CONSTANT_PIXEL_SIZE; }},
+        {"the canvas's constant factor",
+         [](Scene& s)
+         {
+             s.m_Canvas->m_ScaleMode = Canvas::eScaleMode::CONSTANT_PIXEL_SIZE;
+             (void)s.m_Leaf->ComputePlacement();
+             s.m_Canvas->m_fConstantScaleFactor = 2.5f;
+         }},
+        {"moved under another canvas",
+         [](Scene& s) { s.m_Middle->GetGameObject()->SetParent(s.m_Elsewhere->GetGameObject()); }},
+        {"moved to the scene's root", [](Scene& s) { s.m_Middle->GetGameObject()->SetParent(nullptr); }},
+        {"a rectangle given to a plain parent",
+         [](Scene& s) {
+             s.m_Plain->AddComponent<RectTransform>()->SetAnchored({0, 0}, {40, 40});
+         }},
+        {"a parent's rectangle taken off",
+         [](Scene& s) { s.m_Top->GetGameObject()->DestroyComponentImmediate(s.m_Top); }},
+        {"the root canvas put under another canvas",
+         [](Scene& s) { s.m_Canvas->GetGameObject()->SetParent(s.m_Other->GetGameObject()); }},
+        {"a canvas given to a parent", [](Scene& s) { s.m_Middle->GetGameObject()->AddComponent<Canvas>(); },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_sName);
+        TearDown();
+        SetUp();
+        Scene s;
+        s.m_Canvas = MakeCanvas("UI");
+        s.m_Canvas->m_ReferenceResolution = {540, 960};
+        s.m_Top = AddRect(s.m_Canvas->GetGameObject(), "top", {0.5f, 1.0f}, {200, 100}, {0, -60});
+        s.m_Plain = s.m_Top->GetGameObject()->CreateChild("plain");
+        s.m_Middle = AddRect(s.m_Plain, "middle", {0.0f, 0.0f}, {80, 60}, {30, 20});
+        s.m_Leaf = AddRect(s.m_Middle->GetGameObject(), "leaf", {1.0f, 0.5f}, {20, 10}, {-5, 2});
+        s.m_Leaf->m_Pivot = {0.25f, 0.75f};
+        s.m_Other = MakeCanvas("Other", 1);
+        s.m_Other->SetScreenSize({540, 960});
+        s.m_Elsewhere = AddRect(s.m_Other->GetGameObject(), "elsewhere", {0.25f, 0.25f}, {50, 50}, {10, 10});
+
+        const RectTransform::Placement before = s.m_Leaf->ComputePlacement();
+        ExpectSamePlacement(before, PlacedFromScratch(*s.m_Leaf));
+        c.m_Change(s);
+        ExpectSamePlacement(s.m_Leaf->ComputePlacement(), PlacedFromScratch(*s.m_Leaf));
+        const Rect was = RectTransform::ScreenRectOf(before);
+        const Rect now = s.m_Leaf->ScreenRect();
+        EXPECT_EQ(c.m_bMoves, !(was.x == now.x && was.y == now.y && was.w == now.w && was.h == now.h));
+        // The canvas's own rectangle is the canvas.
+        ExpectSamePlacement(s.m_Canvas->GetGameObject()->GetComponent<RectTransform>()->ComputePlacement(),
+                            PlacedFromScratch(*s.m_Canvas->GetGameObject()->GetComponent<RectTransform>()));
+    }
+}
