@@ -17,17 +17,9 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object)
                 continue;
             }
             const auto* group = static_cast<const CanvasGroup*>(o->Components()[i].get());
-            if (!group->Enabled())
+            if (const std::optional<bool> answer = group->SettlesInteraction())
             {
-                continue;
-            }
-            if (!group->m_bInteractable)
-            {
-                return false;
-            }
-            if (group->m_bIgnoreParentGroups)
-            {
-                return true;
+                return *answer;
             }
         }
     }

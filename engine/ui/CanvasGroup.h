@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,20 +31,30 @@ public:
     {
         for (const CanvasGroup* group : groups)
         {
-            if (!group->Enabled())
+            if (const std::optional<bool> answer = group->SettlesInteraction())
             {
-                continue;
-            }
-            if (!group->m_bInteractable)
-            {
-                return false;
-            }
-            if (group->m_bIgnoreParentGroups)
-            {
-                return true;
+                return *answer;
             }
         }
         return true;
+    }
+    // The answer this group gives for everything below it, or nothing when it leaves the question to
+    // the groups above (switched off, or interactable without ignoring its parents).
+    std::optional<bool> SettlesInteraction() const
+    {
+        if (!Enabled())
+        {
+            return std::nullopt;
+        }
+        if (!m_bInteractable)
+        {
+            return false;
+        }
+        if (m_bIgnoreParentGroups)
+        {
+            return true;
+        }
+        return std::nullopt;
     }
     // Lists the groups at and above an object, nearest first, each object's in component order.
     static void GroupsAbove(const GameObject* object, std::vector<const CanvasGroup*>& out);
