@@ -257,13 +257,18 @@ Vec3 GameObject::WorldPosition() const
 
 void GameObject::SetWorldPosition(const Vec3& position)
 {
+    SetWorldPositionUnder(m_Parent != nullptr ? m_Parent->WorldPosition() : Vec3{}, position);
+}
+
+void GameObject::SetWorldPositionUnder(const Vec3& parentPosition, const Vec3& position)
+{
     if (m_Parent == nullptr)
     {
         m_Transform.m_LocalPosition = position;
         return;
     }
-    Vec3 scale = m_Parent->WorldScale();
-    Vec3 delta = position - m_Parent->WorldPosition();
+    const Vec3 scale = m_Parent->WorldScale();
+    const Vec3 delta = position - parentPosition;
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     m_Transform.m_LocalPosition = {safeDiv(delta.x, scale.x), safeDiv(delta.y, scale.y),
                                    safeDiv(delta.z, scale.z)};

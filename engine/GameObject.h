@@ -78,6 +78,8 @@ public:
     const Transform& GetTransform() const { return m_Transform; }
     Vec3 WorldPosition() const;
     void SetWorldPosition(const Vec3& position);
+    // The same, for a caller that has just read the parent's world position (ignored at the root).
+    void SetWorldPositionUnder(const Vec3& parentPosition, const Vec3& position);
     Vec3 WorldScale() const;
 
     // Adds a component; its creation step runs at once when the object is active and its scene is

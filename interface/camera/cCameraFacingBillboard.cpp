@@ -32,16 +32,11 @@ void cCameraFacingBillboard::LateUpdate()
         // A seat index with no offset: leave the bubble where it is rather than read past the list.
         return;
     }
-    // As SetWorldPosition places it, with the parent's world position read once: each read walks
-    // up every parent, and each of those again for its scale.
-    GameObject* parent = object->Parent();
+    // The parent's world position is read once: each read walks up every parent, and each of those
+    // again for its scale.
+    const Vec3 parentPosition = object->Parent()->WorldPosition();
     const Vec3 forward = m_Camera->Forward();
-    const Vec3 parentPosition = parent->WorldPosition();
-    const Vec3 position =
-        parentPosition + m_Offsets[static_cast<std::size_t>(m_Offset)] - forward * m_MoveToCamera;
-    const Vec3 scale = parent->WorldScale();
-    const Vec3 delta = position - parentPosition;
-    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    object->GetTransform().m_LocalPosition = {safeDiv(delta.x, scale.x), safeDiv(delta.y, scale.y),
-                                              safeDiv(delta.z, scale.z)};
+    object->SetWorldPositionUnder(parentPosition, parentPosition +
+                                                      m_Offsets[static_cast<std::size_t>(m_Offset)] -
+                                                      forward * m_MoveToCamera);
 }
