@@ -149,8 +149,13 @@ bool Animator::HoldsStill()
 bool Animator::StateHoldsStill() const
 {
     const AnimatorController::State* state = StateAt(m_Current.m_iState);
-    if (state == nullptr || m_Current.m_iState >= static_cast<int>(m_Behaviours.size()) ||
-        !m_Behaviours[static_cast<std::size_t>(m_Current.m_iState)].empty())
+    if (state == nullptr || m_Current.m_iState >= static_cast<int>(m_Behaviours.size()))
+    {
+        return false;
+    }
+    const auto& behaviours = m_Behaviours[static_cast<std::size_t>(m_Current.m_iState)];
+    if (std::any_of(behaviours.begin(), behaviours.end(),
+                    [](const std::unique_ptr<StateMachineBehaviour>& b) { return b->UsesStateUpdate(); }))
     {
         return false;
     }

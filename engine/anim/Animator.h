@@ -17,10 +17,10 @@
 // parameter values, unless m_bKeepStateOnDisable is set (then it carries on where it was).
 //
 // An animator that holds a still pose (a state whose clip shows one pose and fires no event, with
-// no state behaviour, no transition on an exit time, and none whose conditions hold with the
-// parameters as they are) leaves the frame's steps: only a parameter set, a state played, a
-// restart or a switch can change what it shows, and each of those wakes it. Its state's time
-// is brought forward by the time it rested.
+// no state behaviour that acts on its updates, no transition on an exit time, and none whose
+// conditions hold with the parameters as they are) leaves the frame's steps: only a parameter set,
+// a state played, a restart or a switch can change what it shows, and each of those wakes it. Its
+// state's time is brought forward by the time it rested.
 
 #include "engine/Component.h"
 #include "engine/anim/AnimationEventDispatcher.h"

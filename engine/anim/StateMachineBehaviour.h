@@ -29,4 +29,8 @@ public:
     virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
     virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
     virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
+    // Whether OnStateUpdate does anything. An animator resting in a still pose makes no steps, so
+    // it rests only in a state whose behaviours all answer false; the enter and exit calls come
+    // with the steps and switches that end a rest.
+    virtual bool UsesStateUpdate() const { return true; }
 };

@@ -81,6 +81,7 @@ class cCrossPromoVideoStaticOn : public StateMachineBehaviour
 public:
     cCrossPromoVideoDisplay* m_CurrentDisplay = nullptr;
     void OnStateEnter(Animator& animator, const AnimatorStateInfo& state) override;
+    bool UsesStateUpdate() const override { return false; }
 };
 
 class cCrossPromoVideoStaticOff : public StateMachineBehaviour
@@ -88,4 +89,5 @@ class cCrossPromoVideoStaticOff : public StateMachineBehaviour
 public:
     cCrossPromoVideoDisplay* m_CurrentDisplay = nullptr;
     void OnStateEnter(Animator& animator, const AnimatorStateInfo& state) override;
+    bool UsesStateUpdate() const override { return false; }
 };

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -668,4 +669,37 @@ TEST_F(AnimatorTest, AStateThatMovesOrWaitsOnTimeDoesNotRest)
         }
         EXPECT_FALSE(m_Animator->FrameStepsAsleep()) << c.m_sName;
     }
+}
+
+// Behaviours that only hear a state start and end let a still state rest; they still hear both
+// when a parameter wakes the animator and a transition leaves the state.
+TEST_F(AnimatorTest, AStateWhoseBehavioursIgnoreUpdatesRests)
+{
+    struct EnterExitOnly : Tracer
+    {
+        using Tracer::Tracer;
+        bool UsesStateUpdate() const override { return false; }
+    };
+    m_Animator->SetController(TwoStates());
+    ASSERT_TRUE(m_Animator->AddBehaviour("Idle", std::make_unique<EnterExitOnly>("Idle")));
+    ASSERT_TRUE(m_Animator->AddBehaviour("Open", std::make_unique<Tracer>("Open", true)));
+    for (int i = 0; i < 3; ++i)
+    {
+        World::Get().Frame(0.1f);
+    }
+    EXPECT_TRUE(m_Animator->FrameStepsAsleep());
+    EXPECT_EQ(g_Trace, std::vector<std::string>{"Idle.enter"});
+
+    m_Animator->SetTrigger("Open");
+    EXPECT_FALSE(m_Animator->FrameStepsAsleep());
+    for (int i = 0; i < 3; ++i)
+    {
+        World::Get().Frame(0.1f);
+    }
+    EXPECT_EQ(Current(), "Open");
+    for (const char* heard : {"Idle.exit", "Open.enter", "Open.update"})
+    {
+        EXPECT_NE(std::find(g_Trace.begin(), g_Trace.end(), heard), g_Trace.end()) << heard;
+    }
+    EXPECT_FALSE(m_Animator->FrameStepsAsleep()); // a behaviour that acts on updates keeps it stepping
 }
