@@ -42,9 +42,9 @@ Graphic* Selectable::TargetGraphic() const
     return m_OwnGraphic;
 }
 
-Selectable::eState Selectable::CurrentState() const
+inline Selectable::eState Selectable::StateFor(bool interactable) const
 {
-    if (!IsInteractable())
+    if (!interactable)
     {
         return eState::DISABLED;
     }
@@ -58,6 +58,11 @@ Selectable::eState Selectable::CurrentState() const
         return eState::HIGHLIGHTED;
     }
     return eState::NORMAL;
+}
+
+Selectable::eState Selectable::CurrentState() const
+{
+    return StateFor(IsInteractable());
 }
 
 void Selectable::OnPointerDown(PointerEventData& /*data*/)
@@ -116,7 +121,9 @@ void Selectable::ApplyTint()
     {
         return;
     }
-    switch (CurrentState())
+    // The groups were found just now, so the state is read without looking for them again.
+    const bool interactable = m_bInteractable && CanvasGroup::AllowsInteraction(m_GroupsAbove);
+    switch (StateFor(interactable))
     {
     case eState::NORMAL:
         graphic->SetTint(m_Colors.m_Normal);
