@@ -5,6 +5,7 @@
 bool SilentBackend::Open(int voices)
 {
     m_Voices.assign(static_cast<std::size_t>(std::max(0, voices)), Voice{});
+    m_iFirstInUse = 0;
     m_iVoicesInUse = 0;
     m_History.clear();
     m_History.reserve(2 * MAX_HISTORY); // starting sounds then allocates nothing
@@ -15,6 +16,7 @@ bool SilentBackend::Open(int voices)
 void SilentBackend::Close()
 {
     m_Voices.clear();
+    m_iFirstInUse = 0;
     m_iVoicesInUse = 0;
 }
 
@@ -27,7 +29,9 @@ void SilentBackend::Start(int voice, const std::shared_ptr<const AudioClip>& cli
     }
     Voice& v = m_Voices[static_cast<std::size_t>(voice)];
     v = Voice{clip, volume, loop, pitch > 0.0f ? pitch : 1.0f, 0.0f, true, false};
-    m_iVoicesInUse = std::max(m_iVoicesInUse, static_cast<std::size_t>(voice) + 1);
+    const auto index = static_cast<std::size_t>(voice);
+    m_iFirstInUse = m_iFirstInUse < m_iVoicesInUse ? std::min(m_iFirstInUse, index) : index;
+    m_iVoicesInUse = std::max(m_iVoicesInUse, index + 1);
     if (m_History.size() >= 2 * MAX_HISTORY)
     {
         m_History.erase(m_History.begin(), m_History.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY - 1));
@@ -72,12 +76,14 @@ void SilentBackend::Advance(float seconds)
     {
         return;
     }
+    std::size_t first = m_iVoicesInUse;
     std::size_t inUse = 0;
-    for (std::size_t i = 0; i < m_iVoicesInUse; ++i)
+    for (std::size_t i = m_iFirstInUse; i < m_iVoicesInUse; ++i)
     {
         Voice& v = m_Voices[i];
         if (v.m_bActive)
         {
+            first = std::min(first, i);
             inUse = i + 1;
         }
         if (!v.m_bActive || v.m_bPaused || v.m_Clip == nullptr)
@@ -102,7 +108,9 @@ void SilentBackend::Advance(float seconds)
             v.m_bActive = false;
         }
     }
-    m_iVoicesInUse = inUse; // up to the last voice that was active when the step began
+    // From the first to the last voice that was active when the step began.
+    m_iFirstInUse = inUse > 0 ? first : 0;
+    m_iVoicesInUse = inUse;
 }
 
 const SilentBackend::Voice& SilentBackend::GetVoice(int voice) const

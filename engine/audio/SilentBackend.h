@@ -64,7 +64,9 @@ private:
     bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(m_Voices.size()); }
 
     std::vector<Voice> m_Voices;
-    // No voice from here on is active: a step passes over the idle end of the voice list.
+    // Every active voice lies in [m_iFirstInUse, m_iVoicesInUse): a step passes over the idle
+    // voices at both ends of the list (a looping voice far down it often sounds alone).
+    std::size_t m_iFirstInUse = 0;
     std::size_t m_iVoicesInUse = 0;
     // Up to twice MAX_HISTORY starts; the older half is dropped in one go when it fills, so a
     // start does not shift the whole list.

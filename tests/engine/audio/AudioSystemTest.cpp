@@ -296,3 +296,59 @@ TEST(SilentBackendHistory, KeepsTheLastStartsInOrder)
     backend.Start(1, clip, 1.0f, false, 1.0f);
     EXPECT_EQ(backend.History().size(), 1u);
 }
+
+// A step moves every voice that sounds, whichever voices started, stopped or ended before it: each
+// voice's time matches one kept by hand.
+TEST(SilentBackendSteps, EveryActiveVoiceMovesWhereverItLies)
+{
+    SilentBackend backend;
+    ASSERT_TRUE(backend.Open(8));
+    const std::shared_ptr<const AudioClip> beep = AudioSynth::Tone("beep", 440.0f, 0.5f);
+    const std::shared_ptr<const AudioClip> hum = AudioSynth::Tone("hum", 220.0f, 5.0f);
+    std::vector<float> expected(8, 0.0f);
+    auto step = [&](const char* when)
+    {
+        backend.Advance(0.1f);
+        for (int i = 0; i < 8; ++i)
+        {
+            if (backend.IsActive(i))
+            {
+                expected[static_cast<std::size_t>(i)] += 0.1f;
+            }
+        }
+        for (int i = 0; i < 8; ++i)
+        {
+            if (backend.IsActive(i))
+            {
+                EXPECT_FLOAT_EQ(backend.GetVoice(i).m_fElapsed, expected[static_cast<std::size_t>(i)])
+                    << when << ", voice " << i;
+            }
+        }
+    };
+    auto start = [&](int voice, bool loop)
+    {
+        backend.Start(voice, loop ? hum : beep, 1.0f, loop, 1.0f);
+        expected[static_cast<std::size_t>(voice)] = 0.0f;
+    };
+    start(6, true);
+    step("one far down");
+    start(1, false);
+    step("one above it");
+    start(3, false);
+    step("one between");
+    backend.Stop(6);
+    step("the last stopped");
+    start(7, true);
+    step("one past the rest");
+    for (int i = 0; i < 5; ++i)
+    {
+        step("the short ones ending");
+    }
+    EXPECT_FALSE(backend.IsActive(1));
+    EXPECT_FALSE(backend.IsActive(3));
+    start(0, false);
+    step("the first after the others ended");
+    EXPECT_TRUE(backend.IsActive(0));
+    EXPECT_TRUE(backend.IsActive(7));
+    EXPECT_NEAR(backend.GetVoice(7).m_fElapsed, 0.7f, 1e-4f);
+}
