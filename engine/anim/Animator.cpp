@@ -40,6 +40,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 {
     Stir();
     m_iStillChecked = -1;
+    m_iTimedChecked = -1;
     m_Controller = std::move(controller);
     m_Behaviours.clear();
     if (m_Controller != nullptr)
@@ -167,6 +168,21 @@ bool Animator::StateHoldsStill() const
         return false;
     }
     return state->m_Clip == nullptr || state->m_Clip->HoldsStill();
+}
+
+bool Animator::StateWaitsOnTime()
+{
+    if (m_iTimedChecked != m_Current.m_iState)
+    {
+        m_iTimedChecked = m_Current.m_iState;
+        auto onExitTime = [](const AnimatorController::Transition& t) { return t.m_bHasExitTime; };
+        const AnimatorController::State* state = StateAt(m_Current.m_iState);
+        m_bStateTimed = std::any_of(m_Controller->m_AnyStateTransitions.begin(),
+                                    m_Controller->m_AnyStateTransitions.end(), onExitTime) ||
+                        (state != nullptr &&
+                         std::any_of(state->m_Transitions.begin(), state->m_Transitions.end(), onExitTime));
+    }
+    return m_bStateTimed;
 }
 
 float Animator::RestedTime() const
@@ -630,8 +646,9 @@ void Animator::Advance(float seconds)
         bool firstStep = first;
         for (int chain = 0; chain < MAX_CHAINED_TRANSITIONS && m_Next.m_iState < 0; ++chain)
         {
+            const bool quiet = m_iQuietState == m_Current.m_iState;
             const AnimatorController::Transition* t =
-                FindTransition(previous, now, firstStep, m_iQuietState == m_Current.m_iState);
+                quiet && !StateWaitsOnTime() ? nullptr : FindTransition(previous, now, firstStep, quiet);
             if (t == nullptr)
             {
                 m_iQuietState = m_Current.m_iState;

@@ -144,6 +144,10 @@ private:
     // The part of that which depends on the current state alone (its clip, behaviours and
     // transitions), worked out once per state.
     bool StateHoldsStill() const;
+    // Whether a transition of the current state, or one from any state, waits on an exit time,
+    // worked out once per state: without one, a quiet state (m_iQuietState) has no transition that
+    // can fire, and a step need not look.
+    bool StateWaitsOnTime();
     // Rejoins the frame's steps after a rest, with the state's time brought forward.
     void Stir();
     // How far the current state's normalised time would have moved since the rest began.
@@ -170,5 +174,7 @@ private:
     double m_dRestStart = 0.0; // the clock (of the update mode) when the rest began
     int m_iStillChecked = -1;  // the state StateHoldsStill was last asked of (-1: none)
     bool m_bStateStill = false;
+    int m_iTimedChecked = -1; // the state StateWaitsOnTime was last asked of (-1: none)
+    bool m_bStateTimed = false;
     AnimationEventDispatcher m_Events;
 };

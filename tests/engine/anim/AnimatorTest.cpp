@@ -703,3 +703,63 @@ TEST_F(AnimatorTest, AStateWhoseBehavioursIgnoreUpdatesRests)
     }
     EXPECT_FALSE(m_Animator->FrameStepsAsleep()); // a behaviour that acts on updates keeps it stepping
 }
+
+// A quiet state without a transition on an exit time takes none; the answer follows the state
+// played and a new controller, where a transition on an exit time fires when its time comes.
+TEST_F(AnimatorTest, ATransitionOnAnExitTimeFiresAfterAQuietStateWithoutOne)
+{
+    // Idle moves (so it never rests) and waits on its trigger alone; Open goes back to Idle at its end.
+    auto untimed = [this]
+    {
+        auto c = TwoStates();
+        c->m_States[0].m_Clip = AlphaClip("Fade", 1.0f, 0, 1, AnimationClip::eWrapMode::LOOP);
+        return c;
+    };
+    auto frames = [](int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            World::Get().Frame(0.1f);
+        }
+    };
+    struct Case
+    {
+        const char* m_sName;
+        std::function<void(Animator&)> m_Change;
+        const char* m_sThen;
+    };
+    const std::vector<Case> cases = {
+        {"state played",
+         [untimed](Animator& a)
+         {
+             auto c = untimed();
+             AnimatorController::Transition& back = c->AddTransition(1, 0);
+             back.m_bHasExitTime = true;
+             back.m_fExitTime = 1.0f;
+             a.SetController(c);
+             World::Get().Frame(0.1f);
+             a.Play("Open");
+         },
+         "Idle"},
+        {"new controller",
+         [untimed](Animator& a)
+         {
+             auto c = untimed();
+             AnimatorController::Transition& on = c->AddTransition(0, 1);
+             on.m_bHasExitTime = true;
+             on.m_fExitTime = 0.5f;
+             a.SetController(c);
+         },
+         "Open"},
+    };
+    for (const Case& c : cases)
+    {
+        m_Animator->SetController(untimed());
+        frames(3);
+        ASSERT_EQ(Current(), "Idle") << c.m_sName;
+        ASSERT_FALSE(m_Animator->FrameStepsAsleep()) << c.m_sName;
+        c.m_Change(*m_Animator);
+        frames(12);
+        EXPECT_EQ(Current(), c.m_sThen) << c.m_sName;
+    }
+}
