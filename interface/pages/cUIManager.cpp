@@ -156,6 +156,7 @@ void cUIManager::ShowPage(cPage::ePage page)
         return;
     }
     component->Show();
+    NoteTransitionBegun(component);
     if (cGameManager* game = Main::GameManager)
     {
         game->PageTransitionInStarted(page);
@@ -194,6 +195,7 @@ void cUIManager::HidePage(cPage::ePage page)
         return;
     }
     component->Hide();
+    NoteTransitionBegun(component);
     if (cGameManager* game = Main::GameManager)
     {
         game->PageTransitionOutStarted(page);
@@ -215,10 +217,19 @@ bool cUIManager::IsPageActive(cPage::ePage page)
     return component->IsPageActive();
 }
 
+void cUIManager::NoteTransitionBegun(cPage* page)
+{
+    if (page->IsInTransition() && std::find(m_MaybeTransitioning.begin(), m_MaybeTransitioning.end(), page) ==
+                                      m_MaybeTransitioning.end())
+    {
+        m_MaybeTransitioning.push_back(page);
+    }
+}
+
 bool cUIManager::IsTransitioning() const
 {
-    return std::any_of(m_PageList.begin(), m_PageList.end(),
-                       [](const cPage* page) { return page->IsInTransition(); });
+    std::erase_if(m_MaybeTransitioning, [](const cPage* page) { return !page->IsInTransition(); });
+    return !m_MaybeTransitioning.empty();
 }
 
 int cUIManager::GetActivePageCount() const

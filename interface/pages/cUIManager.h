@@ -98,4 +98,9 @@ private:
     void LogMissingPage(const char* operation, cPage::ePage page);
 
     std::set<std::pair<std::string_view, cPage::ePage>> m_MissingPagesLogged;
+    // The pages that began a transition through ShowPage or HidePage (the only way one begins) and
+    // may still be in it; IsTransitioning lets go of those that ended, so it reads a list of a
+    // page or two instead of every page.
+    mutable std::vector<cPage*> m_MaybeTransitioning;
+    void NoteTransitionBegun(cPage* page);
 };

@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "interface/pages/cTextUpdater.h"
 
+#include <algorithm>
+
 namespace
 {
 using ePage = cPage::ePage;
@@ -132,6 +134,57 @@ TEST_F(PageTransitionsTest, TransitionTable)
         EXPECT_EQ(ui->IsTransitioning(), page->IsInTransition());
         // The other page never moved.
         EXPECT_EQ(StateOf(*ui->TryGetPage(ePage::TITLE_SCREEN)), "HIDDEN");
+    }
+}
+
+// Whether any page is in a transition, after every step and every frame of each sequence, with a
+// second page shown and hidden alongside: the same answer as a look at every page.
+TEST_F(PageTransitionsTest, AnyPageInTransitionAtEveryStep)
+{
+    auto fromScratch = [](const cUIManager& ui)
+    {
+        return std::any_of(ui.m_PageList.begin(), ui.m_PageList.end(),
+                           [](const cPage* page) { return page->IsInTransition(); });
+    };
+    for (const sCase& c : CASES)
+    {
+        SCOPED_TRACE(c.m_sName);
+        World::Reset();
+        m_Scene = World::Get().CreateScene("Main");
+        Main::UIManager = nullptr;
+        cUIManager* ui = MakeUI({ePage::STORE_SCREEN, ePage::TITLE_SCREEN});
+        int step = 0;
+        int shows = 0;
+        for (const sStep& s : c.m_Steps)
+        {
+            switch (s.m_Kind)
+            {
+            case sStep::eKind::SHOW:
+                ui->ShowPage(ePage::STORE_SCREEN);
+                // The other page shows at the first show, leaves at the second, and so on.
+                if (shows++ % 2 == 0)
+                {
+                    ui->ShowPage(ePage::TITLE_SCREEN);
+                }
+                else
+                {
+                    ui->HidePage(ePage::TITLE_SCREEN);
+                }
+                break;
+            case sStep::eKind::HIDE:
+                ui->HidePage(ePage::STORE_SCREEN);
+                break;
+            case sStep::eKind::FRAMES:
+                for (int i = 0; i < s.m_iFrames; ++i)
+                {
+                    PageSceneTest::Frames(1);
+                    ASSERT_EQ(ui->IsTransitioning(), fromScratch(*ui)) << "step " << step << ", frame " << i;
+                }
+                break;
+            }
+            ASSERT_EQ(ui->IsTransitioning(), fromScratch(*ui)) << "step " << step;
+            ++step;
+        }
     }
 }
 
