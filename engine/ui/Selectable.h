@@ -75,12 +75,12 @@ private:
     bool m_bPointerDown = false;
     bool m_bPointerInside = false;
     Graphic* m_TargetGraphic = nullptr;
+    // The state, given whether it can be used now.
+    eState StateFor(bool interactable) const;
     // The canvas groups at and above it and its own first graphic, looked for again only when the
     // hierarchy changes (an object moved, made or freed, a component added or taken off): the tint
     // is applied every frame, and walking the parents for groups each time was most of its cost.
     void FindAround() const;
-    // The state, given whether it can be used now.
-    eState StateFor(bool interactable) const;
     void FindAroundNow(long long version) const;
     mutable long long m_iFoundVersion = -1;
     mutable std::vector<const CanvasGroup*> m_GroupsAbove;
