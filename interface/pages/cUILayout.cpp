@@ -584,6 +584,7 @@ void BuildChildrenAt(GameObject& parent, const Json& elements, const sElementPat
         problems.push_back(where.ToString() + ": children must be an array");
         return;
     }
+    parent.ReserveChildren(elements.size());
     for (const Json& element : elements)
     {
         BuildElementAt(parent, element, where, problems);
