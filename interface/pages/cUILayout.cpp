@@ -323,6 +323,21 @@ std::optional<cTextUpdater::eText> ParseTextType(std::string_view name)
     return EnumNames::Parse(TEXT_TYPE_NAMES, name);
 }
 
+// What an element's "type" makes of it.
+enum class eElementType
+{
+    RECT,
+    IMAGE,
+    TEXT,
+    BUTTON,
+    SLIDER,
+};
+
+constexpr EnumName<eElementType> ELEMENT_TYPE_NAMES[] = {
+    {eElementType::RECT, "rect"},     {eElementType::IMAGE, "image"},   {eElementType::TEXT, "text"},
+    {eElementType::BUTTON, "button"}, {eElementType::SLIDER, "slider"},
+};
+
 void ApplyRect(Reader& r, RectTransform& rect)
 {
     if (r.Bool("stretch", false))
@@ -602,21 +617,23 @@ GameObject* BuildElementAt(GameObject& parent, const Json& element, const sEleme
     Reader r(element, ELEMENT_KEYS, problems);
     const Json* typeValue = r.Get("type");
     const Json* nameValue = r.Get("name");
-    static const std::string NO_TYPE;
-    const std::string& type =
-        typeValue != nullptr && typeValue->is_string() ? typeValue->get_ref<const std::string&>() : NO_TYPE;
-    std::string name =
-        nameValue != nullptr && nameValue->is_string() ? nameValue->get_ref<const std::string&>() : type;
+    const std::string_view type = typeValue != nullptr && typeValue->is_string()
+                                      ? std::string_view(typeValue->get_ref<const std::string&>())
+                                      : std::string_view();
+    const std::string_view name = nameValue != nullptr && nameValue->is_string()
+                                      ? std::string_view(nameValue->get_ref<const std::string&>())
+                                      : type;
     const sElementPath path{nullptr, &where, name};
     r.SetPath(path);
     r.ReportUnknownKeys(r, {});
-    if (type != "rect" && type != "image" && type != "text" && type != "button" && type != "slider")
+    const std::optional<eElementType> kind = EnumNames::Parse(ELEMENT_TYPE_NAMES, type);
+    if (!kind)
     {
         r.Problem("type must be rect, image, text, button or slider");
         return nullptr;
     }
 
-    GameObject* object = parent.CreateChild(name, r.Bool("active", true));
+    GameObject* object = parent.CreateChild(std::string(name), r.Bool("active", true));
     if (r.Has("tag"))
     {
         object->SetTag(r.Text("tag"));
@@ -632,17 +649,17 @@ GameObject* BuildElementAt(GameObject& parent, const Json& element, const sEleme
         object->AddComponent<RectMask2D>();
     }
 
-    if (type == "image" || (type == "slider" && r.Has("color")))
+    if (*kind == eElementType::IMAGE || (*kind == eElementType::SLIDER && r.Has("color")))
     {
         ApplyImage(r, *object->AddComponent<Image>());
     }
-    else if (type == "text")
+    else if (*kind == eElementType::TEXT)
     {
         auto* text = object->AddComponent<Text>();
         ApplyText(r, *text, "text", "fontSize", "color");
         ApplyTextLayout(r, *text);
     }
-    else if (type == "button")
+    else if (*kind == eElementType::BUTTON)
     {
         AddButton(r, *object);
     }
@@ -655,7 +672,7 @@ GameObject* BuildElementAt(GameObject& parent, const Json& element, const sEleme
     {
         BuildChildrenAt(*object, *children, path, problems);
     }
-    if (type == "slider")
+    if (*kind == eElementType::SLIDER)
     {
         static const Json EMPTY = Json::object();
         const Json* spec = r.Get("slider");
