@@ -258,6 +258,23 @@ public:
         return v->get<std::string>();
     }
 
+    // The same without a copy, for a text that is only compared or looked up; it lives as long as
+    // the object (or the fallback).
+    std::string_view TextView(Key key, std::string_view fallback)
+    {
+        const Json* v = Get(key);
+        if (v == nullptr)
+        {
+            return fallback;
+        }
+        if (!v->is_string())
+        {
+            Problem(std::string(key.m_sName) + " must be a text");
+            return fallback;
+        }
+        return v->get_ref<const std::string&>();
+    }
+
     std::optional<Vec2> Pair(Key key)
     {
         const Json* v = Get(key);
@@ -390,7 +407,7 @@ void ApplyImage(Reader& r, Image& image)
     {
         image.m_Color = *color;
     }
-    const std::string shape = r.Text("shape", "rectangle");
+    const std::string_view shape = r.TextView("shape", "rectangle");
     if (shape == "rounded")
     {
         image.m_Shape = Image::eShape::ROUNDED;
@@ -401,7 +418,7 @@ void ApplyImage(Reader& r, Image& image)
     }
     else if (shape != "rectangle")
     {
-        r.Problem("shape must be rectangle, rounded or circle, not \"" + shape + "\"");
+        r.Problem("shape must be rectangle, rounded or circle, not \"" + std::string(shape) + "\"");
     }
     image.m_fCornerRadius = r.Number("radius", image.m_fCornerRadius);
     image.m_fOutlineWidth = r.Number("outline", 0.0f);
@@ -410,7 +427,7 @@ void ApplyImage(Reader& r, Image& image)
         image.m_OutlineColor = *color;
     }
     image.m_fFillAmount = r.Number("fill", 1.0f);
-    const std::string origin = r.Text("fillOrigin", "left");
+    const std::string_view origin = r.TextView("fillOrigin", "left");
     if (origin == "left")
     {
         image.m_FillOrigin = Image::eFillOrigin::LEFT;
@@ -443,14 +460,14 @@ void ApplyText(Reader& r, Text& text, Key textKey, Key sizeKey, Key colorKey)
 
 void ApplyTextLayout(Reader& r, Text& text)
 {
-    const std::string align = r.Text("align", "middle_center");
+    const std::string_view align = r.TextView("align", "middle_center");
     if (auto a = ParseAlignment(align))
     {
         text.m_Alignment = *a;
     }
     else
     {
-        r.Problem("align must be one of upper_left ... lower_right, not \"" + align + "\"");
+        r.Problem("align must be one of upper_left ... lower_right, not \"" + std::string(align) + "\"");
     }
     text.m_bWrap = r.Bool("wrap", false);
     text.m_fLineSpacing = r.Number("lineSpacing", 1.0f);
@@ -465,14 +482,14 @@ void AddButton(Reader& r, GameObject& object)
     // A page locks its buttons while it moves; the lock is not shown as a greyed-out button.
     button->m_Colors.m_Disabled = button->m_Colors.m_Normal;
     auto* command = object.AddComponent<cButton>();
-    const std::string name = r.Text("button", "NOT_SET");
+    const std::string_view name = r.TextView("button", "NOT_SET");
     if (auto id = cButton::ParseButton(name))
     {
         command->m_Button = *id;
     }
     else
     {
-        r.Problem("button \"" + name + "\" is not a button id");
+        r.Problem("button \"" + std::string(name) + "\" is not a button id");
     }
     command->m_RespondToBackButton = r.Bool("backKey", false);
     command->m_bAccessButtonGlobally = r.Bool("global", false);
@@ -517,7 +534,7 @@ void AddSlider(Reader& r, GameObject& object, const Json& spec)
     };
     slider->m_FillRect = childRect("fill");
     slider->m_HandleRect = childRect("handle");
-    const std::string direction = s.Text("direction", "left_to_right");
+    const std::string_view direction = s.TextView("direction", "left_to_right");
     if (direction == "left_to_right")
     {
         slider->m_Direction = Slider::eDirection::LEFT_TO_RIGHT;
