@@ -62,6 +62,8 @@ public:
     GameObject* Child(std::size_t index) const;
     // Creates a child (active unless said otherwise) on this object's layer.
     GameObject* CreateChild(std::string name, bool active = true);
+    // Makes room for that many more children, when a builder knows how many it will create.
+    void ReserveChildren(std::size_t more) { m_Children.reserve(m_Children.size() + more); }
     // Moves this object under another parent (or to the scene root for null); when that changes
     // whether it is active in the hierarchy, its components are switched on or off.
     void SetParent(GameObject* parent);

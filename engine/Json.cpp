@@ -158,21 +158,21 @@ bool CompactWithinDepth(std::string_view text, int maxDepth, char* out, std::siz
         const eByte kind = KindOf(c);
         if (kind == eByte::SPACE)
         {
-            // Indentation, eight spaces at a time.
-            while (end - at >= 8)
-            {
-                std::uint64_t eight = 0;
-                std::memcpy(&eight, at, 8);
-                if (const std::uint64_t others = NotSpaces(eight); others != 0)
-                {
-                    at += BytesBefore(others);
-                    break;
-                }
-                at += 8;
-            }
+            // Indentation, eight spaces at a time; a lone space (after a colon) ends at the first test.
             while (at < end && KindOf(*at) == eByte::SPACE)
             {
                 ++at;
+                while (end - at >= 8)
+                {
+                    std::uint64_t eight = 0;
+                    std::memcpy(&eight, at, 8);
+                    if (const std::uint64_t others = NotSpaces(eight); others != 0)
+                    {
+                        at += BytesBefore(others);
+                        break;
+                    }
+                    at += 8;
+                }
             }
             if (afterWord && at < end && KindOf(*at) == eByte::WORD)
             {
@@ -216,6 +216,14 @@ bool CompactWithinDepth(std::string_view text, int maxDepth, char* out, std::siz
                 {
                     *written++ = *at++;
                 }
+            }
+        }
+        else if (kind == eByte::WORD)
+        {
+            // The rest of the number or literal, in one go.
+            while (at < end && KindOf(*at) == eByte::WORD)
+            {
+                *written++ = *at++;
             }
         }
         else if (kind == eByte::OPEN)

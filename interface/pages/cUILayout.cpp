@@ -133,6 +133,29 @@ constexpr std::uint64_t TEXT_UPDATER_KEYS = KeySet({"type", "fromManager", "refr
 
 const Color DEFAULT_TEXT_COLOR{0.33f, 0.19f, 0.12f, 1.0f}; // cocoa brown
 
+// Where an object sits in its source: the source, then the names of the objects down to it. It is
+// written out ("pages/title.json/Panel/Play") only when a problem names it.
+struct sElementPath
+{
+    const std::string* m_sSource = nullptr; // the first link only
+    const sElementPath* m_Parent = nullptr;
+    std::string_view m_sName;
+
+    std::string ToString() const
+    {
+        if (m_Parent == nullptr)
+        {
+            return m_sSource != nullptr ? *m_sSource : std::string();
+        }
+        std::string text = m_Parent->ToString();
+        text += '/';
+        text += m_sName;
+        return text;
+    }
+};
+
+const sElementPath NO_PATH;
+
 // Reads the values of one object (an element, its slider or its text updater), noting what it cannot
 // use. The object's keys are looked up once, when it is made; each value is then found by its place.
 class Reader
@@ -159,12 +182,13 @@ public:
         }
     }
 
-    // The object's path in its source ("pages/title.json/Play"), which starts every problem.
-    void SetPath(std::string path) { m_sPath = std::move(path); }
-    const std::string& Path() const { return m_sPath; }
+    // The object's path in its source ("pages/title.json/Play"), which starts every problem. It
+    // must outlive the reader.
+    void SetPath(const sElementPath& path) { m_Path = &path; }
+    const sElementPath& Path() const { return *m_Path; }
     std::vector<std::string>& Problems() { return m_Problems; }
 
-    void Problem(const std::string& text) { m_Problems.push_back(m_sPath + ": " + text); }
+    void Problem(const std::string& text) { m_Problems.push_back(m_Path->ToString() + ": " + text); }
 
     // Reports (through reporter, with " in where" when where is given) every key of the object
     // that its kind does not hold.
@@ -234,6 +258,23 @@ public:
         return v->get<std::string>();
     }
 
+    // The same without a copy, for a text that is only compared or looked up; it lives as long as
+    // the object (or the fallback).
+    std::string_view TextView(Key key, std::string_view fallback)
+    {
+        const Json* v = Get(key);
+        if (v == nullptr)
+        {
+            return fallback;
+        }
+        if (!v->is_string())
+        {
+            Problem(std::string(key.m_sName) + " must be a text");
+            return fallback;
+        }
+        return v->get_ref<const std::string&>();
+    }
+
     std::optional<Vec2> Pair(Key key)
     {
         const Json* v = Get(key);
@@ -267,7 +308,7 @@ public:
 private:
     const Json& m_Object;
     std::uint64_t m_uKnown;
-    std::string m_sPath;
+    const sElementPath* m_Path = &NO_PATH;
     std::vector<std::string>& m_Problems;
     std::array<const Json*, KEY_COUNT> m_Values{};
     bool m_bUnknownKeys = false;
@@ -298,6 +339,21 @@ std::optional<cTextUpdater::eText> ParseTextType(std::string_view name)
 {
     return EnumNames::Parse(TEXT_TYPE_NAMES, name);
 }
+
+// What an element's "type" makes of it.
+enum class eElementType
+{
+    RECT,
+    IMAGE,
+    TEXT,
+    BUTTON,
+    SLIDER,
+};
+
+constexpr EnumName<eElementType> ELEMENT_TYPE_NAMES[] = {
+    {eElementType::RECT, "rect"},     {eElementType::IMAGE, "image"},   {eElementType::TEXT, "text"},
+    {eElementType::BUTTON, "button"}, {eElementType::SLIDER, "slider"},
+};
 
 void ApplyRect(Reader& r, RectTransform& rect)
 {
@@ -351,7 +407,7 @@ void ApplyImage(Reader& r, Image& image)
     {
         image.m_Color = *color;
     }
-    const std::string shape = r.Text("shape", "rectangle");
+    const std::string_view shape = r.TextView("shape", "rectangle");
     if (shape == "rounded")
     {
         image.m_Shape = Image::eShape::ROUNDED;
@@ -362,7 +418,7 @@ void ApplyImage(Reader& r, Image& image)
     }
     else if (shape != "rectangle")
     {
-        r.Problem("shape must be rectangle, rounded or circle, not \"" + shape + "\"");
+        r.Problem("shape must be rectangle, rounded or circle, not \"" + std::string(shape) + "\"");
     }
     image.m_fCornerRadius = r.Number("radius", image.m_fCornerRadius);
     image.m_fOutlineWidth = r.Number("outline", 0.0f);
@@ -371,7 +427,7 @@ void ApplyImage(Reader& r, Image& image)
         image.m_OutlineColor = *color;
     }
     image.m_fFillAmount = r.Number("fill", 1.0f);
-    const std::string origin = r.Text("fillOrigin", "left");
+    const std::string_view origin = r.TextView("fillOrigin", "left");
     if (origin == "left")
     {
         image.m_FillOrigin = Image::eFillOrigin::LEFT;
@@ -404,14 +460,14 @@ void ApplyText(Reader& r, Text& text, Key textKey, Key sizeKey, Key colorKey)
 
 void ApplyTextLayout(Reader& r, Text& text)
 {
-    const std::string align = r.Text("align", "middle_center");
+    const std::string_view align = r.TextView("align", "middle_center");
     if (auto a = ParseAlignment(align))
     {
         text.m_Alignment = *a;
     }
     else
     {
-        r.Problem("align must be one of upper_left ... lower_right, not \"" + align + "\"");
+        r.Problem("align must be one of upper_left ... lower_right, not \"" + std::string(align) + "\"");
     }
     text.m_bWrap = r.Bool("wrap", false);
     text.m_fLineSpacing = r.Number("lineSpacing", 1.0f);
@@ -426,14 +482,14 @@ void AddButton(Reader& r, GameObject& object)
     // A page locks its buttons while it moves; the lock is not shown as a greyed-out button.
     button->m_Colors.m_Disabled = button->m_Colors.m_Normal;
     auto* command = object.AddComponent<cButton>();
-    const std::string name = r.Text("button", "NOT_SET");
+    const std::string_view name = r.TextView("button", "NOT_SET");
     if (auto id = cButton::ParseButton(name))
     {
         command->m_Button = *id;
     }
     else
     {
-        r.Problem("button \"" + name + "\" is not a button id");
+        r.Problem("button \"" + std::string(name) + "\" is not a button id");
     }
     command->m_RespondToBackButton = r.Bool("backKey", false);
     command->m_bAccessButtonGlobally = r.Bool("global", false);
@@ -459,7 +515,8 @@ void AddSlider(Reader& r, GameObject& object, const Json& spec)
     }
     Reader s(spec, SLIDER_KEYS, r.Problems());
     s.ReportUnknownKeys(r, "slider");
-    s.SetPath(r.Path() + "/slider");
+    const sElementPath path{nullptr, &r.Path(), "slider"};
+    s.SetPath(path);
     auto childRect = [&](Key key) -> RectTransform*
     {
         const std::string child = s.Text(key);
@@ -477,7 +534,7 @@ void AddSlider(Reader& r, GameObject& object, const Json& spec)
     };
     slider->m_FillRect = childRect("fill");
     slider->m_HandleRect = childRect("handle");
-    const std::string direction = s.Text("direction", "left_to_right");
+    const std::string_view direction = s.TextView("direction", "left_to_right");
     if (direction == "left_to_right")
     {
         slider->m_Direction = Slider::eDirection::LEFT_TO_RIGHT;
@@ -532,7 +589,8 @@ void AddTextUpdater(Reader& r, GameObject& object, const Json& spec)
     }
     Reader s(spec, TEXT_UPDATER_KEYS, r.Problems());
     s.ReportUnknownKeys(r, "textUpdater");
-    s.SetPath(r.Path() + "/textUpdater");
+    const sElementPath path{nullptr, &r.Path(), "textUpdater"};
+    s.SetPath(path);
     auto* updater = object.AddComponent<cTextUpdater>();
     const std::string type = s.Text("type");
     if (auto t = ParseTextType(type))
@@ -546,6 +604,98 @@ void AddTextUpdater(Reader& r, GameObject& object, const Json& spec)
     updater->m_bAccesFromManager = s.Bool("fromManager", false);
     updater->m_bRefreshOnPageTransition = s.Bool("refreshOnShow", false);
     updater->m_bUpdateEnabled = s.Bool("everyFrame", true);
+}
+GameObject* BuildElementAt(GameObject& parent, const Json& element, const sElementPath& where,
+                           std::vector<std::string>& problems);
+
+void BuildChildrenAt(GameObject& parent, const Json& elements, const sElementPath& where,
+                     std::vector<std::string>& problems)
+{
+    if (!elements.is_array())
+    {
+        problems.push_back(where.ToString() + ": children must be an array");
+        return;
+    }
+    parent.ReserveChildren(elements.size());
+    for (const Json& element : elements)
+    {
+        BuildElementAt(parent, element, where, problems);
+    }
+}
+
+GameObject* BuildElementAt(GameObject& parent, const Json& element, const sElementPath& where,
+                           std::vector<std::string>& problems)
+{
+    if (!element.is_object())
+    {
+        problems.push_back(where.ToString() + ": an element must be an object");
+        return nullptr;
+    }
+    Reader r(element, ELEMENT_KEYS, problems);
+    const Json* typeValue = r.Get("type");
+    const Json* nameValue = r.Get("name");
+    const std::string_view type = typeValue != nullptr && typeValue->is_string()
+                                      ? std::string_view(typeValue->get_ref<const std::string&>())
+                                      : std::string_view();
+    const std::string_view name = nameValue != nullptr && nameValue->is_string()
+                                      ? std::string_view(nameValue->get_ref<const std::string&>())
+                                      : type;
+    const sElementPath path{nullptr, &where, name};
+    r.SetPath(path);
+    r.ReportUnknownKeys(r, {});
+    const std::optional<eElementType> kind = EnumNames::Parse(ELEMENT_TYPE_NAMES, type);
+    if (!kind)
+    {
+        r.Problem("type must be rect, image, text, button or slider");
+        return nullptr;
+    }
+
+    GameObject* object = parent.CreateChild(std::string(name), r.Bool("active", true));
+    if (r.Has("tag"))
+    {
+        object->SetTag(r.Text("tag"));
+    }
+    auto* rect = object->AddComponent<RectTransform>();
+    ApplyRect(r, *rect);
+    if (r.Has("alpha"))
+    {
+        object->AddComponent<CanvasGroup>()->m_fAlpha = r.Number("alpha", 1.0f);
+    }
+    if (r.Bool("mask", false))
+    {
+        object->AddComponent<RectMask2D>();
+    }
+
+    if (*kind == eElementType::IMAGE || (*kind == eElementType::SLIDER && r.Has("color")))
+    {
+        ApplyImage(r, *object->AddComponent<Image>());
+    }
+    else if (*kind == eElementType::TEXT)
+    {
+        auto* text = object->AddComponent<Text>();
+        ApplyText(r, *text, "text", "fontSize", "color");
+        ApplyTextLayout(r, *text);
+    }
+    else if (*kind == eElementType::BUTTON)
+    {
+        AddButton(r, *object);
+    }
+    if (const Json* updater = r.Get("textUpdater"))
+    {
+        AddTextUpdater(r, *object, *updater);
+    }
+
+    if (const Json* children = r.Get("children"))
+    {
+        BuildChildrenAt(*object, *children, path, problems);
+    }
+    if (*kind == eElementType::SLIDER)
+    {
+        static const Json EMPTY = Json::object();
+        const Json* spec = r.Get("slider");
+        AddSlider(r, *object, spec != nullptr ? *spec : EMPTY);
+    }
+    return object;
 }
 } // namespace
 
@@ -594,85 +744,11 @@ std::optional<Color> cUILayout::ParseColorText(std::string_view text)
 void cUILayout::BuildChildren(GameObject& parent, const Json& elements, const std::string& source,
                               std::vector<std::string>& problems)
 {
-    if (!elements.is_array())
-    {
-        problems.push_back(source + ": children must be an array");
-        return;
-    }
-    for (const Json& element : elements)
-    {
-        BuildElement(parent, element, source, problems);
-    }
+    BuildChildrenAt(parent, elements, sElementPath{&source, nullptr, {}}, problems);
 }
 
 GameObject* cUILayout::BuildElement(GameObject& parent, const Json& element, const std::string& source,
                                     std::vector<std::string>& problems)
 {
-    if (!element.is_object())
-    {
-        problems.push_back(source + ": an element must be an object");
-        return nullptr;
-    }
-    Reader r(element, ELEMENT_KEYS, problems);
-    const Json* typeValue = r.Get("type");
-    const Json* nameValue = r.Get("name");
-    static const std::string NO_TYPE;
-    const std::string& type =
-        typeValue != nullptr && typeValue->is_string() ? typeValue->get_ref<const std::string&>() : NO_TYPE;
-    std::string name =
-        nameValue != nullptr && nameValue->is_string() ? nameValue->get_ref<const std::string&>() : type;
-    r.SetPath(source + "/" + name);
-    r.ReportUnknownKeys(r, {});
-    if (type != "rect" && type != "image" && type != "text" && type != "button" && type != "slider")
-    {
-        r.Problem("type must be rect, image, text, button or slider");
-        return nullptr;
-    }
-
-    GameObject* object = parent.CreateChild(name, r.Bool("active", true));
-    if (r.Has("tag"))
-    {
-        object->SetTag(r.Text("tag"));
-    }
-    auto* rect = object->AddComponent<RectTransform>();
-    ApplyRect(r, *rect);
-    if (r.Has("alpha"))
-    {
-        object->AddComponent<CanvasGroup>()->m_fAlpha = r.Number("alpha", 1.0f);
-    }
-    if (r.Bool("mask", false))
-    {
-        object->AddComponent<RectMask2D>();
-    }
-
-    if (type == "image" || (type == "slider" && r.Has("color")))
-    {
-        ApplyImage(r, *object->AddComponent<Image>());
-    }
-    else if (type == "text")
-    {
-        auto* text = object->AddComponent<Text>();
-        ApplyText(r, *text, "text", "fontSize", "color");
-        ApplyTextLayout(r, *text);
-    }
-    else if (type == "button")
-    {
-        AddButton(r, *object);
-    }
-    if (const Json* updater = r.Get("textUpdater"))
-    {
-        AddTextUpdater(r, *object, *updater);
-    }
-
-    if (const Json* children = r.Get("children"))
-    {
-        BuildChildren(*object, *children, r.Path(), problems);
-    }
-    if (type == "slider")
-    {
-        static const Json EMPTY = Json::object();
-        const Json* spec = r.Get("slider");
-        AddSlider(r, *object, spec != nullptr ? *spec : EMPTY);
-    }
-    return object;
+    return BuildElementAt(parent, element, sElementPath{&source, nullptr, {}}, problems);
 }
