@@ -73,29 +73,15 @@ void cRoute::Locate(float distance, int& segment, float& t) const
     t = std::clamp((step + within) / SAMPLES_PER_SEGMENT, 0.0f, 1.0f);
 }
 
-Vec3 cRoute::GetPosition(float distance) const
+Vec3 cRoute::PositionAt(int segment, float t) const
 {
-    if (SegmentCount() == 0 || m_Lengths.empty())
-    {
-        return {};
-    }
-    int segment = 0;
-    float t = 0.0f;
-    Locate(distance, segment, t);
     const std::size_t i = static_cast<std::size_t>(segment) * 3;
     return Bezier(Point(i), Point(i + 1), Point(i + 2), Point(i + 3), t);
 }
 
-Vec3 cRoute::GetDirection(float distance) const
+Vec3 cRoute::DirectionAt(int segment, float t) const
 {
     const Vec3 forward{0.0f, 0.0f, 1.0f};
-    if (SegmentCount() == 0 || m_Lengths.empty())
-    {
-        return forward;
-    }
-    int segment = 0;
-    float t = 0.0f;
-    Locate(distance, segment, t);
     const std::size_t i = static_cast<std::size_t>(segment) * 3;
     const Vec3 p0 = Point(i), p1 = Point(i + 1), p2 = Point(i + 2), p3 = Point(i + 3);
     Vec3 d = BezierTangent(p0, p1, p2, p3, t);
@@ -106,6 +92,45 @@ Vec3 cRoute::GetDirection(float distance) const
     }
     const Vec3 n = d.Normalized();
     return n.SqrLength() > 0.0f ? n : forward;
+}
+
+Vec3 cRoute::GetPosition(float distance) const
+{
+    if (SegmentCount() == 0 || m_Lengths.empty())
+    {
+        return {};
+    }
+    int segment = 0;
+    float t = 0.0f;
+    Locate(distance, segment, t);
+    return PositionAt(segment, t);
+}
+
+Vec3 cRoute::GetDirection(float distance) const
+{
+    if (SegmentCount() == 0 || m_Lengths.empty())
+    {
+        return {0.0f, 0.0f, 1.0f};
+    }
+    int segment = 0;
+    float t = 0.0f;
+    Locate(distance, segment, t);
+    return DirectionAt(segment, t);
+}
+
+void cRoute::GetPlacement(float distance, Vec3& position, Vec3& direction) const
+{
+    if (SegmentCount() == 0 || m_Lengths.empty())
+    {
+        position = {};
+        direction = {0.0f, 0.0f, 1.0f};
+        return;
+    }
+    int segment = 0;
+    float t = 0.0f;
+    Locate(distance, segment, t);
+    position = PositionAt(segment, t);
+    direction = DirectionAt(segment, t);
 }
 
 std::vector<std::string> cRoute::Check() const

@@ -40,6 +40,8 @@ public:
     Vec3 GetPosition(float distance) const;
     // The unit heading at a distance along the route.
     Vec3 GetDirection(float distance) const;
+    // Both at once, for a walker placed every frame: the distance is looked up in the table once.
+    void GetPlacement(float distance, Vec3& position, Vec3& direction) const;
 
     // Problems of the points for the data check (empty when the route is usable).
     std::vector<std::string> Check() const;
@@ -52,6 +54,9 @@ private:
     Vec3 Point(std::size_t index) const;
     // Segment index and parameter t for a distance.
     void Locate(float distance, int& segment, float& t) const;
+    // The point and the unit heading on a located segment.
+    Vec3 PositionAt(int segment, float t) const;
+    Vec3 DirectionAt(int segment, float t) const;
 
     // Cumulative length at each sample: entry s * SAMPLES_PER_SEGMENT + k is the length up to
     // sample k of segment s (the first entry is 0).
