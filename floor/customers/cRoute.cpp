@@ -73,22 +73,20 @@ void cRoute::Locate(float distance, int& segment, float& t) const
     t = std::clamp((step + within) / SAMPLES_PER_SEGMENT, 0.0f, 1.0f);
 }
 
-Vec3 cRoute::PositionAt(int segment, float t) const
+cRoute::sSegment cRoute::SegmentAt(int segment) const
 {
     const std::size_t i = static_cast<std::size_t>(segment) * 3;
-    return Bezier(Point(i), Point(i + 1), Point(i + 2), Point(i + 3), t);
+    return {Point(i), Point(i + 1), Point(i + 2), Point(i + 3)};
 }
 
-Vec3 cRoute::DirectionAt(int segment, float t) const
+Vec3 cRoute::Heading(const sSegment& points, float t)
 {
     const Vec3 forward{0.0f, 0.0f, 1.0f};
-    const std::size_t i = static_cast<std::size_t>(segment) * 3;
-    const Vec3 p0 = Point(i), p1 = Point(i + 1), p2 = Point(i + 2), p3 = Point(i + 3);
-    Vec3 d = BezierTangent(p0, p1, p2, p3, t);
+    Vec3 d = BezierTangent(points.m_P0, points.m_P1, points.m_P2, points.m_P3, t);
     if (d.SqrLength() < 1e-12f)
     {
         // A control point on its end point has no tangent there: look along the chord instead.
-        d = p3 - p0;
+        d = points.m_P3 - points.m_P0;
     }
     const Vec3 n = d.Normalized();
     return n.SqrLength() > 0.0f ? n : forward;
@@ -103,7 +101,8 @@ Vec3 cRoute::GetPosition(float distance) const
     int segment = 0;
     float t = 0.0f;
     Locate(distance, segment, t);
-    return PositionAt(segment, t);
+    const sSegment points = SegmentAt(segment);
+    return Bezier(points.m_P0, points.m_P1, points.m_P2, points.m_P3, t);
 }
 
 Vec3 cRoute::GetDirection(float distance) const
@@ -115,7 +114,7 @@ Vec3 cRoute::GetDirection(float distance) const
     int segment = 0;
     float t = 0.0f;
     Locate(distance, segment, t);
-    return DirectionAt(segment, t);
+    return Heading(SegmentAt(segment), t);
 }
 
 void cRoute::GetPlacement(float distance, Vec3& position, Vec3& direction) const
@@ -129,8 +128,9 @@ void cRoute::GetPlacement(float distance, Vec3& position, Vec3& direction) const
     int segment = 0;
     float t = 0.0f;
     Locate(distance, segment, t);
-    position = PositionAt(segment, t);
-    direction = DirectionAt(segment, t);
+    const sSegment points = SegmentAt(segment);
+    position = Bezier(points.m_P0, points.m_P1, points.m_P2, points.m_P3, t);
+    direction = Heading(points, t);
 }
 
 std::vector<std::string> cRoute::Check() const
