@@ -12,6 +12,7 @@
 #include "floor/board/cMergeItemsManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -296,7 +297,18 @@ void cSlot::Update()
     const float target = m_bScaledUp ? m_ScaledUpMultiplier : 1.0f;
     if (m_fScale != target || m_fScaleVelocity != 0.0f)
     {
-        m_fScale = SmoothDamp(m_fScale, target, m_fScaleVelocity, m_ScaleUpTime, Time::DeltaTime());
+        const float dt = Time::DeltaTime();
+        const sSettledStep step{
+            std::bit_cast<std::uint32_t>(m_fScale), std::bit_cast<std::uint32_t>(m_fScaleVelocity),
+            std::bit_cast<std::uint32_t>(target),   std::bit_cast<std::uint32_t>(m_ScaleUpTime),
+            std::bit_cast<std::uint32_t>(dt),       true};
+        if (step != m_SettledStep)
+        {
+            m_fScale = SmoothDamp(m_fScale, target, m_fScaleVelocity, m_ScaleUpTime, dt);
+            const bool unchanged = std::bit_cast<std::uint32_t>(m_fScale) == step.m_uScale &&
+                                   std::bit_cast<std::uint32_t>(m_fScaleVelocity) == step.m_uVelocity;
+            m_SettledStep = unchanged ? step : sSettledStep{};
+        }
     }
     if (m_TableSide != nullptr)
     {

@@ -141,4 +141,21 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    // The inputs of the last smoothing step that gave back the scale and velocity it was handed, bit
+    // for bit. The damping can come to rest an ulp or two short of its target and stay there, so a
+    // step from the same inputs again would change nothing and is left out.
+    struct sSettledStep
+    {
+        std::uint32_t m_uScale = 0;
+        std::uint32_t m_uVelocity = 0;
+        std::uint32_t m_uTarget = 0;
+        std::uint32_t m_uSmoothTime = 0;
+        std::uint32_t m_uDeltaTime = 0;
+        bool m_bSet = false;
+
+        bool operator==(const sSettledStep&) const = default;
+    };
+    sSettledStep m_SettledStep;
 };

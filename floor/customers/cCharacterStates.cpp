@@ -348,8 +348,9 @@ void cCharacter::UpdateTransform()
     {
         return;
     }
-    Vec3 position = m_Spline->GetPosition(m_fDistance);
-    const Vec3 direction = m_Spline->GetDirection(m_fDistance);
+    Vec3 position;
+    Vec3 direction;
+    m_Spline->GetPlacement(m_fDistance, position, direction);
     // Facing is kept as a heading about the vertical axis (the figure is drawn flat, so it only
     // tells which way the character walks).
     Transform& transform = GetGameObject()->GetTransform();

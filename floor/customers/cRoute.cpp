@@ -73,6 +73,25 @@ void cRoute::Locate(float distance, int& segment, float& t) const
     t = std::clamp((step + within) / SAMPLES_PER_SEGMENT, 0.0f, 1.0f);
 }
 
+cRoute::sSegment cRoute::SegmentAt(int segment) const
+{
+    const std::size_t i = static_cast<std::size_t>(segment) * 3;
+    return {Point(i), Point(i + 1), Point(i + 2), Point(i + 3)};
+}
+
+Vec3 cRoute::Heading(const sSegment& points, float t)
+{
+    const Vec3 forward{0.0f, 0.0f, 1.0f};
+    Vec3 d = BezierTangent(points.m_P0, points.m_P1, points.m_P2, points.m_P3, t);
+    if (d.SqrLength() < 1e-12f)
+    {
+        // A control point on its end point has no tangent there: look along the chord instead.
+        d = points.m_P3 - points.m_P0;
+    }
+    const Vec3 n = d.Normalized();
+    return n.SqrLength() > 0.0f ? n : forward;
+}
+
 Vec3 cRoute::GetPosition(float distance) const
 {
     if (SegmentCount() == 0 || m_Lengths.empty())
@@ -82,30 +101,36 @@ Vec3 cRoute::GetPosition(float distance) const
     int segment = 0;
     float t = 0.0f;
     Locate(distance, segment, t);
-    const std::size_t i = static_cast<std::size_t>(segment) * 3;
-    return Bezier(Point(i), Point(i + 1), Point(i + 2), Point(i + 3), t);
+    const sSegment points = SegmentAt(segment);
+    return Bezier(points.m_P0, points.m_P1, points.m_P2, points.m_P3, t);
 }
 
 Vec3 cRoute::GetDirection(float distance) const
 {
-    const Vec3 forward{0.0f, 0.0f, 1.0f};
     if (SegmentCount() == 0 || m_Lengths.empty())
     {
-        return forward;
+        return {0.0f, 0.0f, 1.0f};
     }
     int segment = 0;
     float t = 0.0f;
     Locate(distance, segment, t);
-    const std::size_t i = static_cast<std::size_t>(segment) * 3;
-    const Vec3 p0 = Point(i), p1 = Point(i + 1), p2 = Point(i + 2), p3 = Point(i + 3);
-    Vec3 d = BezierTangent(p0, p1, p2, p3, t);
-    if (d.SqrLength() < 1e-12f)
+    return Heading(SegmentAt(segment), t);
+}
+
+void cRoute::GetPlacement(float distance, Vec3& position, Vec3& direction) const
+{
+    if (SegmentCount() == 0 || m_Lengths.empty())
     {
-        // A control point on its end point has no tangent there: look along the chord instead.
-        d = p3 - p0;
+        position = {};
+        direction = {0.0f, 0.0f, 1.0f};
+        return;
     }
-    const Vec3 n = d.Normalized();
-    return n.SqrLength() > 0.0f ? n : forward;
+    int segment = 0;
+    float t = 0.0f;
+    Locate(distance, segment, t);
+    const sSegment points = SegmentAt(segment);
+    position = Bezier(points.m_P0, points.m_P1, points.m_P2, points.m_P3, t);
+    direction = Heading(points, t);
 }
 
 std::vector<std::string> cRoute::Check() const

@@ -40,6 +40,8 @@ public:
     Vec3 GetPosition(float distance) const;
     // The unit heading at a distance along the route.
     Vec3 GetDirection(float distance) const;
+    // Both at once, for a walker placed every frame: the distance is looked up in the table once.
+    void GetPlacement(float distance, Vec3& position, Vec3& direction) const;
 
     // Problems of the points for the data check (empty when the route is usable).
     std::vector<std::string> Check() const;
@@ -52,6 +54,14 @@ private:
     Vec3 Point(std::size_t index) const;
     // Segment index and parameter t for a distance.
     void Locate(float distance, int& segment, float& t) const;
+    // The four points of a located segment, read once for both the point and the heading.
+    struct sSegment
+    {
+        Vec3 m_P0, m_P1, m_P2, m_P3;
+    };
+    sSegment SegmentAt(int segment) const;
+    // The unit heading on a segment at t.
+    static Vec3 Heading(const sSegment& points, float t);
 
     // Cumulative length at each sample: entry s * SAMPLES_PER_SEGMENT + k is the length up to
     // sample k of segment s (the first entry is 0).

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 namespace
 {
 cRoute Route(std::vector<std::array<float, 3>> points)
@@ -94,5 +98,29 @@ TEST(RouteTest, AHandleOnItsEndPointStillGivesAHeading)
     const cRoute route = Route({{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {2, 0, 0}});
     ExpectNear(route.GetDirection(0.0f), {1, 0, 0});
     ExpectNear(route.GetDirection(route.TotalLength()), {1, 0, 0});
+}
+
+TEST(RouteTest, APlacementIsThePositionAndTheHeadingAskedApart)
+{
+    const cRoute curved =
+        Route({{0, 0, 0}, {0, 0, 1}, {1, 0, 2}, {2, 0, 2}, {3, 0, 2}, {4, 0, 3}, {4, 0, 4}});
+    const cRoute none = Route({{0, 0, 0}});
+    const auto bits = [](const Vec3& v)
+    {
+        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(v.x),
+                                            std::bit_cast<std::uint32_t>(v.y),
+                                            std::bit_cast<std::uint32_t>(v.z)};
+    };
+    for (const cRoute* route : {&curved, &none})
+    {
+        for (float d : {-1.0f, 0.0f, 0.7f, 2.5f, 99.0f, std::numeric_limits<float>::quiet_NaN()})
+        {
+            Vec3 position{7, 7, 7};
+            Vec3 direction{7, 7, 7};
+            route->GetPlacement(d, position, direction);
+            EXPECT_EQ(bits(position), bits(route->GetPosition(d))) << d;
+            EXPECT_EQ(bits(direction), bits(route->GetDirection(d))) << d;
+        }
+    }
 }
 } // namespace
