@@ -224,8 +224,9 @@ inline bool Canvas::SameFor(eListFor purpose, std::uint8_t kind, const PartInput
     return a == b;
 }
 
-// Most parts are elements: their switch and whether they take touches are read in place.
-inline bool Canvas::PartChanged(eListFor purpose, const WatchedPart& watched)
+// Most parts are elements: their switch and whether they take touches are read in place. While
+// nothing switched under the canvas (`switched` false), no part's switch can have moved.
+inline bool Canvas::PartChanged(eListFor purpose, const WatchedPart& watched, bool switched)
 {
     const PartInputs& was = watched.m_Inputs;
     if (watched.m_uKind == LOOKUP_GRAPHIC)
@@ -235,7 +236,8 @@ inline bool Canvas::PartChanged(eListFor purpose, const WatchedPart& watched)
         {
             return true;
         }
-        return (purpose == eListFor::DRAWING || was.m_bRaycastTarget) && graphic.Enabled() != was.m_bEnabled;
+        return switched && (purpose == eListFor::DRAWING || was.m_bRaycastTarget) &&
+               graphic.Enabled() != was.m_bEnabled;
     }
     return !SameFor(purpose, watched.m_uKind, was, ReadPart(*watched.m_Component, watched.m_uKind));
 }
@@ -285,9 +287,14 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     {
         return eListState::CHANGED;
     }
+    // Nothing switched under an object whose stamp is no newer than the list's: no part's switch
+    // moved, and where nothing is placed under an object either, its branch cannot have changed
+    // the list.
+    const long long stamp = m_iListSwitchStamp;
+    const bool switched = GetGameObject()->SwitchStamp() > stamp;
     for (const WatchedPart& watched : m_WatchedParts)
     {
-        if (PartChanged(purpose, watched))
+        if (PartChanged(purpose, watched, switched))
         {
             if (watched.m_iEntry == 0)
             {
@@ -296,10 +303,6 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
             m_Splices.push_back(watched.m_iEntry);
         }
     }
-    // Nothing switched under an object whose stamp is no newer than the list's: where nothing is
-    // placed under it either, its branch cannot have changed the list.
-    const long long stamp = m_iListSwitchStamp;
-    const bool switched = GetGameObject()->SwitchStamp() > stamp;
     bool moved = false;
     const std::size_t count = m_WatchedObjects.size();
     for (std::size_t i = 0; i < count;)
@@ -798,7 +801,8 @@ void Canvas::Raycast(const Vec2& point, std::vector<RaycastResult>& out, std::ui
     for (std::size_t i = m_Items.size(); i-- > 0;)
     {
         const DrawItem& item = m_Items[i];
-        if (!item.m_Graphic->m_bRaycastTarget || !item.m_bBlocksRaycasts || !item.m_Rect.Contains(point) ||
+        // The rectangle first: it passes over most elements without reading their graphics.
+        if (!item.m_bBlocksRaycasts || !item.m_Rect.Contains(point) || !item.m_Graphic->m_bRaycastTarget ||
             !Shows(layers, item))
         {
             continue;
