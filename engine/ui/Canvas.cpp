@@ -224,8 +224,9 @@ inline bool Canvas::SameFor(eListFor purpose, std::uint8_t kind, const PartInput
     return a == b;
 }
 
-// Most parts are elements: their switch and whether they take touches are read in place.
-inline bool Canvas::PartChanged(eListFor purpose, const WatchedPart& watched)
+// Most parts are elements: their switch and whether they take touches are read in place. While
+// nothing switched under the canvas (`switched` false), no part's switch can have moved.
+inline bool Canvas::PartChanged(eListFor purpose, const WatchedPart& watched, bool switched)
 {
     const PartInputs& was = watched.m_Inputs;
     if (watched.m_uKind == LOOKUP_GRAPHIC)
@@ -235,7 +236,8 @@ inline bool Canvas::PartChanged(eListFor purpose, const WatchedPart& watched)
         {
             return true;
         }
-        return (purpose == eListFor::DRAWING || was.m_bRaycastTarget) && graphic.Enabled() != was.m_bEnabled;
+        return switched && (purpose == eListFor::DRAWING || was.m_bRaycastTarget) &&
+               graphic.Enabled() != was.m_bEnabled;
     }
     return !SameFor(purpose, watched.m_uKind, was, ReadPart(*watched.m_Component, watched.m_uKind));
 }
@@ -285,9 +287,14 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     {
         return eListState::CHANGED;
     }
+    // Nothing switched under an object whose stamp is no newer than the list's: no part's switch
+    // moved, and where nothing is placed under an object either, its branch cannot have changed
+    // the list.
+    const long long stamp = m_iListSwitchStamp;
+    const bool switched = GetGameObject()->SwitchStamp() > stamp;
     for (const WatchedPart& watched : m_WatchedParts)
     {
-        if (PartChanged(purpose, watched))
+        if (PartChanged(purpose, watched, switched))
         {
             if (watched.m_iEntry == 0)
             {
@@ -296,10 +303,6 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
             m_Splices.push_back(watched.m_iEntry);
         }
     }
-    // Nothing switched under an object whose stamp is no newer than the list's: where nothing is
-    // placed under it either, its branch cannot have changed the list.
-    const long long stamp = m_iListSwitchStamp;
-    const bool switched = GetGameObject()->SwitchStamp() > stamp;
     bool moved = false;
     const std::size_t count = m_WatchedObjects.size();
     for (std::size_t i = 0; i < count;)
@@ -431,9 +434,38 @@ RectTransform::Placement Canvas::RefreshChain(int entry)
     return m_WatchedObjects[static_cast<std::size_t>(entry)].m_Placement;
 }
 
-// Builds one branch again in place: the entries, parts, clips and elements after it are set aside,
-// the branch is visited as a whole build would, and what was set aside comes back with its indices
-// moved by how much the branch grew or shrank.
+namespace
+{
+// Puts the branch built at the end of a list, from `built` on, in the place of the old branch
+// [first, oldEnd), moving what lies between them (the tail) once.
+template <class T>
+void MoveBranchInto(std::vector<T>& list, std::size_t first, std::size_t oldEnd, std::size_t built)
+{
+    const std::size_t newLength = list.size() - built;
+    const std::size_t oldLength = oldEnd - first;
+    std::size_t from = built;
+    if (newLength <= oldLength)
+    {
+        std::copy(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(),
+                  list.begin() + static_cast<std::ptrdiff_t>(first));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(first + newLength),
+                   list.begin() + static_cast<std::ptrdiff_t>(oldEnd));
+        from -= oldLength - newLength;
+    }
+    else
+    {
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(oldEnd), newLength - oldLength, T{});
+        from += newLength - oldLength;
+        std::copy(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(),
+                  list.begin() + static_cast<std::ptrdiff_t>(first));
+    }
+    list.resize(from);
+}
+} // namespace
+
+// Builds one branch again in place: the branch is visited as a whole build would, at the end of the
+// lists, then takes the old branch's place; the entries, parts, clips and elements after it have
+// their indices moved by how much the branch grew or shrank.
 void Canvas::SpliceBranch(int entry)
 {
     const auto at = [](auto& list, int index) -> auto&
@@ -448,26 +480,26 @@ void Canvas::SpliceBranch(int entry)
     const int clipEnd = last ? static_cast<int>(m_Clips.size()) : at(m_WatchedObjects, oldEnd).m_iFirstClip;
     const RectTransform::Placement parent = RefreshChain(was.m_iParent);
 
-    m_TailObjects.assign(m_WatchedObjects.begin() + oldEnd, m_WatchedObjects.end());
-    m_WatchedObjects.resize(static_cast<std::size_t>(entry));
-    m_TailParts.assign(m_WatchedParts.begin() + partEnd, m_WatchedParts.end());
-    m_WatchedParts.resize(static_cast<std::size_t>(was.m_iFirstPart));
-    m_TailClips.assign(m_Clips.begin() + clipEnd, m_Clips.end());
-    m_TailClipObjects.assign(m_ClipObjects.begin() + clipEnd, m_ClipObjects.end());
-    m_TailClipParents.assign(m_ClipParents.begin() + clipEnd, m_ClipParents.end());
-    m_Clips.resize(static_cast<std::size_t>(was.m_iFirstClip));
-    m_ClipObjects.resize(static_cast<std::size_t>(was.m_iFirstClip));
-    m_ClipParents.resize(static_cast<std::size_t>(was.m_iFirstClip));
     std::erase_if(m_Items,
                   [&](const DrawItem& item) { return item.m_iObject >= entry && item.m_iObject < oldEnd; });
-    const std::size_t itemsKept = m_Items.size();
+    const int objectsBuilt = static_cast<int>(m_WatchedObjects.size());
+    const int partsBuilt = static_cast<int>(m_WatchedParts.size());
+    const int clipsBuilt = static_cast<int>(m_Clips.size());
 
     BuildNode(*was.m_Object, was.m_iParent, parent, was.m_State, false);
 
-    const int objectShift = static_cast<int>(m_WatchedObjects.size()) - oldEnd;
-    const int partShift = static_cast<int>(m_WatchedParts.size()) - partEnd;
-    const int clipShift = static_cast<int>(m_Clips.size()) - clipEnd;
-    const WatchedObject& now = at(m_WatchedObjects, entry);
+    const int objectShift = static_cast<int>(m_WatchedObjects.size()) - objectsBuilt - (oldEnd - entry);
+    const int partShift = static_cast<int>(m_WatchedParts.size()) - partsBuilt - (partEnd - was.m_iFirstPart);
+    const int clipShift = static_cast<int>(m_Clips.size()) - clipsBuilt - (clipEnd - was.m_iFirstClip);
+    // How far the new branch's own indices move when it takes the old branch's place.
+    const int objectMove = entry - objectsBuilt;
+    const int partMove = was.m_iFirstPart - partsBuilt;
+    const int clipMove = was.m_iFirstClip - clipsBuilt;
+    const auto moveObject = [&](int& index)
+    { index += index >= objectsBuilt ? objectMove : (index >= oldEnd ? objectShift : 0); };
+    const auto moveClip = [&](int& index)
+    { index += index >= clipsBuilt ? clipMove : (index >= clipEnd ? clipShift : 0); };
+    const WatchedObject& now = at(m_WatchedObjects, objectsBuilt);
     const bool placed = now.m_bPlaced;
     const bool inert = now.m_bInert;
     for (int a = was.m_iParent; a >= 0; a = at(m_WatchedObjects, a).m_iParent)
@@ -477,51 +509,46 @@ void Canvas::SpliceBranch(int entry)
         above.m_bPlaced = above.m_bPlaced || placed;
         above.m_bInert = above.m_bInert && inert;
     }
-    if (objectShift != 0 || partShift != 0 || clipShift != 0)
+    const bool shifted = objectShift != 0 || partShift != 0 || clipShift != 0;
+    const std::size_t tailFrom =
+        shifted ? static_cast<std::size_t>(oldEnd) : static_cast<std::size_t>(objectsBuilt);
+    for (std::size_t i = tailFrom; i < m_WatchedObjects.size(); ++i)
     {
-        for (WatchedObject& watched : m_TailObjects)
-        {
-            if (watched.m_iParent >= oldEnd)
-            {
-                watched.m_iParent += objectShift;
-            }
-            if (watched.m_State.m_iClip >= clipEnd)
-            {
-                watched.m_State.m_iClip += clipShift;
-            }
-            watched.m_iSubtreeEnd += objectShift;
-            watched.m_iFirstPart += partShift;
-            watched.m_iFirstClip += clipShift;
-        }
-        for (WatchedPart& part : m_TailParts)
-        {
-            part.m_iEntry += objectShift;
-        }
-        for (std::size_t i = 0; i < m_TailClips.size(); ++i)
-        {
-            int& object = m_TailClipObjects[i];
-            int& parentClip = m_TailClipParents[i];
-            object = object >= oldEnd ? object + objectShift : object;
-            parentClip = parentClip >= clipEnd ? parentClip + clipShift : parentClip;
-        }
+        WatchedObject& watched = m_WatchedObjects[i];
+        const bool built = i >= static_cast<std::size_t>(objectsBuilt);
+        moveObject(watched.m_iParent);
+        moveClip(watched.m_State.m_iClip);
+        watched.m_iSubtreeEnd += built ? objectMove : objectShift;
+        watched.m_iFirstPart += built ? partMove : partShift;
+        watched.m_iFirstClip += built ? clipMove : clipShift;
     }
-    m_WatchedObjects.insert(m_WatchedObjects.end(), m_TailObjects.begin(), m_TailObjects.end());
-    m_WatchedParts.insert(m_WatchedParts.end(), m_TailParts.begin(), m_TailParts.end());
-    m_Clips.insert(m_Clips.end(), m_TailClips.begin(), m_TailClips.end());
-    m_ClipObjects.insert(m_ClipObjects.end(), m_TailClipObjects.begin(), m_TailClipObjects.end());
-    m_ClipParents.insert(m_ClipParents.end(), m_TailClipParents.begin(), m_TailClipParents.end());
-    for (std::size_t i = 0; i < itemsKept; ++i)
+    for (std::size_t i = shifted ? static_cast<std::size_t>(partEnd) : static_cast<std::size_t>(partsBuilt);
+         i < m_WatchedParts.size(); ++i)
     {
-        DrawItem& item = m_Items[i];
-        if (item.m_iObject >= oldEnd)
-        {
-            item.m_iObject += objectShift;
-        }
-        if (item.m_iClip >= clipEnd)
-        {
-            item.m_iClip += clipShift;
-        }
+        moveObject(m_WatchedParts[i].m_iEntry);
     }
+    for (std::size_t i = shifted ? static_cast<std::size_t>(clipEnd) : static_cast<std::size_t>(clipsBuilt);
+         i < m_Clips.size(); ++i)
+    {
+        moveObject(m_ClipObjects[i]); // -1, the canvas's own clip, stays
+        moveClip(m_ClipParents[i]);
+    }
+    for (DrawItem& item : m_Items)
+    {
+        moveObject(item.m_iObject);
+        moveClip(item.m_iClip);
+    }
+    MoveBranchInto(m_WatchedObjects, static_cast<std::size_t>(entry), static_cast<std::size_t>(oldEnd),
+                   static_cast<std::size_t>(objectsBuilt));
+    MoveBranchInto(m_WatchedParts, static_cast<std::size_t>(was.m_iFirstPart),
+                   static_cast<std::size_t>(partEnd), static_cast<std::size_t>(partsBuilt));
+    const auto firstClip = static_cast<std::size_t>(was.m_iFirstClip);
+    MoveBranchInto(m_Clips, firstClip, static_cast<std::size_t>(clipEnd),
+                   static_cast<std::size_t>(clipsBuilt));
+    MoveBranchInto(m_ClipObjects, firstClip, static_cast<std::size_t>(clipEnd),
+                   static_cast<std::size_t>(clipsBuilt));
+    MoveBranchInto(m_ClipParents, firstClip, static_cast<std::size_t>(clipEnd),
+                   static_cast<std::size_t>(clipsBuilt));
 }
 
 const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList(eListFor purpose)
@@ -774,7 +801,8 @@ void Canvas::Raycast(const Vec2& point, std::vector<RaycastResult>& out, std::ui
     for (std::size_t i = m_Items.size(); i-- > 0;)
     {
         const DrawItem& item = m_Items[i];
-        if (!item.m_Graphic->m_bRaycastTarget || !item.m_bBlocksRaycasts || !item.m_Rect.Contains(point) ||
+        // The rectangle first: it passes over most elements without reading their graphics.
+        if (!item.m_bBlocksRaycasts || !item.m_Rect.Contains(point) || !item.m_Graphic->m_bRaycastTarget ||
             !Shows(layers, item))
         {
             continue;

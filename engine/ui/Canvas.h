@@ -217,7 +217,7 @@ private:
     static Geometry ReadGeometry(const GameObject& object, const RectTransform* rect);
     static PartInputs ReadPart(const Component& component, std::uint8_t kind);
     static bool SameFor(eListFor purpose, std::uint8_t kind, const PartInputs& was, const PartInputs& now);
-    static bool PartChanged(eListFor purpose, const WatchedPart& watched);
+    static bool PartChanged(eListFor purpose, const WatchedPart& watched, bool switched);
     static bool SameGeometry(const Geometry& geometry, const GameObject& object, const RectTransform* rect);
     CanvasInputs ReadCanvas() const;
     eListState CheckList(eListFor purpose);
