@@ -245,34 +245,32 @@ public:
 
     std::string Text(Key key, std::string fallback = {})
     {
-        const Json* v = Get(key);
-        if (v == nullptr)
-        {
-            return fallback;
-        }
-        if (!v->is_string())
-        {
-            Problem(std::string(key.m_sName) + " must be a text");
-            return fallback;
-        }
-        return v->get<std::string>();
+        const std::string* text = TextOrNull(key);
+        return text != nullptr ? *text : fallback;
     }
 
     // The same without a copy, for a text that is only compared or looked up; it lives as long as
     // the object (or the fallback).
     std::string_view TextView(Key key, std::string_view fallback)
     {
+        const std::string* text = TextOrNull(key);
+        return text != nullptr ? std::string_view(*text) : fallback;
+    }
+
+    // The text at key, or null when it is missing or, with a problem logged, not a text.
+    const std::string* TextOrNull(Key key)
+    {
         const Json* v = Get(key);
         if (v == nullptr)
         {
-            return fallback;
+            return nullptr;
         }
         if (!v->is_string())
         {
             Problem(std::string(key.m_sName) + " must be a text");
-            return fallback;
+            return nullptr;
         }
-        return v->get_ref<const std::string&>();
+        return &v->get_ref<const std::string&>();
     }
 
     std::optional<Vec2> Pair(Key key)
