@@ -393,6 +393,63 @@ TEST_F(PageDataCheckTest, AnElementProblemIsLoggedOnceByTheFirstBuild)
     EXPECT_EQ(log.Count("ui/pages/title.json/Back: unknown key \"colour\""), 1);
 }
 
+// A problem in an element names the element by its path from the file, through unnamed elements
+// (named by their type) and nested children; the element is still built with the fallback.
+TEST_F(PageDataCheckTest, ElementProblemsNameTheElementsPath)
+{
+    struct sCase
+    {
+        const char* m_sName;
+        nlohmann::json m_Element;
+        const char* m_sProblem;
+        const char* m_sBuilt; // a child of the parent that must still be there, or null
+    };
+    const nlohmann::json label = {{"name", "Label"}, {"type", "text"}, {"text", 5}};
+    const std::vector<sCase> cases = {
+        {"text not a text",
+         {{"name", "Panel"}, {"type", "rect"}, {"children", {label}}},
+         "ui/layout.json/Panel/Label: text must be a text",
+         "Panel"},
+        {"shape not a text",
+         {{"name", "Dot"}, {"type", "image"}, {"shape", 7}},
+         "ui/layout.json/Dot: shape must be a text",
+         "Dot"},
+        {"unknown shape, unnamed",
+         {{"type", "image"}, {"shape", "hexagon"}},
+         "ui/layout.json/image: shape must be rectangle, rounded or circle, not \"hexagon\"",
+         "image"},
+        {"tag not a text",
+         {{"name", "T"}, {"type", "rect"}, {"tag", 3}},
+         "ui/layout.json/T: tag must be a text",
+         "T"},
+        {"unknown type",
+         {{"name", "X"}, {"type", "circle"}},
+         "ui/layout.json/X: type must be rect, image, text, button or slider",
+         nullptr},
+        {"deep",
+         {{"name", "A"},
+          {"type", "rect"},
+          {"children",
+           {{{"type", "rect"}, {"children", {{{"name", "C"}, {"type", "rect"}, {"active", "yes"}}}}}}}},
+         "ui/layout.json/A/rect/C: active must be true or false",
+         "A"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_sName);
+        Write("ui/layout.json", {{"elements", {c.m_Element}}});
+        GameObject parent("Canvas", nullptr);
+        std::vector<std::string> problems;
+        cPageTemplates::BuildLayoutFile("ui/layout.json", parent, problems);
+        ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? std::string() : problems.front());
+        EXPECT_EQ(problems.front(), c.m_sProblem);
+        if (c.m_sBuilt != nullptr)
+        {
+            EXPECT_NE(parent.FindChild(c.m_sBuilt), nullptr);
+        }
+    }
+}
+
 TEST_F(PageDataCheckTest, ColoursAreReadAsHexText)
 {
     const auto c = cUILayout::ParseColor("#FF8000");
