@@ -115,6 +115,16 @@ int AsInt(const nlohmann::json& value, int fallback)
     return static_cast<int>(d);
 }
 
+// Makes a kept value null. The calls made every frame keep none, and assigning would still build
+// and destroy a value.
+void SetNull(nlohmann::json& value)
+{
+    if (!value.is_null())
+    {
+        value = nullptr;
+    }
+}
+
 // A member of a JSON object; null when the value is not an object or has no such member. Settings
 // come from outside, so a section of the wrong type must read as absent, never throw.
 const nlohmann::json& Member(const nlohmann::json& object, std::string_view key)
@@ -196,6 +206,8 @@ AdSimulation& AdSimulation::Get()
 
 AdSimulation::AdSimulation()
 {
+    // A game fills the journal within minutes; growing it step by step would move every entry.
+    m_Journal.reserve(MAX_JOURNAL_ENTRIES);
     LoadDefaults();
 }
 
@@ -214,9 +226,9 @@ template <class F> auto AdSimulation::Run(F&& body)
             {
                 Journal("internal error", {{"what", e.what()}});
             }
-            messages = TakeOutgoing();
+            messages.swap(m_Outgoing);
         }
-        Send(std::move(messages));
+        Send(messages);
     }
     else
     {
@@ -232,9 +244,9 @@ template <class F> auto AdSimulation::Run(F&& body)
             {
                 Journal("internal error", {{"what", e.what()}});
             }
-            messages = TakeOutgoing();
+            messages.swap(m_Outgoing);
         }
-        Send(std::move(messages));
+        Send(messages);
         return result;
     }
 }
@@ -265,7 +277,7 @@ double AdSimulation::Now() const
 
 nlohmann::json AdSimulation::JournalEntry::ToJson() const
 {
-    nlohmann::json entry = {{"seq", m_iSequence}, {"time", m_fTime}, {"call", m_sCall}};
+    nlohmann::json entry = {{"seq", m_iSequence}, {"time", m_fTime}, {"call", m_pszCall}};
     switch (m_Kind)
     {
     case eArgs::JSON:
@@ -302,7 +314,7 @@ AdSimulation::JournalEntry& AdSimulation::NextEntry(const char* call)
     JournalEntry& entry = m_Journal[at];
     entry.m_iSequence = ++m_iSequence;
     entry.m_fTime = Now();
-    entry.m_sCall = call;
+    entry.m_pszCall = call;
     return entry;
 }
 
@@ -334,8 +346,8 @@ void AdSimulation::JournalFlag(const char* call, const char* key, bool value)
 {
     JournalEntry& entry = NextEntry(call);
     entry.m_Kind = JournalEntry::eArgs::FLAG;
-    entry.m_Args = nullptr;
-    entry.m_Result = nullptr;
+    SetNull(entry.m_Args);
+    SetNull(entry.m_Result);
     entry.m_pszKey = key;
     entry.m_bFlag = value;
     WriteToJournalFile(entry);
@@ -345,8 +357,8 @@ void AdSimulation::JournalAtLocation(const char* call, const char* location, con
 {
     JournalEntry& entry = NextEntry(call);
     entry.m_Kind = JournalEntry::eArgs::LOCATION;
-    entry.m_Args = nullptr;
-    entry.m_Result = nullptr;
+    SetNull(entry.m_Args);
+    SetNull(entry.m_Result);
     entry.m_pszKey = "pszLocation";
     entry.m_bNullText = location == nullptr;
     if (location == nullptr)
@@ -440,7 +452,11 @@ std::string AdSimulation::Refusal(const char* kind, const std::string& location,
     {
         return "an advert is on screen";
     }
-    if (AsBool(Member(m_Config, "locations_strict"), false))
+    if (m_LocationsStrict == nullptr)
+    {
+        m_LocationsStrict = &Member(m_Config, "locations_strict");
+    }
+    if (AsBool(*m_LocationsStrict, false))
     {
         const nlohmann::json& list = Member(Member(m_Config, "locations"), kind);
         if (!list.is_array() || std::find(list.begin(), list.end(), nlohmann::json(location)) == list.end())
@@ -486,14 +502,7 @@ bool AdSimulation::Queue(const char* member, const std::string& argument)
     return true;
 }
 
-std::vector<AdSimulation::Outgoing> AdSimulation::TakeOutgoing()
-{
-    std::vector<Outgoing> out;
-    out.swap(m_Outgoing);
-    return out;
-}
-
-void AdSimulation::Send(std::vector<Outgoing> messages)
+void AdSimulation::Send(const std::vector<Outgoing>& messages)
 {
     if (messages.empty())
     {

@@ -139,7 +139,9 @@ private:
         };
         std::int64_t m_iSequence = 0;
         double m_fTime = 0.0;
-        std::string m_sCall;
+        // Call names are literals of this library (its entry points and its own notes), which lives
+        // as long as its journal.
+        const char* m_pszCall = "";
         eArgs m_Kind = eArgs::JSON;
         nlohmann::json m_Args;
         nlohmann::json m_Result; // none when null (JSON entries)
@@ -217,8 +219,7 @@ private:
     std::string Refusal(const char* kind, const std::string& location, double now) const;
     int Remaining(const char* kind, const std::string& location) const;
     int Seconds(double until, double now) const;
-    std::vector<Outgoing> TakeOutgoing();
-    void Send(std::vector<Outgoing> messages);
+    void Send(const std::vector<Outgoing>& messages);
 
     mutable std::mutex m_Mutex;
     MessageSender m_Sender = nullptr;
@@ -226,7 +227,14 @@ private:
     std::string m_sJournalFile;
     // Every change to m_Config goes through ChangedConfig, which forgets the settings found in it.
     nlohmann::json m_Config;
-    void ChangedConfig() { m_FoundSettings.clear(); }
+    void ChangedConfig()
+    {
+        m_FoundSettings.clear();
+        m_LocationsStrict = nullptr;
+    }
+    // The "locations_strict" switch as found in m_Config since it last changed (or null until it is
+    // read): every refusal reads it.
+    mutable const nlohmann::json* m_LocationsStrict = nullptr;
     // The settings Setting has found since m_Config last changed: a game asks the same few every
     // frame (can a video show here), and each would otherwise take four lookups by name.
     struct FoundSetting

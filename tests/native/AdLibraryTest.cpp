@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace
 {
@@ -305,6 +306,44 @@ TEST_F(AdLibraryTest, AQuestionAskedEveryFrameFollowsEveryChangeOfTheSettings)
     EXPECT_TRUE(askedTwice("FreeItem"));
     EXPECT_TRUE(askedTwice("Spinner"));
     EXPECT_EQ(JournalOf(m_Library, "canShowRewardedVideo").size(), 4u);
+}
+
+// The strict-locations switch is read once per change of the settings; each way it can change is
+// answered at once. No rewarded location is listed, so a strict library refuses every one.
+TEST_F(AdLibraryTest, TheStrictLocationsSwitchFollowsEveryChangeOfTheSettings)
+{
+    Start();
+    const struct
+    {
+        std::function<void()> m_Change;
+        bool m_bCanShow;
+    } steps[] = {
+        {[] {}, true},
+        {[this] { ASSERT_TRUE(m_Library.SimConfigure(R"({"locations_strict": true})")); }, false},
+        {[this] { m_Library.SetNewData(R"({"adsim": {"locations_strict": false}})"); }, true},
+        {[this] { m_Library.Init("AdFrameworkManager", R"({"adsim": {"locations_strict": true}})", "id"); },
+         false},
+        {[this]
+         {
+             m_Library.SimReset();
+             m_Library.PreInit("AdFrameworkManager");
+             m_Library.Init("AdFrameworkManager", "{}", "id");
+         },
+         true},
+        {[this] { ASSERT_TRUE(m_Library.SimConfigure(R"({"locations_strict": 1})")); }, false},
+        {[this] { ASSERT_TRUE(m_Library.SimConfigure(R"({"locations_strict": null})")); }, true},
+    };
+    int step = 0;
+    for (const auto& s : steps)
+    {
+        s.m_Change();
+        EXPECT_EQ(m_Library.CanShowRewardedVideo("Spinner"), s.m_bCanShow) << "step " << step;
+        EXPECT_EQ(m_Library.CanShowRewardedVideo("Spinner"), s.m_bCanShow) << "step " << step;
+        EXPECT_EQ(Parse(m_Library.TestCanShowRewardedVideo("Spinner"))["msg"],
+                  s.m_bCanShow ? "ok" : "unknown location Spinner")
+            << "step " << step;
+        ++step;
+    }
 }
 
 TEST_F(AdLibraryTest, BadConfigurationIsRefusedAndOddSectionsDoNotBreakTheLibrary)
