@@ -447,7 +447,8 @@ std::string AdSimulation::Refusal(const char* kind, const std::string& location,
     {
         return "not initialised";
     }
-    const bool banner = std::string_view(kind) == "banner";
+    const std::string_view kindName(kind);
+    const bool banner = kindName == "banner";
     if (!banner && m_Showing)
     {
         return "an advert is on screen";
@@ -472,7 +473,7 @@ std::string AdSimulation::Refusal(const char* kind, const std::string& location,
     {
         return "limit reached for " + location;
     }
-    if (std::string_view(kind) == "interstitial" && m_fInterstitialBlockUntil > now)
+    if (kindName == "interstitial" && m_fInterstitialBlockUntil > now)
     {
         return "interstitials blocked for " + std::to_string(Seconds(m_fInterstitialBlockUntil, now)) + " s";
     }
@@ -522,7 +523,7 @@ void AdSimulation::Send(const std::vector<Outgoing>& messages)
     }
 }
 
-void AdSimulation::Advance(double now)
+void AdSimulation::AdvanceWaiting(double now)
 {
     for (auto it = m_Delayed.begin(); it != m_Delayed.end();)
     {

@@ -195,7 +195,16 @@ private:
 
     // All below run with m_Mutex held.
     double Now() const;
-    void Advance(double now);
+    // Queues what has come due and ends the advert whose time is up. Asked on every call about
+    // adverts; most find nothing waiting, and so skip the call.
+    void Advance(double now)
+    {
+        if (!m_Delayed.empty() || m_Showing)
+        {
+            AdvanceWaiting(now);
+        }
+    }
+    void AdvanceWaiting(double now);
     void Finish(const Showing& showing, double now);
     // The reward message a finished rewarded video sends for an outcome.
     std::string RewardText(const Showing& showing, const std::string& outcome) const;
