@@ -959,15 +959,16 @@ void AdSimulation::SetFlag(const char* call, const char* flag, bool value)
         {
             JournalFlag(call, flag, value);
             // Set every frame by some games: the name is looked up as it is, not made a string first.
-            if (auto it = m_Flags.find(std::string_view(flag)); it != m_Flags.end())
+            const std::string_view name(flag);
+            if (auto it = m_Flags.find(name); it != m_Flags.end())
             {
                 it->second = value;
             }
             else
             {
-                m_Flags.emplace(flag, value);
+                m_Flags.emplace(name, value);
             }
-            if (std::string_view(flag) == "bConsented")
+            if (name == "bConsented")
             {
                 m_bGdprConsent = value;
             }
