@@ -211,14 +211,17 @@ float AnimationCurve::Evaluate(float time, std::size_t& segment) const
     {
         return m_Keys.front().m_fValue;
     }
-    const float t = WrapTime(time);
-    if (t <= m_Keys.front().m_fTime)
+    const Key& first = m_Keys.front();
+    const Key& last = m_Keys.back();
+    // Within the keys the wrap gives the time back unchanged.
+    const float t = first.m_fTime <= time && time <= last.m_fTime ? time : WrapTime(time);
+    if (t <= first.m_fTime)
     {
-        return m_Keys.front().m_fValue;
+        return first.m_fValue;
     }
-    if (t >= m_Keys.back().m_fTime)
+    if (t >= last.m_fTime)
     {
-        return m_Keys.back().m_fValue;
+        return last.m_fValue;
     }
     // The segment whose end key is the first key after t: the one of the last call when t still lies
     // in it (a clip plays forward through its keys), else found by a binary search.

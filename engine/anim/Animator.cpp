@@ -205,15 +205,6 @@ void Animator::Stir()
     }
 }
 
-const AnimatorController::State* Animator::StateAt(int index) const
-{
-    if (m_Controller == nullptr || index < 0 || index >= static_cast<int>(m_Controller->m_States.size()))
-    {
-        return nullptr;
-    }
-    return &m_Controller->m_States[static_cast<std::size_t>(index)];
-}
-
 AnimatorStateInfo Animator::InfoOf(const Playing& playing) const
 {
     AnimatorStateInfo info;
@@ -387,8 +378,7 @@ void Animator::ExitState(const Playing& playing)
 
 void Animator::UpdateState(const Playing& playing)
 {
-    if (playing.m_iState < 0 || playing.m_iState >= static_cast<int>(m_Behaviours.size()) ||
-        m_Behaviours[static_cast<std::size_t>(playing.m_iState)].empty())
+    if (!HasBehaviours(playing.m_iState))
     {
         return;
     }
@@ -486,7 +476,10 @@ void Animator::StepState(Playing& playing, float seconds)
     }
     const bool first = playing.m_bFirstStep;
     playing.m_bFirstStep = false;
-    FireEvents(*state, from, playing.m_fNormalized, first);
+    if (state->m_Clip != nullptr && !state->m_Clip->m_Events.empty())
+    {
+        FireEvents(*state, from, playing.m_fNormalized, first);
+    }
 }
 
 bool Animator::ConditionsHold(const AnimatorController::Transition& transition) const
