@@ -94,31 +94,6 @@ void AnimationClip::FitLength()
     m_fLength = length;
 }
 
-float AnimationClip::SampleTime(float normalizedTime) const
-{
-    if (m_fLength <= 0.0f)
-    {
-        return 0.0f;
-    }
-    switch (m_WrapMode)
-    {
-    case eWrapMode::LOOP:
-    {
-        float f = normalizedTime - std::floor(normalizedTime);
-        return f * m_fLength;
-    }
-    case eWrapMode::PING_PONG:
-    {
-        float p = std::fmod(std::max(0.0f, normalizedTime), 2.0f);
-        return (p <= 1.0f ? p : 2.0f - p) * m_fLength;
-    }
-    case eWrapMode::ONCE:
-    case eWrapMode::CLAMP_FOREVER:
-        break;
-    }
-    return std::clamp(normalizedTime, 0.0f, 1.0f) * m_fLength;
-}
-
 void AnimationClip::Apply(GameObject& root, float time, float weight) const
 {
     TargetCache cache;

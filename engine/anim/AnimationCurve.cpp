@@ -213,8 +213,14 @@ float AnimationCurve::Evaluate(float time, std::size_t& segment) const
     }
     const Key& first = m_Keys.front();
     const Key& last = m_Keys.back();
-    // Within the keys the wrap gives the time back unchanged.
-    const float t = first.m_fTime <= time && time <= last.m_fTime ? time : WrapTime(time);
+    // Within the keys the wrap gives the time back unchanged; a clamped side gives its end key.
+    const bool before = time < first.m_fTime;
+    const bool after = time > last.m_fTime;
+    if ((before && m_PreWrap == eWrapMode::CLAMP) || (after && m_PostWrap == eWrapMode::CLAMP))
+    {
+        return after && first.m_fTime < last.m_fTime ? last.m_fValue : first.m_fValue;
+    }
+    const float t = before || after ? WrapTime(time) : time;
     if (t <= first.m_fTime)
     {
         return first.m_fValue;

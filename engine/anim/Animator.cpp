@@ -124,6 +124,10 @@ double Animator::Now() const
 
 bool Animator::HoldsStill()
 {
+    if (m_iStillChecked == m_Current.m_iState && !m_bStateStill)
+    {
+        return false; // the state plays a pose that moves, or acts on its steps
+    }
     if (m_Controller == nullptr || !m_bEntered || m_bInStep || m_Next.m_iState >= 0 ||
         m_Current.m_bFirstStep || m_iQuietState != m_Current.m_iState)
     {
@@ -653,8 +657,11 @@ void Animator::Advance(float seconds)
             firstStep = false;
         }
     }
-    UpdateState(m_Current);
-    if (m_Next.m_iState >= 0)
+    if (HasBehaviours(m_Current.m_iState))
+    {
+        UpdateState(m_Current);
+    }
+    if (HasBehaviours(m_Next.m_iState))
     {
         UpdateState(m_Next);
     }
