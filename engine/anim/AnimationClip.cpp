@@ -94,31 +94,6 @@ void AnimationClip::FitLength()
     m_fLength = length;
 }
 
-float AnimationClip::SampleTime(float normalizedTime) const
-{
-    if (m_fLength <= 0.0f)
-    {
-        return 0.0f;
-    }
-    switch (m_WrapMode)
-    {
-    case eWrapMode::LOOP:
-    {
-        float f = normalizedTime - std::floor(normalizedTime);
-        return f * m_fLength;
-    }
-    case eWrapMode::PING_PONG:
-    {
-        float p = std::fmod(std::max(0.0f, normalizedTime), 2.0f);
-        return (p <= 1.0f ? p : 2.0f - p) * m_fLength;
-    }
-    case eWrapMode::ONCE:
-    case eWrapMode::CLAMP_FOREVER:
-        break;
-    }
-    return std::clamp(normalizedTime, 0.0f, 1.0f) * m_fLength;
-}
-
 void AnimationClip::Apply(GameObject& root, float time, float weight) const
 {
     TargetCache cache;
@@ -164,46 +139,43 @@ void AnimationClip::Apply(GameObject& root, float time, float weight, TargetCach
         }
     }
     // The same time as the last apply gives the same values (a curve is a function of time alone).
-    const bool sampled = cache.m_bSampled && cache.m_fSampledTime == time;
+    const std::size_t count = m_Bindings.size();
+    if (!cache.m_bSampled || cache.m_fSampledTime != time)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const AnimationCurve& curve = m_Bindings[i].m_Curve;
+            const std::optional<float> flat = curve.FlatValue();
+            cache.m_Values[i] = flat ? *flat : curve.Evaluate(time, cache.m_Segments[i]);
+        }
+    }
     // The fields found stay where they are while the hierarchy is unchanged; switching an object
     // on or off may change it, and then the rest are looked up as they are written.
     bool fieldsHold = true;
-    for (std::size_t i = 0; i < m_Bindings.size(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const Binding& b = m_Bindings[i];
-        GameObject* target = cache.m_Targets[i];
-        if (!sampled)
+        float* field = cache.m_Fields[i];
+        if (fieldsHold && field != nullptr)
         {
-            const std::optional<float> flat = b.m_Curve.FlatValue();
-            cache.m_Values[i] = flat ? *flat : b.m_Curve.Evaluate(time, cache.m_Segments[i]);
-        }
-        if (target == nullptr)
-        {
+            const float value = cache.m_Values[i];
+            *field = weight < 1.0f ? *field + (value - *field) * weight : value;
             continue;
+        }
+        GameObject* target = cache.m_Targets[i];
+        const eProperty property = m_Bindings[i].m_Property;
+        if (target == nullptr ||
+            (fieldsHold && property != eProperty::SCALE && property != eProperty::ACTIVE))
+        {
+            continue; // no target, or it lacks what the property drives
         }
         float value = cache.m_Values[i];
-        if (!fieldsHold || b.m_Property == eProperty::SCALE || b.m_Property == eProperty::ACTIVE)
+        float current = 0.0f;
+        if (weight < 1.0f && ReadProperty(*target, property, current))
         {
-            float current = 0.0f;
-            if (weight < 1.0f && ReadProperty(*target, b.m_Property, current))
-            {
-                value = current + (value - current) * weight;
-            }
-            WriteProperty(*target, b.m_Property, value);
-            fieldsHold = fieldsHold && World::Get().HierarchyVersion() == version;
-            continue;
-        }
-        float* field = cache.m_Fields[i];
-        if (field == nullptr)
-        {
-            continue; // the target lacks what the property drives
-        }
-        if (weight < 1.0f)
-        {
-            const float current = *field;
             value = current + (value - current) * weight;
         }
-        *field = value;
+        WriteProperty(*target, property, value);
+        fieldsHold = fieldsHold && World::Get().HierarchyVersion() == version;
     }
     cache.m_fSampledTime = time;
     cache.m_bSampled = true;

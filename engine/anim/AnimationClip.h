@@ -20,6 +20,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,7 +84,31 @@ public:
     bool HoldsStill() const;
 
     // The clip time (seconds) shown at a normalised time, after wrapping.
-    float SampleTime(float normalizedTime) const;
+    float SampleTime(float normalizedTime) const
+    {
+        if (m_fLength <= 0.0f)
+        {
+            return 0.0f;
+        }
+        switch (m_WrapMode)
+        {
+        case eWrapMode::LOOP:
+        {
+            float f = normalizedTime - std::floor(normalizedTime);
+            return f * m_fLength;
+        }
+        case eWrapMode::PING_PONG:
+        {
+            float p = std::fmod(std::max(0.0f, normalizedTime), 2.0f);
+            return (p <= 1.0f ? p : 2.0f - p) * m_fLength;
+        }
+        case eWrapMode::ONCE:
+        case eWrapMode::CLAMP_FOREVER:
+            break;
+        }
+        return std::clamp(normalizedTime, 0.0f, 1.0f) * m_fLength;
+    }
+
     // The objects a clip's bindings reach below one root, kept by whoever plays the clip so that
     // the paths are looked up again only when the clip, the root or the hierarchy has changed.
     struct TargetCache

@@ -211,23 +211,40 @@ float AnimationCurve::Evaluate(float time, std::size_t& segment) const
     {
         return m_Keys.front().m_fValue;
     }
-    const float t = WrapTime(time);
-    if (t <= m_Keys.front().m_fTime)
+    const Key& first = m_Keys.front();
+    const Key& last = m_Keys.back();
+    // Within the keys the wrap gives the time back unchanged; a clamped side gives its end key.
+    const bool before = time < first.m_fTime;
+    const bool after = time > last.m_fTime;
+    if ((before && m_PreWrap == eWrapMode::CLAMP) || (after && m_PostWrap == eWrapMode::CLAMP))
     {
-        return m_Keys.front().m_fValue;
+        return after && first.m_fTime < last.m_fTime ? last.m_fValue : first.m_fValue;
     }
-    if (t >= m_Keys.back().m_fTime)
+    const float t = before || after ? WrapTime(time) : time;
+    if (t <= first.m_fTime)
     {
-        return m_Keys.back().m_fValue;
+        return first.m_fValue;
+    }
+    if (t >= last.m_fTime)
+    {
+        return last.m_fValue;
     }
     // The segment whose end key is the first key after t: the one of the last call when t still lies
-    // in it (a clip plays forward through its keys), else found by a binary search.
-    if (segment == 0 || segment >= m_Keys.size() || !(m_Keys[segment - 1].m_fTime <= t) ||
-        !(t < m_Keys[segment].m_fTime))
+    // in it, or the one after it (a clip plays forward through its keys), else found by a binary search.
+    auto holds = [&](std::size_t i)
+    { return i > 0 && i < m_Keys.size() && m_Keys[i - 1].m_fTime <= t && t < m_Keys[i].m_fTime; };
+    if (!holds(segment))
     {
-        auto next = std::upper_bound(m_Keys.begin(), m_Keys.end(), t,
-                                     [](float value, const Key& k) { return value < k.m_fTime; });
-        segment = static_cast<std::size_t>(next - m_Keys.begin());
+        if (holds(segment + 1))
+        {
+            ++segment;
+        }
+        else
+        {
+            auto next = std::upper_bound(m_Keys.begin(), m_Keys.end(), t,
+                                         [](float value, const Key& k) { return value < k.m_fTime; });
+            segment = static_cast<std::size_t>(next - m_Keys.begin());
+        }
     }
     const Key& k1 = m_Keys[segment];
     const Key& k0 = m_Keys[segment - 1];

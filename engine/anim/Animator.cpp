@@ -124,6 +124,10 @@ double Animator::Now() const
 
 bool Animator::HoldsStill()
 {
+    if (m_iStillChecked == m_Current.m_iState && !m_bStateStill)
+    {
+        return false; // the state plays a pose that moves, or acts on its steps
+    }
     if (m_Controller == nullptr || !m_bEntered || m_bInStep || m_Next.m_iState >= 0 ||
         m_Current.m_bFirstStep || m_iQuietState != m_Current.m_iState)
     {
@@ -203,15 +207,6 @@ void Animator::Stir()
         m_Current.m_fNormalized += RestedTime();
         WakeFrameSteps();
     }
-}
-
-const AnimatorController::State* Animator::StateAt(int index) const
-{
-    if (m_Controller == nullptr || index < 0 || index >= static_cast<int>(m_Controller->m_States.size()))
-    {
-        return nullptr;
-    }
-    return &m_Controller->m_States[static_cast<std::size_t>(index)];
 }
 
 AnimatorStateInfo Animator::InfoOf(const Playing& playing) const
@@ -387,8 +382,7 @@ void Animator::ExitState(const Playing& playing)
 
 void Animator::UpdateState(const Playing& playing)
 {
-    if (playing.m_iState < 0 || playing.m_iState >= static_cast<int>(m_Behaviours.size()) ||
-        m_Behaviours[static_cast<std::size_t>(playing.m_iState)].empty())
+    if (!HasBehaviours(playing.m_iState))
     {
         return;
     }
@@ -486,7 +480,10 @@ void Animator::StepState(Playing& playing, float seconds)
     }
     const bool first = playing.m_bFirstStep;
     playing.m_bFirstStep = false;
-    FireEvents(*state, from, playing.m_fNormalized, first);
+    if (state->m_Clip != nullptr && !state->m_Clip->m_Events.empty())
+    {
+        FireEvents(*state, from, playing.m_fNormalized, first);
+    }
 }
 
 bool Animator::ConditionsHold(const AnimatorController::Transition& transition) const
@@ -660,8 +657,11 @@ void Animator::Advance(float seconds)
             firstStep = false;
         }
     }
-    UpdateState(m_Current);
-    if (m_Next.m_iState >= 0)
+    if (HasBehaviours(m_Current.m_iState))
+    {
+        UpdateState(m_Current);
+    }
+    if (HasBehaviours(m_Next.m_iState))
     {
         UpdateState(m_Next);
     }

@@ -123,7 +123,19 @@ private:
         bool m_bFirstStep = true;
     };
 
-    const AnimatorController::State* StateAt(int index) const;
+    const AnimatorController::State* StateAt(int index) const
+    {
+        if (m_Controller == nullptr || index < 0 || index >= static_cast<int>(m_Controller->m_States.size()))
+        {
+            return nullptr;
+        }
+        return &m_Controller->m_States[static_cast<std::size_t>(index)];
+    }
+    bool HasBehaviours(int state) const
+    {
+        return state >= 0 && state < static_cast<int>(m_Behaviours.size()) &&
+               !m_Behaviours[static_cast<std::size_t>(state)].empty();
+    }
     AnimatorStateInfo InfoOf(const Playing& playing) const;
     int ParameterIndex(int hash, AnimatorController::eParameterType type, bool warn) const;
     void StepState(Playing& playing, float seconds);

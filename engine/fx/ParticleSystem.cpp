@@ -88,11 +88,6 @@ void ParticleSystem::SetEmissionEnabled(bool enabled)
     }
 }
 
-bool ParticleSystem::IsEmitting() const
-{
-    return m_bPlaying && m_bEmissionEnabled && m_fEmissionEnd < 0.0f && (m_bLooping || m_fTime < m_fDuration);
-}
-
 bool ParticleSystem::IsAlive() const
 {
     if (!m_bPlaying)
@@ -212,6 +207,7 @@ void ParticleSystem::EmitOne(const Vec2& area)
 void ParticleSystem::StepParticles(float dt)
 {
     const float keep = std::max(0.0f, 1.0f - m_fDrag * dt);
+    const Vec2 fall = m_Gravity * dt;
     for (int i = 0; i < m_iCount;)
     {
         Particle& p = m_Particles[static_cast<std::size_t>(i)];
@@ -223,7 +219,7 @@ void ParticleSystem::StepParticles(float dt)
             --m_iCount;
             continue;
         }
-        p.m_Velocity = (p.m_Velocity + m_Gravity * dt) * keep;
+        p.m_Velocity = (p.m_Velocity + fall) * keep;
         p.m_Position += p.m_Velocity * dt;
         p.m_fRotation += p.m_fSpin * dt;
         ++i;
@@ -236,7 +232,10 @@ void ParticleSystem::Advance(float dt)
     {
         return;
     }
-    StepParticles(dt);
+    if (m_iCount > 0)
+    {
+        StepParticles(dt);
+    }
     const bool wasEmitting = IsEmitting();
     const float before = m_fTime;
     m_fTime += dt;

@@ -100,7 +100,11 @@ public:
     void Stop();
     // Switches emission off or on (an effect told to stop dies out this way).
     void SetEmissionEnabled(bool enabled);
-    bool IsEmitting() const;
+    bool IsEmitting() const
+    {
+        return m_bPlaying && m_bEmissionEnabled && m_fEmissionEnd < 0.0f &&
+               (m_bLooping || m_fTime < m_fDuration);
+    }
     bool IsPlaying() const { return m_bPlaying; }
     // Emitting, or particles still out.
     bool IsAlive() const;
