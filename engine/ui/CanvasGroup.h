@@ -29,11 +29,20 @@ public:
     // groups stay the same while the hierarchy does, their settings are read now.
     static bool AllowsInteraction(std::span<const CanvasGroup* const> groups)
     {
+        // SettlesInteraction spelled out: this runs for every button's tint every frame.
         for (const CanvasGroup* group : groups)
         {
-            if (const std::optional<bool> answer = group->SettlesInteraction())
+            if (!group->Enabled())
             {
-                return *answer;
+                continue;
+            }
+            if (!group->m_bInteractable)
+            {
+                return false;
+            }
+            if (group->m_bIgnoreParentGroups)
+            {
+                return true;
             }
         }
         return true;

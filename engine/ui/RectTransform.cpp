@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -129,20 +131,95 @@ Canvas* RectTransform::RootCanvas() const
     return root;
 }
 
-RectTransform::RootInputs RectTransform::ReadRoot(const Canvas& canvas)
+inline RectTransform::RootInputs RectTransform::ReadRoot(const Canvas& canvas)
 {
     return {canvas.ScreenSize(), canvas.m_ReferenceResolution, canvas.m_fMatchWidthOrHeight,
             canvas.m_fConstantScaleFactor, static_cast<std::int32_t>(canvas.m_ScaleMode)};
 }
 
-bool RectTransform::SameRoot(const RootInputs& a, const RootInputs& b)
+inline bool RectTransform::SameRoot(const RootInputs& a, const RootInputs& b)
 {
     // Plain numbers compared by their bytes: equal bytes are equal values (a zero of the other
     // sign or a NaN only places again).
     return std::memcmp(&a, &b, sizeof(RootInputs)) == 0;
 }
 
+namespace
+{
+std::uint64_t Bits(const Vec2& v)
+{
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+std::uint64_t Bits(float x, float y)
+{
+    return Bits(Vec2{x, y});
+}
+} // namespace
+
+RectTransform::LevelInputs RectTransform::ReadLevel() const
+{
+    LevelInputs inputs{m_AnchorMin, m_AnchorMax, m_AnchoredPosition, m_SizeDelta, m_Pivot, Vec2{1.0f, 1.0f}};
+    if (const GameObject* object = GetGameObject())
+    {
+        inputs.m_Scale = {object->GetTransform().m_LocalScale.x, object->GetTransform().m_LocalScale.y};
+    }
+    return inputs;
+}
+
+inline bool RectTransform::LevelHolds(const LevelInputs& kept) const
+{
+    // By the bits, like SameRoot.
+    std::uint64_t scale = Bits(1.0f, 1.0f);
+    if (const GameObject* object = GetGameObject())
+    {
+        scale = Bits(object->GetTransform().m_LocalScale.x, object->GetTransform().m_LocalScale.y);
+    }
+    const std::uint64_t differ = (Bits(m_AnchorMin) ^ Bits(kept.m_AnchorMin)) |
+                                 (Bits(m_AnchorMax) ^ Bits(kept.m_AnchorMax)) |
+                                 (Bits(m_AnchoredPosition) ^ Bits(kept.m_AnchoredPosition)) |
+                                 (Bits(m_SizeDelta) ^ Bits(kept.m_SizeDelta)) |
+                                 (Bits(m_Pivot) ^ Bits(kept.m_Pivot)) | (scale ^ Bits(kept.m_Scale));
+    return differ == 0;
+}
+
+const RectTransform::Placement& RectTransform::RootPlacementHere() const
+{
+    // The canvas's placement comes from its screen and scaling, which rarely change.
+    const RootInputs root = ReadRoot(*m_RootCanvasHere);
+    if (!m_bRootKept || !SameRoot(root, m_KeptRoot))
+    {
+        m_KeptRoot = root;
+        m_KeptRootPlacement = m_RootCanvasHere->RootPlacement();
+        m_bRootKept = true;
+    }
+    return m_KeptRootPlacement;
+}
+
+bool RectTransform::KeptPlacementHolds() const
+{
+    // The levels' links and the root canvas are those of the kept version, so only the fields can
+    // have changed since; the root canvas's placement is made from its settings alone.
+    for (const KeptLevel& level : m_KeptLevels)
+    {
+        if (!level.m_Rect->LevelHolds(level.m_Inputs))
+        {
+            return false;
+        }
+    }
+    return m_KeptRootRect == nullptr || SameRoot(ReadRoot(*m_KeptRootRect->m_RootCanvasHere), m_KeptFromRoot);
+}
+
 RectTransform::Placement RectTransform::ComputePlacement() const
+{
+    if (m_iKeptVersion == World::Get().HierarchyVersion() && KeptPlacementHolds())
+    {
+        return m_KeptPlacement;
+    }
+    return PlaceAndKeep();
+}
+
+RectTransform::Placement RectTransform::PlaceAndKeep() const
 {
     // Up the links to the first rectangle with a known placement (a root canvas or the screen),
     // then down again placing each level under the one above: one pass, no recursion.
@@ -151,6 +228,8 @@ RectTransform::Placement RectTransform::ComputePlacement() const
     int count = 0;
     Placement placement;
     const long long version = World::Get().HierarchyVersion();
+    m_iKeptVersion = version;
+    m_KeptRootRect = nullptr;
     const RectTransform* at = this;
     for (;;)
     {
@@ -160,15 +239,9 @@ RectTransform::Placement RectTransform::ComputePlacement() const
         }
         if (at->m_RootCanvasHere != nullptr)
         {
-            // The canvas's placement comes from its screen and scaling, which rarely change.
-            const RootInputs root = ReadRoot(*at->m_RootCanvasHere);
-            if (!at->m_bRootKept || !SameRoot(root, at->m_KeptRoot))
-            {
-                at->m_KeptRoot = root;
-                at->m_KeptRootPlacement = at->m_RootCanvasHere->RootPlacement();
-                at->m_bRootKept = true;
-            }
-            placement = at->m_KeptRootPlacement;
+            placement = at->RootPlacementHere();
+            m_KeptRootRect = at;
+            m_KeptFromRoot = at->m_KeptRoot;
             break;
         }
         chain[static_cast<std::size_t>(count++)] = at;
@@ -180,15 +253,21 @@ RectTransform::Placement RectTransform::ComputePlacement() const
         }
         if (count == MAX_CHAIN)
         {
-            // Deeper than any page: the rest of the way up is placed the same way.
+            // Deeper than any page: the rest of the way up is placed the same way, and nothing is
+            // kept here.
             placement = at->ComputePlacement();
+            m_iKeptVersion = -1;
             break;
         }
     }
+    m_KeptLevels.clear();
     while (count > 0)
     {
-        placement = chain[static_cast<std::size_t>(--count)]->PlaceUnder(placement);
+        const RectTransform* level = chain[static_cast<std::size_t>(--count)];
+        m_KeptLevels.push_back({level, level->ReadLevel()});
+        placement = level->PlaceUnder(placement);
     }
+    m_KeptPlacement = placement;
     return placement;
 }
 

@@ -15,11 +15,15 @@
 // of Render and Input). Layout is computed when asked from the fields as they stand, so a change to
 // any field shows at once. Only what changes with the hierarchy alone (World::HierarchyVersion) is
 // kept: the parent rectangle and the root canvas on this object, and that canvas's placement with
-// the screen and scaling settings it was made from.
+// the screen and scaling settings it was made from. A rectangle whose placement is asked for also
+// keeps its answer with the fields of every level it was made from, and gives it again while they
+// all read the same to the bit.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Render.h"
+
+#include <vector>
 
 class Canvas;
 
@@ -92,6 +96,32 @@ private:
         std::int32_t m_iScaleMode = 0;
     };
 
+    // The fields of one level that its placement under its parent is made of.
+    struct LevelInputs
+    {
+        Vec2 m_AnchorMin;
+        Vec2 m_AnchorMax;
+        Vec2 m_AnchoredPosition;
+        Vec2 m_SizeDelta;
+        Vec2 m_Pivot;
+        Vec2 m_Scale;
+    };
+    struct KeptLevel
+    {
+        const RectTransform* m_Rect = nullptr;
+        LevelInputs m_Inputs;
+    };
+
+    LevelInputs ReadLevel() const;
+    // This level's fields read the same to the bit as `kept`.
+    bool LevelHolds(const LevelInputs& kept) const;
+    // The kept answer's levels and root still read as they did when it was made.
+    bool KeptPlacementHolds() const;
+    // Places from the fields, keeping the answer and what it was made from.
+    Placement PlaceAndKeep() const;
+    // On a root canvas's rectangle: the canvas's placement, made again when its settings changed.
+    const Placement& RootPlacementHere() const;
+
     // Brings m_ParentRect and m_RootCanvasHere up to the hierarchy as it stands.
     void RefreshLinks() const;
     void Relink() const;
@@ -105,4 +135,11 @@ private:
     mutable bool m_bRootKept = false;
     mutable RootInputs m_KeptRoot{};
     mutable Placement m_KeptRootPlacement;
+    // The last placement asked of this rectangle: this level first, up to the root canvas's
+    // rectangle (none: the screen), valid for the hierarchy version it was made in.
+    mutable long long m_iKeptVersion = -1;
+    mutable std::vector<KeptLevel> m_KeptLevels;
+    mutable const RectTransform* m_KeptRootRect = nullptr;
+    mutable RootInputs m_KeptFromRoot{};
+    mutable Placement m_KeptPlacement;
 };

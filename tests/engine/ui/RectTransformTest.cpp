@@ -160,8 +160,9 @@ void ExpectSamePlacement(const RectTransform::Placement& actual, const RectTrans
 }
 } // namespace
 
-// A rectangle keeps its parent link and its canvas's placement between calls: every change to the
-// hierarchy or to the canvas's screen and scaling must show in the next placement all the same.
+// A rectangle keeps its parent link, its canvas's placement and its last answer between calls:
+// every change to a level's fields, to the hierarchy or to the canvas's screen and scaling must show
+// in the next placement all the same.
 TEST_F(RectTransformTest, KeptLinksAndCanvasPlacementFollowEveryChange)
 {
     struct Scene
@@ -185,6 +186,22 @@ TEST_F(RectTransformTest, KeptLinksAndCanvasPlacementFollowEveryChange)
          [](Scene& s) {
              s.m_Leaf->m_AnchoredPosition = {7, -3};
          }},
+        {"the leaf's own size",
+         [](Scene& s) {
+             s.m_Leaf->m_SizeDelta = {21, 10};
+         }},
+        {"a middle level's anchors",
+         [](Scene& s)
+         {
+             s.m_Middle->m_AnchorMin = {0.1f, 0.0f};
+             s.m_Middle->m_AnchorMax = {0.1f, 0.2f};
+         }},
+        {"a middle level's pivot",
+         [](Scene& s) {
+             s.m_Middle->m_Pivot = {0.5f, 0.25f};
+         }},
+        {"a middle level's height scale alone",
+         [](Scene& s) { s.m_Middle->GetGameObject()->GetTransform().m_LocalScale.y = 3.0f; }},
         {"a parent's size",
          [](Scene& s) {
              s.m_Top->m_SizeDelta = {300, 90};
