@@ -739,7 +739,8 @@ void Canvas::LayOutShown(GameObject& object, int entry, const RectTransform::Pla
 
 void Canvas::Draw(IRenderer& renderer)
 {
-    if (!IsActiveAndEnabled() || !IsRootCanvas() || !renderer.KeepsDrawing())
+    // The renderer first: a headless run keeps nothing drawn, and most canvases are switched off.
+    if (!renderer.KeepsDrawing() || !IsActiveAndEnabled() || !IsRootCanvas())
     {
         return;
     }
