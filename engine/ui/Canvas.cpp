@@ -292,6 +292,12 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     // the list.
     const long long stamp = m_iListSwitchStamp;
     const bool switched = GetGameObject()->SwitchStamp() > stamp;
+    // Destroying an object above the canvas marks the canvas object without stamping it.
+    const WatchedObject& root = m_WatchedObjects.front();
+    if (root.m_Object->ActiveSelf() != root.m_bActive || root.m_Object->IsDestroyed() != root.m_bDestroyed)
+    {
+        return eListState::CHANGED;
+    }
     for (const WatchedPart& watched : m_WatchedParts)
     {
         if (PartChanged(purpose, watched, switched))
@@ -316,16 +322,21 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
         }
         ++i;
         const GameObject& object = *watched.m_Object;
-        if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
+        // Switching an object on or off or destroying it stamps it and those above it: an entry
+        // reached here with no newer stamp is placed, so shown as it was laid out.
+        if (switched && object.SwitchStamp() > stamp)
         {
-            // Laid out again as a whole: what lies under it now need not be looked at.
-            m_Splices.push_back(static_cast<int>(i) - 1);
-            i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
-            continue;
-        }
-        if (!watched.m_bActive || watched.m_bDestroyed)
-        {
-            continue; // nothing of it was laid out: where it sits matters once it is shown
+            if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
+            {
+                // Laid out again as a whole: what lies under it now need not be looked at.
+                m_Splices.push_back(static_cast<int>(i) - 1);
+                i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
+                continue;
+            }
+            if (!watched.m_bActive || watched.m_bDestroyed)
+            {
+                continue; // nothing of it was laid out: where it sits matters once it is shown
+            }
         }
         watched.m_bMoved =
             watched.m_iParent >= 0 && m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
