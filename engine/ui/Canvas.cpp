@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace
 {
@@ -298,57 +299,69 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     {
         return eListState::CHANGED;
     }
-    for (const WatchedPart& watched : m_WatchedParts)
+    // Most checks find nothing switched: the passes are made once for each answer (`switched` a
+    // constant in each), so that the common one reads no stamps.
+    const auto check = [&](auto switched) -> eListState
     {
-        if (PartChanged(purpose, watched, switched))
+        for (const WatchedPart& watched : m_WatchedParts)
         {
-            if (watched.m_iEntry == 0)
+            if (PartChanged(purpose, watched, switched))
             {
-                return eListState::CHANGED; // the canvas object's own parts shape everything
+                if (watched.m_iEntry == 0)
+                {
+                    return eListState::CHANGED; // the canvas object's own parts shape everything
+                }
+                m_Splices.push_back(watched.m_iEntry);
             }
-            m_Splices.push_back(watched.m_iEntry);
         }
-    }
-    bool moved = false;
-    const std::size_t count = m_WatchedObjects.size();
-    for (std::size_t i = 0; i < count;)
-    {
-        WatchedObject& watched = m_WatchedObjects[i];
-        if (watched.m_bInert ||
-            (!watched.m_bPlaced && (!switched || watched.m_Object->SwitchStamp() <= stamp)))
+        bool moved = false;
+        const std::size_t count = m_WatchedObjects.size();
+        for (std::size_t i = 0; i < count;)
         {
-            i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
-            continue;
-        }
-        ++i;
-        const GameObject& object = *watched.m_Object;
-        // Switching an object on or off or destroying it stamps it and those above it: an entry
-        // reached here with no newer stamp is placed, so shown as it was laid out.
-        if (switched && object.SwitchStamp() > stamp)
-        {
-            if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
+            WatchedObject& watched = m_WatchedObjects[i];
+            // An inert entry is never placed.
+            if (!watched.m_bPlaced &&
+                (!switched || watched.m_bInert || watched.m_Object->SwitchStamp() <= stamp))
             {
-                // Laid out again as a whole: what lies under it now need not be looked at.
-                m_Splices.push_back(static_cast<int>(i) - 1);
                 i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
                 continue;
             }
-            if (!watched.m_bActive || watched.m_bDestroyed)
+            ++i;
+            const GameObject& object = *watched.m_Object;
+            // Switching an object on or off or destroying it stamps it and those above it: an entry
+            // reached here with no newer stamp is placed, so shown as it was laid out.
+            if (switched && object.SwitchStamp() > stamp)
             {
-                continue; // nothing of it was laid out: where it sits matters once it is shown
+                if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
+                {
+                    // Laid out again as a whole: what lies under it now need not be looked at.
+                    m_Splices.push_back(static_cast<int>(i) - 1);
+                    i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
+                    continue;
+                }
+                if (!watched.m_bActive || watched.m_bDestroyed)
+                {
+                    continue; // nothing of it was laid out: where it sits matters once it is shown
+                }
             }
+            watched.m_bMoved = watched.m_iParent >= 0 &&
+                               m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
+            if (!SameGeometry(watched.m_Geometry, object, watched.m_Rect))
+            {
+                watched.m_Geometry = ReadGeometry(object, watched.m_Rect);
+                watched.m_bMoved = true;
+            }
+            moved = moved || watched.m_bMoved;
         }
-        watched.m_bMoved =
-            watched.m_iParent >= 0 && m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
-        if (!SameGeometry(watched.m_Geometry, object, watched.m_Rect))
-        {
-            watched.m_Geometry = ReadGeometry(object, watched.m_Rect);
-            watched.m_bMoved = true;
-        }
-        moved = moved || watched.m_bMoved;
+        return moved ? eListState::MOVED : eListState::HOLDS;
+    };
+    const eListState state = switched ? check(std::true_type{}) : check(std::false_type{});
+    if (state == eListState::CHANGED)
+    {
+        return state;
     }
     m_iListSwitchStamp = GetGameObject()->SwitchStamp();
-    return moved ? eListState::MOVED : eListState::HOLDS;
+    return state;
 }
 
 // Places the moved objects again under their parents (parents come first in the list), then the
