@@ -314,7 +314,8 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
                 m_Splices.push_back(watched.m_iEntry);
             }
         }
-        bool moved = false;
+        std::size_t movedFrom = 0;
+        std::size_t movedEnd = 0;
         const std::size_t count = m_WatchedObjects.size();
         for (std::size_t i = 0; i < count;)
         {
@@ -351,9 +352,15 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
                 watched.m_Geometry = ReadGeometry(object, watched.m_Rect);
                 watched.m_bMoved = true;
             }
-            moved = moved || watched.m_bMoved;
+            if (watched.m_bMoved)
+            {
+                movedFrom = movedEnd == 0 ? i - 1 : movedFrom;
+                movedEnd = i;
+            }
         }
-        return moved ? eListState::MOVED : eListState::HOLDS;
+        m_iMovedFrom = movedFrom;
+        m_iMovedEnd = movedEnd;
+        return movedEnd > 0 ? eListState::MOVED : eListState::HOLDS;
     };
     const eListState state = switched ? check(std::true_type{}) : check(std::false_type{});
     if (state == eListState::CHANGED)
@@ -368,8 +375,9 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
 // elements and masks on them.
 void Canvas::RelayoutMoved()
 {
-    for (WatchedObject& watched : m_WatchedObjects)
+    for (std::size_t i = m_iMovedFrom; i < m_iMovedEnd; ++i)
     {
+        WatchedObject& watched = m_WatchedObjects[i];
         if (!watched.m_bMoved || watched.m_iParent < 0 || !watched.m_bActive || watched.m_bDestroyed)
         {
             continue;
