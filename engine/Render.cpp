@@ -179,9 +179,10 @@ void DrawFrame(const Color& clear)
     IRenderer& renderer = Current();
     renderer.BeginFrame(clear);
     // Index loop: a drawer may remove itself while drawing.
-    for (std::size_t i = 0; i < S().drawers.size(); ++i)
+    const std::vector<Drawer>& drawers = S().drawers;
+    for (std::size_t i = 0; i < drawers.size(); ++i)
     {
-        Drawer d = S().drawers[i];
+        const Drawer d = drawers[i];
         d.m_Draw(d.m_Owner, renderer);
     }
     renderer.SetClip(std::nullopt);

@@ -758,12 +758,13 @@ void World::ResumeRoutines(bool endOfFrame)
     const std::size_t count = m_Routines.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        // Copy what is needed: resuming may start routines and move the vector.
+        // Index, not reference: resuming may start routines and move the vector. The state stays
+        // where it is, held by the entry, which goes only between frames (FinishFrame).
         if (m_Routines[i].m_bDead || !m_Routines[i].m_Handle)
         {
             continue;
         }
-        std::shared_ptr<RoutineDetail::State> state = m_Routines[i].m_State;
+        RoutineDetail::State* state = m_Routines[i].m_State.get();
         if (state->m_bFinished)
         {
             m_Routines[i].m_bDead = true;

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace
 {
@@ -292,60 +293,91 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     // the list.
     const long long stamp = m_iListSwitchStamp;
     const bool switched = GetGameObject()->SwitchStamp() > stamp;
-    for (const WatchedPart& watched : m_WatchedParts)
+    // Destroying an object above the canvas marks the canvas object without stamping it.
+    const WatchedObject& root = m_WatchedObjects.front();
+    if (root.m_Object->ActiveSelf() != root.m_bActive || root.m_Object->IsDestroyed() != root.m_bDestroyed)
     {
-        if (PartChanged(purpose, watched, switched))
-        {
-            if (watched.m_iEntry == 0)
-            {
-                return eListState::CHANGED; // the canvas object's own parts shape everything
-            }
-            m_Splices.push_back(watched.m_iEntry);
-        }
+        return eListState::CHANGED;
     }
-    bool moved = false;
-    const std::size_t count = m_WatchedObjects.size();
-    for (std::size_t i = 0; i < count;)
+    // Most checks find nothing switched: the passes are made once for each answer (`switched` a
+    // constant in each), so that the common one reads no stamps.
+    const auto check = [&](auto switched) -> eListState
     {
-        WatchedObject& watched = m_WatchedObjects[i];
-        if (watched.m_bInert ||
-            (!watched.m_bPlaced && (!switched || watched.m_Object->SwitchStamp() <= stamp)))
+        for (const WatchedPart& watched : m_WatchedParts)
         {
-            i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
-            continue;
+            if (PartChanged(purpose, watched, switched))
+            {
+                if (watched.m_iEntry == 0)
+                {
+                    return eListState::CHANGED; // the canvas object's own parts shape everything
+                }
+                m_Splices.push_back(watched.m_iEntry);
+            }
         }
-        ++i;
-        const GameObject& object = *watched.m_Object;
-        if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
+        std::size_t movedFrom = 0;
+        std::size_t movedEnd = 0;
+        const std::size_t count = m_WatchedObjects.size();
+        for (std::size_t i = 0; i < count;)
         {
-            // Laid out again as a whole: what lies under it now need not be looked at.
-            m_Splices.push_back(static_cast<int>(i) - 1);
-            i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
-            continue;
+            WatchedObject& watched = m_WatchedObjects[i];
+            // An inert entry is never placed.
+            if (!watched.m_bPlaced &&
+                (!switched || watched.m_bInert || watched.m_Object->SwitchStamp() <= stamp))
+            {
+                i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
+                continue;
+            }
+            ++i;
+            const GameObject& object = *watched.m_Object;
+            // Switching an object on or off or destroying it stamps it and those above it: an entry
+            // reached here with no newer stamp is placed, so shown as it was laid out.
+            if (switched && object.SwitchStamp() > stamp)
+            {
+                if (object.ActiveSelf() != watched.m_bActive || object.IsDestroyed() != watched.m_bDestroyed)
+                {
+                    // Laid out again as a whole: what lies under it now need not be looked at.
+                    m_Splices.push_back(static_cast<int>(i) - 1);
+                    i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
+                    continue;
+                }
+                if (!watched.m_bActive || watched.m_bDestroyed)
+                {
+                    continue; // nothing of it was laid out: where it sits matters once it is shown
+                }
+            }
+            watched.m_bMoved = watched.m_iParent >= 0 &&
+                               m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
+            if (!SameGeometry(watched.m_Geometry, object, watched.m_Rect))
+            {
+                watched.m_Geometry = ReadGeometry(object, watched.m_Rect);
+                watched.m_bMoved = true;
+            }
+            if (watched.m_bMoved)
+            {
+                movedFrom = movedEnd == 0 ? i - 1 : movedFrom;
+                movedEnd = i;
+            }
         }
-        if (!watched.m_bActive || watched.m_bDestroyed)
-        {
-            continue; // nothing of it was laid out: where it sits matters once it is shown
-        }
-        watched.m_bMoved =
-            watched.m_iParent >= 0 && m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
-        if (!SameGeometry(watched.m_Geometry, object, watched.m_Rect))
-        {
-            watched.m_Geometry = ReadGeometry(object, watched.m_Rect);
-            watched.m_bMoved = true;
-        }
-        moved = moved || watched.m_bMoved;
+        m_iMovedFrom = movedFrom;
+        m_iMovedEnd = movedEnd;
+        return movedEnd > 0 ? eListState::MOVED : eListState::HOLDS;
+    };
+    const eListState state = switched ? check(std::true_type{}) : check(std::false_type{});
+    if (state == eListState::CHANGED)
+    {
+        return state;
     }
     m_iListSwitchStamp = GetGameObject()->SwitchStamp();
-    return moved ? eListState::MOVED : eListState::HOLDS;
+    return state;
 }
 
 // Places the moved objects again under their parents (parents come first in the list), then the
 // elements and masks on them.
 void Canvas::RelayoutMoved()
 {
-    for (WatchedObject& watched : m_WatchedObjects)
+    for (std::size_t i = m_iMovedFrom; i < m_iMovedEnd; ++i)
     {
+        WatchedObject& watched = m_WatchedObjects[i];
         if (!watched.m_bMoved || watched.m_iParent < 0 || !watched.m_bActive || watched.m_bDestroyed)
         {
             continue;
@@ -739,7 +771,8 @@ void Canvas::LayOutShown(GameObject& object, int entry, const RectTransform::Pla
 
 void Canvas::Draw(IRenderer& renderer)
 {
-    if (!IsActiveAndEnabled() || !IsRootCanvas() || !renderer.KeepsDrawing())
+    // The renderer first: a headless run keeps nothing drawn, and most canvases are switched off.
+    if (!renderer.KeepsDrawing() || !IsActiveAndEnabled() || !IsRootCanvas())
     {
         return;
     }

@@ -253,6 +253,10 @@ private:
     CanvasInputs m_ListCanvas;
     std::vector<WatchedObject> m_WatchedObjects;
     std::vector<WatchedPart> m_WatchedParts;
+    // The entries the last check found moved all lie in [m_iMovedFrom, m_iMovedEnd): entries it
+    // passed over are never read before they are checked or laid out again.
+    std::size_t m_iMovedFrom = 0;
+    std::size_t m_iMovedEnd = 0;
     int m_iHiddenObjects = 0; // entries of hidden objects so far in the build (see m_bInert)
     // The branches found changed by the last check, and the buffers a splice moves the list's tail
     // through (kept to reuse their memory).

@@ -330,7 +330,12 @@ cStoreItemCard::cButtonInputs cStoreItemCard::CurrentInputs() const
 
 void cStoreItemCard::UpdateButtonState()
 {
-    SetButtonState(ComputeButton(CurrentInputs()), false);
+    // Asked every frame of every card: the button rarely changes.
+    const eButtonType type = ComputeButton(CurrentInputs());
+    if (type != m_ButtonType)
+    {
+        SetButtonState(type, false);
+    }
 }
 
 void cStoreItemCard::Refresh()

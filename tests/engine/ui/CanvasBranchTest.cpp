@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -356,5 +357,32 @@ TEST_F(CanvasBranchTest, RandomRunsOfChangesKeepTheListOfAWholeLayout)
             const std::vector<std::string> kept = Describe(*tree.m_Canvas, purpose);
             ASSERT_EQ(kept, DescribeWhole(*tree.m_Canvas, purpose));
         }
+    }
+}
+
+// The canvas object itself going (switched off, or destroyed with an object above it, which marks
+// it without stamping it) lays the whole list out again: a kept list would still show its elements.
+TEST_F(CanvasBranchTest, CanvasObjectGoingEmptiesTheKeptList)
+{
+    const std::vector<std::pair<const char*, std::function<void(GameObject&, GameObject&)>>> cases{
+        {"canvas object switched off", [](GameObject&, GameObject& canvas) { canvas.SetActive(false); }},
+        {"holder destroyed", [](GameObject& holder, GameObject&) { GameObject::Destroy(&holder); }},
+    };
+    for (const auto& [what, change] : cases)
+    {
+        SCOPED_TRACE(what);
+        World::Reset();
+        m_Scene = World::Get().CreateScene("UI");
+        GameObject* holder = m_Scene->CreateObject("holder");
+        GameObject* object = holder->CreateChild("UI");
+        auto* canvas = object->AddComponent<Canvas>();
+        AddImage(object, "back", {0.5f, 0.5f}, {1080, 1920});
+        Frame();
+        ASSERT_EQ(canvas->BuildDrawList().size(), 1u);
+
+        change(*holder, *object);
+        EXPECT_EQ(Describe(*canvas, Canvas::eListFor::DRAWING),
+                  DescribeWhole(*canvas, Canvas::eListFor::DRAWING));
+        EXPECT_TRUE(canvas->BuildDrawList().empty());
     }
 }
