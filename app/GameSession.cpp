@@ -3,6 +3,7 @@
 #include "app/GameStatics.h"
 
 #include "app/scenes/ExecutionOrder.h"
+#include "core/remotedata/StreamEncryption.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
@@ -74,6 +75,7 @@ bool GameSession::Start()
     native.m_bWindowAlerts = !m_Options.m_bHeadless && m_Options.m_sScript.empty();
     NativeServices::Start(native);
 
+    m_Preparer.Start(m_CipherPreparation); // refused while a session before this one still prepares
     RegisterExecutionOrder(World::Get());
     RegisterGameScenes();
     if (World::Get().LoadScene(FirstSceneName()) == nullptr)
@@ -82,6 +84,11 @@ bool GameSession::Start()
     }
     m_bRunning = true;
     return true;
+}
+
+void GameSession::cCipherPreparation::Run()
+{
+    StreamEncryption::Prepare();
 }
 
 void GameSession::Frame(float seconds)

@@ -4,6 +4,7 @@
 // the game saves) and tears everything down, so that a new session can start in the same process.
 
 #include "app/Options.h"
+#include "engine/BackgroundWorker.h"
 
 class GameSession
 {
@@ -23,8 +24,17 @@ public:
     const Options& GetOptions() const { return m_Options; }
 
 private:
+    // Sets the cipher library up while the first scene loads, before the first encrypted file needs it.
+    class cCipherPreparation : public BackgroundWorker::Job
+    {
+    public:
+        void Run() override;
+    };
+
     Options m_Options;
     bool m_bRunning = false;
+    cCipherPreparation m_CipherPreparation;
+    BackgroundWorker m_Preparer; // declared after the job it runs, so it ends first
 };
 
 // Registers the game's scenes ("Loading", "Main") with the world.

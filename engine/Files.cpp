@@ -323,7 +323,8 @@ template <class Buffer> ReadResult ReadInto(const std::string& path, std::size_t
     return result;
 }
 
-// Logs why a file the game asked for was not read (a missing one is no news).
+} // namespace
+
 void LogReadFailure(const std::string& path, std::size_t maxBytes, const ReadResult& result)
 {
     if (result.m_Status == eReadStatus::TOO_LARGE)
@@ -335,7 +336,6 @@ void LogReadFailure(const std::string& path, std::size_t maxBytes, const ReadRes
         Log::Warning("File {} not read: {}", path, result.m_sError);
     }
 }
-} // namespace
 
 ReadResult Read(const std::string& path, std::size_t maxBytes)
 {

@@ -60,6 +60,9 @@ ReadResult Read(const std::string& path, std::size_t maxBytes = 256u << 20);
 // Reads a whole file; none when it is missing, not a regular file, unreadable, or larger than maxBytes.
 std::optional<Bytes> ReadBytes(const std::string& path, std::size_t maxBytes = 256u << 20);
 std::optional<std::string> ReadText(const std::string& path, std::size_t maxBytes = 256u << 20);
+// Logs why Read failed, as ReadBytes and ReadText do (a missing file is no news): for a read made
+// where nothing may log, reported later in its place.
+void LogReadFailure(const std::string& path, std::size_t maxBytes, const ReadResult& result);
 
 // Which file a name holds now: the same identity means the same file, unchanged since it was last
 // written (the times change with every write, and a replaced file has another inode).

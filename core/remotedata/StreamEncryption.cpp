@@ -111,6 +111,18 @@ std::optional<std::vector<std::uint8_t>> Encrypt(std::span<const std::uint8_t> k
     return out;
 }
 
+void Prepare()
+{
+    // A decryption set up the way Decrypt sets it up, so that the library finds its tables built.
+    const std::array<std::uint8_t, KEY_BYTES> key{};
+    const std::array<std::uint8_t, ivSize> iv{};
+    Context context(EVP_CIPHER_CTX_new());
+    if (context != nullptr)
+    {
+        EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data());
+    }
+}
+
 DecryptResult Decrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> data)
 {
     if (data.size() < static_cast<std::size_t>(ivSize))

@@ -71,6 +71,10 @@ private:
     evp_cipher_ctx_st* m_Context = nullptr;
 };
 
+// Sets the cipher library up for the first Encrypt or Decrypt: its first use builds the library's
+// tables, which costs more than the start's data files, and any thread may do it ahead of time.
+void Prepare();
+
 // The payload of an encrypted file. Errors: END_OF_STREAM with
 // "Failed to read IV from stream (n of 16 bytes read)." for fewer than 16 bytes; CRYPTOGRAPHIC for
 // anything that does not decrypt. Never throws.

@@ -2,6 +2,7 @@
 
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/JobBatch.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
@@ -41,30 +42,64 @@ std::string JoinRelative(const std::string& folder, const std::string& name)
     return folder.empty() ? name : folder + "/" + name;
 }
 
-// A data file under the read-only folder, parsed; none (with a problem) when missing or bad. Names
-// that would leave the data folder are refused.
-std::optional<JsonTree> ReadJson(const std::string& relativePath, std::vector<std::string>& problems)
+// A data file read and parsed where nothing may log: the tree, or why there is none, which
+// TakeRead gives out later in the order the files are used.
+struct sJsonRead
 {
+    std::optional<JsonTree> m_Json;
+    std::string m_sPath; // empty when the name was refused
+    Files::ReadResult m_Read;
+    std::string m_sProblem;
+};
+
+// A data file under the folder root, parsed. Names that would leave the data folder are refused.
+sJsonRead ReadJsonQuietly(const std::string& root, const std::string& relativePath)
+{
+    sJsonRead read;
     if (relativePath.find("..") != std::string::npos || (!relativePath.empty() && relativePath[0] == '/'))
     {
-        problems.push_back(relativePath + ": a data file name must stay inside the data folder");
-        return std::nullopt;
+        read.m_sProblem = relativePath + ": a data file name must stay inside the data folder";
+        return read;
     }
-    const std::string path = Paths::Join(Paths::ReadOnly(), relativePath);
-    auto text = Files::ReadText(path, MAX_PAGE_FILE_BYTES);
-    if (!text)
+    read.m_sPath = Paths::Join(root, relativePath);
+    read.m_Read = Files::Read(read.m_sPath, MAX_PAGE_FILE_BYTES);
+    if (!read.m_Read.Ok())
     {
-        problems.push_back(path + ": cannot be read");
-        return std::nullopt;
+        read.m_sProblem = read.m_sPath + ": cannot be read";
+        return read;
     }
+    const Bytes bytes = std::move(read.m_Read.m_Data);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     JsonTree json;
     std::string error;
-    if (!Json::Parse(*text, json, error))
+    if (!Json::Parse(text, json, error))
     {
-        problems.push_back(path + ": is not valid JSON");
-        return std::nullopt;
+        read.m_sProblem = read.m_sPath + ": is not valid JSON";
+        return read;
     }
-    return json;
+    read.m_Json = std::move(json);
+    return read;
+}
+
+// The tree of a read; a failed read is logged and its problem added here.
+std::optional<JsonTree> TakeRead(sJsonRead& read, std::vector<std::string>& problems)
+{
+    if (!read.m_sPath.empty() && !read.m_Read.Ok())
+    {
+        Files::LogReadFailure(read.m_sPath, MAX_PAGE_FILE_BYTES, read.m_Read);
+    }
+    if (!read.m_sProblem.empty())
+    {
+        problems.push_back(std::move(read.m_sProblem));
+    }
+    return std::move(read.m_Json);
+}
+
+// A data file under the read-only folder, parsed; none (with a problem) when missing or bad.
+std::optional<JsonTree> ReadJson(const std::string& relativePath, std::vector<std::string>& problems)
+{
+    sJsonRead read = ReadJsonQuietly(Paths::ReadOnly(), relativePath);
+    return TakeRead(read, problems);
 }
 
 // Controllers are shared by every page that names them; each file is read once per load.
@@ -120,12 +155,11 @@ struct sElementReport
 };
 
 // The template of one page file.
-std::shared_ptr<const Prefab> LoadTemplate(const std::string& folder, const std::string& file,
-                                           cPage::ePage expected, ControllerCache& controllers,
-                                           eElementCheck check, std::vector<std::string>& problems)
+std::shared_ptr<const Prefab> LoadTemplate(const std::string& folder, const std::string& relative,
+                                           std::optional<JsonTree> json, cPage::ePage expected,
+                                           ControllerCache& controllers, eElementCheck check,
+                                           std::vector<std::string>& problems)
 {
-    const std::string relative = JoinRelative(folder, file);
-    std::optional<JsonTree> json = ReadJson(relative, problems);
     if (!json)
     {
         return nullptr;
@@ -216,7 +250,50 @@ std::shared_ptr<const Prefab> LoadTemplate(const std::string& folder, const std:
     return prefab;
 }
 
-// The draw order with a template for every entry whose page file loads.
+// An entry of the draw order: its page and page file, or the problem that leaves it out.
+struct sOrderEntry
+{
+    cPage::ePage m_Page = cPage::ePage::NOT_SET;
+    std::string m_sFile; // relative to the data folder
+    std::string m_sProblem;
+};
+
+std::vector<sOrderEntry> ReadEntries(const std::string& relativePath, const JsonTree& entries)
+{
+    const std::string folder = FolderOf(relativePath);
+    std::vector<sOrderEntry> result;
+    std::set<cPage::ePage> seen;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const JsonTree& entry = entries[i];
+        const std::string where = relativePath + ": drawOrder[" + std::to_string(i) + "]";
+        sOrderEntry& out = result.emplace_back();
+        if (!entry.is_object() || !entry.contains("page") || !entry["page"].is_string() ||
+            !entry.contains("file") || !entry["file"].is_string())
+        {
+            out.m_sProblem = where + " needs \"page\" and \"file\" texts";
+            continue;
+        }
+        const std::string name = entry["page"].get<std::string>();
+        const std::optional<cPage::ePage> page = cPage::ParsePage(name);
+        if (!page || *page == cPage::ePage::NOT_SET)
+        {
+            out.m_sProblem = where + ": \"" + name + "\" is not a page id";
+            continue;
+        }
+        if (!seen.insert(*page).second)
+        {
+            out.m_sProblem = where + ": page " + name + " is listed twice";
+            continue;
+        }
+        out.m_Page = *page;
+        out.m_sFile = JoinRelative(folder, entry["file"].get<std::string>());
+    }
+    return result;
+}
+
+// The draw order with a template for every entry whose page file loads. The page files are read
+// and parsed on a few threads while the templates are made from them in order.
 std::vector<cUIManager::sPageResource> LoadOrder(const std::string& relativePath, eElementCheck check,
                                                  std::vector<std::string>& problems)
 {
@@ -233,35 +310,38 @@ std::vector<cUIManager::sPageResource> LoadOrder(const std::string& relativePath
         problems.push_back(relativePath + ": needs a \"drawOrder\" array");
         return order;
     }
+    const std::vector<sOrderEntry> pages = ReadEntries(relativePath, *entries);
+    std::vector<const std::string*> files;
+    for (const sOrderEntry& page : pages)
+    {
+        if (page.m_sProblem.empty())
+        {
+            files.push_back(&page.m_sFile);
+        }
+    }
+    const std::string& root = Paths::ReadOnly();
+    std::vector<sJsonRead> reads(files.size());
+    JobBatch batch(
+        files.size(), [&](std::size_t i) { reads[i] = ReadJsonQuietly(root, *files[i]); },
+        JobBatch::ThreadsFor(3));
+
     const std::string folder = FolderOf(relativePath);
     ControllerCache controllers;
-    std::set<cPage::ePage> seen;
-    for (std::size_t i = 0; i < entries->size(); ++i)
+    std::size_t next = 0;
+    for (const sOrderEntry& page : pages)
     {
-        const JsonTree& entry = (*entries)[i];
-        const std::string where = relativePath + ": drawOrder[" + std::to_string(i) + "]";
-        if (!entry.is_object() || !entry.contains("page") || !entry["page"].is_string() ||
-            !entry.contains("file") || !entry["file"].is_string())
+        if (!page.m_sProblem.empty())
         {
-            problems.push_back(where + " needs \"page\" and \"file\" texts");
+            problems.push_back(page.m_sProblem);
             continue;
         }
-        const std::string name = entry["page"].get<std::string>();
-        const std::optional<cPage::ePage> page = cPage::ParsePage(name);
-        if (!page || *page == cPage::ePage::NOT_SET)
-        {
-            problems.push_back(where + ": \"" + name + "\" is not a page id");
-            continue;
-        }
-        if (!seen.insert(*page).second)
-        {
-            problems.push_back(where + ": page " + name + " is listed twice");
-            continue;
-        }
+        batch.Finish(next);
+        std::optional<JsonTree> file = TakeRead(reads[next], problems);
+        ++next;
         cUIManager::sPageResource resource;
-        resource.m_Type = *page;
+        resource.m_Type = page.m_Page;
         resource.m_Template =
-            LoadTemplate(folder, entry["file"].get<std::string>(), *page, controllers, check, problems);
+            LoadTemplate(folder, page.m_sFile, std::move(file), page.m_Page, controllers, check, problems);
         order.push_back(std::move(resource));
     }
     return order;

@@ -1,0 +1,82 @@
+#include "engine/JobBatch.h"
+
+#include <algorithm>
+
+JobBatch::JobBatch(std::size_t count, std::function<void(std::size_t)> job, std::size_t threads)
+    : m_iCount(count), m_Job(std::move(job)), m_Done(count, 0), m_Errors(count)
+{
+    threads = std::min(threads, count);
+    m_Threads.reserve(threads);
+    for (std::size_t i = 0; i < threads; ++i)
+    {
+        m_Threads.emplace_back(&JobBatch::Loop, this);
+    }
+}
+
+JobBatch::~JobBatch()
+{
+    m_iNext.store(m_iCount);
+    for (std::thread& thread : m_Threads)
+    {
+        thread.join();
+    }
+}
+
+std::size_t JobBatch::ThreadsFor(std::size_t most)
+{
+    const std::size_t cores = std::thread::hardware_concurrency();
+    return std::min(cores > 1 ? cores - 1 : 0, most);
+}
+
+void JobBatch::Finish(std::size_t index)
+{
+    // Begins every job up to index that no thread has begun; claims never pass index, so the
+    // calling thread does not take on work it does not need yet.
+    std::size_t next = m_iNext.load();
+    while (next <= index && next < m_iCount)
+    {
+        if (m_iNext.compare_exchange_weak(next, next + 1))
+        {
+            Run(next);
+            next = m_iNext.load();
+        }
+    }
+    std::unique_lock lock(m_Mutex);
+    m_Finished.wait(lock, [&] { return m_Done[index] != 0; });
+    if (m_Errors[index])
+    {
+        std::rethrow_exception(m_Errors[index]);
+    }
+}
+
+void JobBatch::Loop()
+{
+    for (;;)
+    {
+        const std::size_t index = m_iNext.fetch_add(1);
+        if (index >= m_iCount)
+        {
+            return;
+        }
+        Run(index);
+    }
+}
+
+void JobBatch::Run(std::size_t index)
+{
+    std::exception_ptr error;
+    try
+    {
+        m_Job(index);
+    }
+    catch (...)
+    {
+        error = std::current_exception();
+    }
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Done[index] = 1;
+        m_Errors[index] = error;
+    }
+    m_Finished.notify_all();
+}
