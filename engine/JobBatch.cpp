@@ -1,6 +1,7 @@
 #include "engine/JobBatch.h"
 
 #include <algorithm>
+#include <system_error>
 
 JobBatch::JobBatch(std::size_t count, std::function<void(std::size_t)> job, std::size_t threads)
     : m_iCount(count), m_Job(std::move(job)), m_Done(count, 0), m_Errors(count)
@@ -9,7 +10,14 @@ JobBatch::JobBatch(std::size_t count, std::function<void(std::size_t)> job, std:
     m_Threads.reserve(threads);
     for (std::size_t i = 0; i < threads; ++i)
     {
-        m_Threads.emplace_back(&JobBatch::Loop, this);
+        try
+        {
+            m_Threads.emplace_back(&JobBatch::Loop, this);
+        }
+        catch (const std::system_error&)
+        {
+            break; // the system has no thread to spare: fewer threads, or the caller alone, do the jobs
+        }
     }
 }
 
