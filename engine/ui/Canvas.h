@@ -134,16 +134,7 @@ private:
     };
 
     // What the rectangle of one visited object was laid out from.
-    struct Geometry
-    {
-        Vec2 m_AnchorMin;
-        Vec2 m_AnchorMax;
-        Vec2 m_AnchoredPosition;
-        Vec2 m_SizeDelta;
-        Vec2 m_Pivot;
-        Vec2 m_Scale;
-        bool operator==(const Geometry&) const = default;
-    };
+    using Geometry = RectTransform::LayoutFields;
     // One object the list was built from, in the order visited (a parent before its children).
     struct WatchedObject
     {

@@ -157,9 +157,9 @@ std::uint64_t Bits(float x, float y)
 }
 } // namespace
 
-RectTransform::LevelInputs RectTransform::ReadLevel() const
+RectTransform::LayoutFields RectTransform::ReadLevel() const
 {
-    LevelInputs inputs{m_AnchorMin, m_AnchorMax, m_AnchoredPosition, m_SizeDelta, m_Pivot, Vec2{1.0f, 1.0f}};
+    LayoutFields inputs{m_AnchorMin, m_AnchorMax, m_AnchoredPosition, m_SizeDelta, m_Pivot, Vec2{1.0f, 1.0f}};
     if (const GameObject* object = GetGameObject())
     {
         inputs.m_Scale = {object->GetTransform().m_LocalScale.x, object->GetTransform().m_LocalScale.y};
@@ -167,7 +167,7 @@ RectTransform::LevelInputs RectTransform::ReadLevel() const
     return inputs;
 }
 
-inline bool RectTransform::LevelHolds(const LevelInputs& kept) const
+inline bool RectTransform::LevelHolds(const LayoutFields& kept) const
 {
     // By the bits, like SameRoot.
     std::uint64_t scale = Bits(1.0f, 1.0f);

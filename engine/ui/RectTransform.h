@@ -85,6 +85,18 @@ public:
     static Vec2 LocalToScreen(const Placement& placement, const Vec2& local);
     static Vec2 ScreenToLocal(const Placement& placement, const Vec2& screen);
 
+    // The fields of a rectangle, with its object's x/y scale, that its placement under its parent is
+    // made of.
+    struct LayoutFields
+    {
+        Vec2 m_AnchorMin;
+        Vec2 m_AnchorMax;
+        Vec2 m_AnchoredPosition;
+        Vec2 m_SizeDelta;
+        Vec2 m_Pivot;
+        Vec2 m_Scale;
+    };
+
 private:
     // A root canvas's settings its placement is made of.
     struct RootInputs
@@ -96,25 +108,15 @@ private:
         std::int32_t m_iScaleMode = 0;
     };
 
-    // The fields of one level that its placement under its parent is made of.
-    struct LevelInputs
-    {
-        Vec2 m_AnchorMin;
-        Vec2 m_AnchorMax;
-        Vec2 m_AnchoredPosition;
-        Vec2 m_SizeDelta;
-        Vec2 m_Pivot;
-        Vec2 m_Scale;
-    };
     struct KeptLevel
     {
         const RectTransform* m_Rect = nullptr;
-        LevelInputs m_Inputs;
+        LayoutFields m_Inputs;
     };
 
-    LevelInputs ReadLevel() const;
+    LayoutFields ReadLevel() const;
     // This level's fields read the same to the bit as `kept`.
-    bool LevelHolds(const LevelInputs& kept) const;
+    bool LevelHolds(const LayoutFields& kept) const;
     // The kept answer's levels and root still read as they did when it was made.
     bool KeptPlacementHolds() const;
     // Places from the fields, keeping the answer and what it was made from.
