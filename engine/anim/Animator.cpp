@@ -657,11 +657,8 @@ void Animator::Advance(float seconds)
             firstStep = false;
         }
     }
-    if (HasBehaviours(m_Current.m_iState))
-    {
-        UpdateState(m_Current);
-    }
-    if (HasBehaviours(m_Next.m_iState))
+    UpdateState(m_Current);
+    if (m_Next.m_iState >= 0)
     {
         UpdateState(m_Next);
     }

@@ -165,20 +165,9 @@ int Canvas::AddClip(const Rect& rect, int parentClip, int entry)
     return static_cast<int>(m_Clips.size()) - 1;
 }
 
-inline Canvas::Geometry Canvas::ReadGeometry(const GameObject& object, const RectTransform* rect)
+inline Canvas::Geometry Canvas::ReadGeometry(const RectTransform* rect)
 {
-    Geometry geometry;
-    if (rect != nullptr)
-    {
-        geometry.m_AnchorMin = rect->m_AnchorMin;
-        geometry.m_AnchorMax = rect->m_AnchorMax;
-        geometry.m_AnchoredPosition = rect->m_AnchoredPosition;
-        geometry.m_SizeDelta = rect->m_SizeDelta;
-        geometry.m_Pivot = rect->m_Pivot;
-        const Vec3& scale = object.GetTransform().m_LocalScale;
-        geometry.m_Scale = {scale.x, scale.y};
-    }
-    return geometry;
+    return rect != nullptr ? rect->ReadLayout() : Geometry{};
 }
 
 inline Canvas::PartInputs Canvas::ReadPart(const Component& component, std::uint8_t kind)
@@ -241,26 +230,6 @@ inline bool Canvas::PartChanged(eListFor purpose, const WatchedPart& watched, bo
                graphic.Enabled() != was.m_bEnabled;
     }
     return !SameFor(purpose, watched.m_uKind, was, ReadPart(*watched.m_Component, watched.m_uKind));
-}
-
-// Whether the rectangle's fields are still the ones laid out, read in place (the position first, as
-// it moves most) and compared bit for bit: a value that only looks different (-0 for 0) lays the
-// rectangle out again, to the same place.
-inline bool Canvas::SameGeometry(const Geometry& geometry, const GameObject& object,
-                                 const RectTransform* rect)
-{
-    if (rect == nullptr)
-    {
-        return true;
-    }
-    auto bits = [](const Vec2& v) { return std::bit_cast<std::uint64_t>(v); };
-    const Vec3& scale = object.GetTransform().m_LocalScale;
-    return bits(rect->m_AnchoredPosition) == bits(geometry.m_AnchoredPosition) &&
-           bits(Vec2{scale.x, scale.y}) == bits(geometry.m_Scale) &&
-           bits(rect->m_SizeDelta) == bits(geometry.m_SizeDelta) &&
-           bits(rect->m_AnchorMin) == bits(geometry.m_AnchorMin) &&
-           bits(rect->m_AnchorMax) == bits(geometry.m_AnchorMax) &&
-           bits(rect->m_Pivot) == bits(geometry.m_Pivot);
 }
 
 Canvas::CanvasInputs Canvas::ReadCanvas() const
@@ -347,9 +316,9 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
             }
             watched.m_bMoved = watched.m_iParent >= 0 &&
                                m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
-            if (!SameGeometry(watched.m_Geometry, object, watched.m_Rect))
+            if (watched.m_Rect != nullptr && !watched.m_Rect->LayoutHolds(watched.m_Geometry))
             {
-                watched.m_Geometry = ReadGeometry(object, watched.m_Rect);
+                watched.m_Geometry = watched.m_Rect->ReadLayout();
                 watched.m_bMoved = true;
             }
             if (watched.m_bMoved)
@@ -460,7 +429,7 @@ RectTransform::Placement Canvas::RefreshChain(int entry)
         WatchedObject& watched = m_WatchedObjects[static_cast<std::size_t>(m_Chain[i])];
         const RectTransform::Placement& parent =
             m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_Placement;
-        watched.m_Geometry = ReadGeometry(*watched.m_Object, watched.m_Rect);
+        watched.m_Geometry = ReadGeometry(watched.m_Rect);
         watched.m_Placement = watched.m_Rect != nullptr ? watched.m_Rect->PlaceUnder(parent) : parent;
     }
     return m_WatchedObjects[static_cast<std::size_t>(entry)].m_Placement;
@@ -661,7 +630,7 @@ void Canvas::BuildNode(GameObject& object, int parentEntry, const RectTransform:
     watched.m_iFirstClip = static_cast<int>(m_Clips.size());
     watched.m_bActive = object.ActiveSelf();
     watched.m_bDestroyed = object.IsDestroyed();
-    watched.m_Geometry = ReadGeometry(object, rect);
+    watched.m_Geometry = ReadGeometry(rect);
     watched.m_iSubtreeEnd = entry + 1;
     if (!object.ActiveSelf() || object.IsDestroyed())
     {

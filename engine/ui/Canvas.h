@@ -205,11 +205,10 @@ private:
         CHANGED,
     };
 
-    static Geometry ReadGeometry(const GameObject& object, const RectTransform* rect);
+    static Geometry ReadGeometry(const RectTransform* rect);
     static PartInputs ReadPart(const Component& component, std::uint8_t kind);
     static bool SameFor(eListFor purpose, std::uint8_t kind, const PartInputs& was, const PartInputs& now);
     static bool PartChanged(eListFor purpose, const WatchedPart& watched, bool switched);
-    static bool SameGeometry(const Geometry& geometry, const GameObject& object, const RectTransform* rect);
     CanvasInputs ReadCanvas() const;
     eListState CheckList(eListFor purpose);
     void RelayoutMoved();
@@ -249,15 +248,10 @@ private:
     std::size_t m_iMovedFrom = 0;
     std::size_t m_iMovedEnd = 0;
     int m_iHiddenObjects = 0; // entries of hidden objects so far in the build (see m_bInert)
-    // The branches found changed by the last check, and the buffers a splice moves the list's tail
-    // through (kept to reuse their memory).
+    // The branches found changed by the last check, and the entries RefreshChain walks up (kept to
+    // reuse their memory).
     std::vector<int> m_Splices;
     std::vector<int> m_Chain;
-    std::vector<WatchedObject> m_TailObjects;
-    std::vector<WatchedPart> m_TailParts;
-    std::vector<Rect> m_TailClips;
-    std::vector<int> m_TailClipObjects;
-    std::vector<int> m_TailClipParents;
     // The hierarchy version IsRootCanvas last answered at, and its answer.
     mutable long long m_iRootCheckedVersion = -1;
     mutable bool m_bRootCanvas = true;

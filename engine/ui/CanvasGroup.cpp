@@ -17,9 +17,10 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object)
                 continue;
             }
             const auto* group = static_cast<const CanvasGroup*>(o->Components()[i].get());
-            if (const std::optional<bool> answer = group->SettlesInteraction())
+            bool allows = true;
+            if (group->SettlesInteraction(allows))
             {
-                return *answer;
+                return allows;
             }
         }
     }

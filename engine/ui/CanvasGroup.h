@@ -6,7 +6,6 @@
 
 #include "engine/Component.h"
 
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,41 +28,22 @@ public:
     // groups stay the same while the hierarchy does, their settings are read now.
     static bool AllowsInteraction(std::span<const CanvasGroup* const> groups)
     {
-        // SettlesInteraction spelled out: this runs for every button's tint every frame.
         for (const CanvasGroup* group : groups)
         {
-            if (!group->Enabled())
+            bool allows = true;
+            if (group->SettlesInteraction(allows))
             {
-                continue;
-            }
-            if (!group->m_bInteractable)
-            {
-                return false;
-            }
-            if (group->m_bIgnoreParentGroups)
-            {
-                return true;
+                return allows;
             }
         }
         return true;
     }
-    // The answer this group gives for everything below it, or nothing when it leaves the question to
-    // the groups above (switched off, or interactable without ignoring its parents).
-    std::optional<bool> SettlesInteraction() const
+    // Whether this group settles the question for everything below it: switched on, and either not
+    // interactable or ignoring its parents. `allows` is then its answer.
+    bool SettlesInteraction(bool& allows) const
     {
-        if (!Enabled())
-        {
-            return std::nullopt;
-        }
-        if (!m_bInteractable)
-        {
-            return false;
-        }
-        if (m_bIgnoreParentGroups)
-        {
-            return true;
-        }
-        return std::nullopt;
+        allows = m_bInteractable;
+        return Enabled() && (!m_bInteractable || m_bIgnoreParentGroups);
     }
     // Lists the groups at and above an object, nearest first, each object's in component order.
     static void GroupsAbove(const GameObject* object, std::vector<const CanvasGroup*>& out);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -144,20 +143,7 @@ inline bool RectTransform::SameRoot(const RootInputs& a, const RootInputs& b)
     return std::memcmp(&a, &b, sizeof(RootInputs)) == 0;
 }
 
-namespace
-{
-std::uint64_t Bits(const Vec2& v)
-{
-    return std::bit_cast<std::uint64_t>(v);
-}
-
-std::uint64_t Bits(float x, float y)
-{
-    return Bits(Vec2{x, y});
-}
-} // namespace
-
-RectTransform::LayoutFields RectTransform::ReadLevel() const
+RectTransform::LayoutFields RectTransform::ReadLayout() const
 {
     LayoutFields inputs{m_AnchorMin, m_AnchorMax, m_AnchoredPosition, m_SizeDelta, m_Pivot, Vec2{1.0f, 1.0f}};
     if (const GameObject* object = GetGameObject())
@@ -165,22 +151,6 @@ RectTransform::LayoutFields RectTransform::ReadLevel() const
         inputs.m_Scale = {object->GetTransform().m_LocalScale.x, object->GetTransform().m_LocalScale.y};
     }
     return inputs;
-}
-
-inline bool RectTransform::LevelHolds(const LayoutFields& kept) const
-{
-    // By the bits, like SameRoot.
-    std::uint64_t scale = Bits(1.0f, 1.0f);
-    if (const GameObject* object = GetGameObject())
-    {
-        scale = Bits(object->GetTransform().m_LocalScale.x, object->GetTransform().m_LocalScale.y);
-    }
-    const std::uint64_t differ = (Bits(m_AnchorMin) ^ Bits(kept.m_AnchorMin)) |
-                                 (Bits(m_AnchorMax) ^ Bits(kept.m_AnchorMax)) |
-                                 (Bits(m_AnchoredPosition) ^ Bits(kept.m_AnchoredPosition)) |
-                                 (Bits(m_SizeDelta) ^ Bits(kept.m_SizeDelta)) |
-                                 (Bits(m_Pivot) ^ Bits(kept.m_Pivot)) | (scale ^ Bits(kept.m_Scale));
-    return differ == 0;
 }
 
 const RectTransform::Placement& RectTransform::RootPlacementHere() const
@@ -202,7 +172,7 @@ bool RectTransform::KeptPlacementHolds() const
     // have changed since; the root canvas's placement is made from its settings alone.
     for (const KeptLevel& level : m_KeptLevels)
     {
-        if (!level.m_Rect->LevelHolds(level.m_Inputs))
+        if (!level.m_Rect->LayoutHolds(level.m_Inputs))
         {
             return false;
         }
@@ -264,7 +234,7 @@ RectTransform::Placement RectTransform::PlaceAndKeep() const
     while (count > 0)
     {
         const RectTransform* level = chain[static_cast<std::size_t>(--count)];
-        m_KeptLevels.push_back({level, level->ReadLevel()});
+        m_KeptLevels.push_back({level, level->ReadLayout()});
         placement = level->PlaceUnder(placement);
     }
     m_KeptPlacement = placement;

@@ -20,9 +20,12 @@
 // all read the same to the bit.
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Render.h"
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 class Canvas;
@@ -96,6 +99,22 @@ public:
         Vec2 m_Pivot;
         Vec2 m_Scale;
     };
+    LayoutFields ReadLayout() const;
+    // Whether the fields read the same to the bit as `kept`: a value that only looks different (-0
+    // for 0) counts as changed and places again, to the same place.
+    bool LayoutHolds(const LayoutFields& kept) const
+    {
+        // The position first: it moves most.
+        const auto bits = [](const Vec2& v) { return std::bit_cast<std::uint64_t>(v); };
+        const GameObject* object = GetGameObject();
+        const Vec2 scale = object != nullptr ? Vec2{object->GetTransform().m_LocalScale.x,
+                                                    object->GetTransform().m_LocalScale.y}
+                                             : Vec2{1.0f, 1.0f};
+        return bits(m_AnchoredPosition) == bits(kept.m_AnchoredPosition) &&
+               bits(scale) == bits(kept.m_Scale) && bits(m_SizeDelta) == bits(kept.m_SizeDelta) &&
+               bits(m_AnchorMin) == bits(kept.m_AnchorMin) && bits(m_AnchorMax) == bits(kept.m_AnchorMax) &&
+               bits(m_Pivot) == bits(kept.m_Pivot);
+    }
 
 private:
     // A root canvas's settings its placement is made of.
@@ -114,9 +133,6 @@ private:
         LayoutFields m_Inputs;
     };
 
-    LayoutFields ReadLevel() const;
-    // This level's fields read the same to the bit as `kept`.
-    bool LevelHolds(const LayoutFields& kept) const;
     // The kept answer's levels and root still read as they did when it was made.
     bool KeptPlacementHolds() const;
     // Places from the fields, keeping the answer and what it was made from.

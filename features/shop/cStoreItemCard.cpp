@@ -330,12 +330,7 @@ cStoreItemCard::cButtonInputs cStoreItemCard::CurrentInputs() const
 
 void cStoreItemCard::UpdateButtonState()
 {
-    // Asked every frame of every card: the button rarely changes.
-    const eButtonType type = ComputeButton(CurrentInputs());
-    if (type != m_ButtonType)
-    {
-        SetButtonState(type, false);
-    }
+    SetButtonState(ComputeButton(CurrentInputs()), false);
 }
 
 void cStoreItemCard::Refresh()
