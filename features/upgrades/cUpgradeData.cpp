@@ -7,6 +7,7 @@
 #include "features/upgrades/cUpgradeLevelData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -67,37 +68,41 @@ int cUpgradeData::GetHighestLevel(std::int32_t type) const
 }
 
 bool cUpgradeData::sInputs::Unchanged(const cSaveDataPlayer& record,
-                                      const std::vector<cUpgradeLevelData>& levels)
+                                      const std::vector<cUpgradeLevelData>& levels, std::size_t read) const
 {
     // The items are plain numbers without padding: their bytes compare as their values.
     static_assert(std::has_unique_object_representations_v<cSaveDataPlayer::cUpgradeItem>);
     const List<cSaveDataPlayer::cUpgradeItem>& items = record.m_UpgradeItems;
-    bool same =
-        m_bSet && m_Items.size() == items.size() && m_Entries.size() == levels.size() &&
-        (items.empty() || std::memcmp(m_Items.data(), items.data(), items.size() * sizeof(items[0])) == 0);
-    if (same)
+    if (m_bSet && m_Items.size() == items.size() && m_Entries.size() == levels.size() &&
+        (items.empty() || std::memcmp(m_Items.data(), items.data(), items.size() * sizeof(items[0])) == 0))
     {
-        // One pass without early exits: the table is short and rarely differs.
+        // One pass without early exits over bits: the table is short and rarely differs.
         const sEntryKey* key = m_Entries.data();
-        for (const cUpgradeLevelData& entry : levels)
+        const cUpgradeLevelData* entry = levels.data();
+        const cUpgradeLevelData* end = entry + std::min(read, levels.size());
+        std::uint64_t differs = 0;
+        for (; entry != end; ++entry, ++key)
         {
-            same &= (key->m_ID == entry.m_ID) & (key->m_iPriceTier == entry.m_Price.m_Tier) &
-                    (key->m_fPrice == entry.m_Price.m_Currency);
-            ++key;
+            differs |= (key->m_uPriceBits ^ std::bit_cast<std::uint64_t>(entry->m_Price.m_Currency)) |
+                       static_cast<std::uint32_t>((key->m_ID ^ entry->m_ID) |
+                                                  (key->m_iPriceTier ^ entry->m_Price.m_Tier));
         }
-        if (same)
-        {
-            return true;
-        }
+        return differs == 0;
     }
+    return false;
+}
+
+void cUpgradeData::sInputs::Take(const cSaveDataPlayer& record, const std::vector<cUpgradeLevelData>& levels)
+{
+    const List<cSaveDataPlayer::cUpgradeItem>& items = record.m_UpgradeItems;
     m_Items.assign(items.begin(), items.end());
     m_Entries.resize(levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i)
     {
-        m_Entries[i] = {levels[i].m_Price.m_Currency, levels[i].m_Price.m_Tier, levels[i].m_ID};
+        m_Entries[i] = {std::bit_cast<std::uint64_t>(levels[i].m_Price.m_Currency), levels[i].m_Price.m_Tier,
+                        levels[i].m_ID};
     }
     m_bSet = true;
-    return false;
 }
 
 int cUpgradeData::GetUpgradeReachedIndex() const
@@ -112,11 +117,14 @@ int cUpgradeData::GetUpgradeReachedIndex() const
     }
     const cCurrencyData::sCoverage likes =
         currencies->GetCurrencyData(cCurrencyManager::eCurrencies::LIKES).Coverage();
-    if (m_ReachedInputs.Unchanged(*record, m_LevelDatas) && m_iReachedTier == likes.m_iTier &&
-        m_fReachedTotal == likes.m_fTotal)
+    const std::size_t read =
+        m_iReachedIndex < 0 ? m_LevelDatas.size() : static_cast<std::size_t>(m_iReachedIndex) + 1;
+    if (m_iReachedTier == likes.m_iTier && m_fReachedTotal == likes.m_fTotal &&
+        m_ReachedInputs.Unchanged(*record, m_LevelDatas, read))
     {
         return m_iReachedIndex;
     }
+    m_ReachedInputs.Take(*record, m_LevelDatas);
     m_iReachedTier = likes.m_iTier;
     m_fReachedTotal = likes.m_fTotal;
     m_iReachedIndex = FirstReached(*record, likes);

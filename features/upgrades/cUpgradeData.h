@@ -72,7 +72,7 @@ private:
     // pass read and passes again only when one of them differs.
     struct sEntryKey
     {
-        double m_fPrice = 0.0;
+        std::uint64_t m_uPriceBits = 0; // the price's bits: equal bits are an equal price
         std::int32_t m_iPriceTier = 0;
         std::int32_t m_ID = 0;
     };
@@ -81,9 +81,13 @@ private:
         List<cSaveDataPlayer::cUpgradeItem> m_Items;
         std::vector<sEntryKey> m_Entries;
         bool m_bSet = false;
-        // Whether the record's items and the table are as they were at the last call; when not,
-        // the copies are taken again and the answer is false.
-        bool Unchanged(const cSaveDataPlayer& record, const std::vector<cUpgradeLevelData>& levels);
+        // Whether the record's items, the table's length and its first `read` entries are as they
+        // were when the copies were taken (the pass stops at the entry it answers, so the entries
+        // after it were not read).
+        bool Unchanged(const cSaveDataPlayer& record, const std::vector<cUpgradeLevelData>& levels,
+                       std::size_t read) const;
+        // Copies the record's items and the whole table, as a new pass reads them.
+        void Take(const cSaveDataPlayer& record, const std::vector<cUpgradeLevelData>& levels);
     };
     mutable sInputs m_ReachedInputs;
     mutable int m_iReachedTier = 0;

@@ -225,6 +225,35 @@ TEST_F(UpgradeManagerTest, TheKeptReachedLevelFollowsIdsTheRecordsItemsAndANewTa
     }
 }
 
+// The kept answer is checked against the levels up to it only: a level after it may change
+// unseen, and is read again by the next pass, whatever it was when the answer was first kept.
+TEST_F(UpgradeManagerTest, ALevelAfterTheKeptReachedLevelCountsOnceAPassReadsIt)
+{
+    Start({Level(0, eTypes::WINDOW, 1, 100), Level(1, eTypes::CLOCK, 1, 300)},
+          {eTypes::WINDOW, eTypes::CLOCK});
+    SetLikes(150);
+    struct Step
+    {
+        const char* m_sWhat;
+        std::function<void()> m_Change;
+        int m_iReached;
+    };
+    const std::vector<Step> steps = {
+        {"150 likes", [] {}, 0},
+        {"second made cheap", [] { At(1).m_Price = cCurrencyTier(0, 10, true); }, 0},
+        {"50 likes", [this] { SetLikes(50); }, 1},
+        {"second dear again", [] { At(1).m_Price = cCurrencyTier(0, 300, true); }, -1},
+        {"first made cheap", [] { At(0).m_Price = cCurrencyTier(0, 20, true); }, 0},
+    };
+    for (const Step& step : steps)
+    {
+        step.m_Change();
+        EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached) << step.m_sWhat;
+        EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached)
+            << step.m_sWhat << ", again";
+    }
+}
+
 TEST_F(UpgradeManagerTest, OwnedLevelsCountInOrderAndOnlyTheLargestEffectPerCategoryCounts)
 {
     Start({Level(0, eTypes::WINDOW, 1, 10, eCategory::EARNINGS, 0.05f),
