@@ -315,12 +315,10 @@ void cStoreItemCard::Update()
     }
 }
 
-cStoreItemCard::cButtonInputs cStoreItemCard::CurrentInputs() const
+cStoreItemCard::cButtonInputs cStoreItemCard::ShopInputs()
 {
     const cGameplayConfiguration& config = Configuration();
     cButtonInputs in;
-    in.m_bQuickBuy = m_QuickBuy;
-    in.m_Tier = m_Data != nullptr ? m_Data->m_Level : -1;
     in.m_CoinsTier = Main::MergeItemsManager != nullptr ? Main::MergeItemsManager->GetShopCoinsLevel() : 0;
     in.m_GemItems = config.m_iGemItemsCount;
     in.m_bVideoOffered = Main::StoreManager != nullptr && Main::StoreManager->m_bCanShowAd;
@@ -328,9 +326,30 @@ cStoreItemCard::cButtonInputs cStoreItemCard::CurrentInputs() const
     return in;
 }
 
+cStoreItemCard::cButtonInputs cStoreItemCard::CurrentInputs() const
+{
+    cButtonInputs in = ShopInputs();
+    in.m_bQuickBuy = m_QuickBuy;
+    in.m_Tier = m_Data != nullptr ? m_Data->m_Level : -1;
+    return in;
+}
+
 void cStoreItemCard::UpdateButtonState()
 {
-    SetButtonState(ComputeButton(CurrentInputs()), false);
+    UpdateButtonState(ShopInputs());
+}
+
+void cStoreItemCard::UpdateButtonState(const cButtonInputs& shop)
+{
+    cButtonInputs in = shop;
+    in.m_bQuickBuy = m_QuickBuy;
+    in.m_Tier = m_Data != nullptr ? m_Data->m_Level : -1;
+    // Most frames leave the button as it is: nothing to apply then.
+    const eButtonType type = ComputeButton(in);
+    if (type != m_ButtonType)
+    {
+        SetButtonState(type, false);
+    }
 }
 
 void cStoreItemCard::Refresh()

@@ -97,6 +97,12 @@ public:
     void SetData(const cMergeItemData* data);
     // Computes the button and applies it when it changed.
     void UpdateButtonState();
+    // The same with the shop-wide inputs given (ShopInputs), for a page that updates all its cards:
+    // switching a card's parts changes none of them.
+    void UpdateButtonState(const cButtonInputs& shop);
+    // The inputs every card shares (all but m_bQuickBuy and m_Tier), from the board, the shop
+    // manager and the configuration.
+    static cButtonInputs ShopInputs();
     void SetButtonState(eButtonType type, bool force);
     // Applies the current button in full (the prices may have changed).
     void Refresh();

@@ -275,9 +275,10 @@ void cStoreScreen::OnEnable()
 
 void cStoreScreen::RefreshStoreItems()
 {
+    const cStoreItemCard::cButtonInputs shop = cStoreItemCard::ShopInputs();
     for (cStoreItemCard* card : m_StoreItemCards)
     {
-        card->UpdateButtonState();
+        card->UpdateButtonState(shop);
     }
 }
 
