@@ -174,6 +174,10 @@ void World::JoinSteps(Component* c)
     {
         return;
     }
+    if ((c->m_uFrameSteps & (Component::STEP_UPDATE | Component::STEP_LATE_UPDATE)) == 0)
+    {
+        return; // most interface components have no frame step
+    }
     for (eStep step : {eStep::UPDATE, eStep::LATE_UPDATE})
     {
         const std::uint8_t bit = step == eStep::UPDATE ? Component::STEP_UPDATE : Component::STEP_LATE_UPDATE;
@@ -182,7 +186,11 @@ void World::JoinSteps(Component* c)
             continue;
         }
         InsertInOrder(ListOf(step), c);
-        if (m_Step != step || std::find(m_Iteration.begin(), m_Iteration.end(), c) != m_Iteration.end())
+        // The step's list is in the order of Before as its list was (RunStep copies it, and joins and
+        // leaves keep the order), and no two components are equal in it: a search by order finds c.
+        if (m_Step != step ||
+            std::binary_search(m_Iteration.begin(), m_Iteration.end(), c,
+                               [](const Component* a, const Component* b) { return Before(*a, *b); }))
         {
             continue;
         }
