@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace
 {
@@ -262,10 +263,18 @@ void cStoreItemCard::OnEnable()
     UpdateButtonState();
     if (m_Data != nullptr && Main::MergeItemsManager != nullptr)
     {
+        // The card is switched on each time the shop opens, and the time rarely changes between.
         const float eat = m_Data->GetTimeToEarn();
+        if (!m_bEatTimeTextSet ||
+            std::bit_cast<std::uint32_t>(eat) != std::bit_cast<std::uint32_t>(m_fEatTimeShown))
+        {
+            m_sEatTimeText = fmt::format("{:.1f}s", eat);
+            m_fEatTimeShown = eat;
+            m_bEatTimeTextSet = true;
+        }
         for (Text* text : m_ConsumeTimeText)
         {
-            ScreenParts::SetText(text, fmt::format("{:.1f}s", eat));
+            ScreenParts::SetText(text, m_sEatTimeText);
         }
     }
 }

@@ -134,4 +134,8 @@ private:
 
     eButtonType m_ButtonType = eButtonType::LOCKED;
     bool m_bPartsFound = false;
+    // The eating-time text last made, and the time it shows.
+    std::string m_sEatTimeText;
+    float m_fEatTimeShown = 0.0f;
+    bool m_bEatTimeTextSet = false;
 };

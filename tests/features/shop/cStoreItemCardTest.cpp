@@ -11,6 +11,7 @@
 #include "core/savedata/cSaveDataPlayer.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 #include "features/boosts/cBonusIncomeScreen.h"
 #include "features/boosts/cBonusManager.h"
 #include "features/boosts/cBoostsManager.h"
@@ -24,9 +25,12 @@
 #include "interface/pages/cButtonCommands.h"
 #include "tests/support/GameFixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -330,8 +334,8 @@ TEST_F(StoreGameTest, TheBonusIncomePageTexts)
         const char* m_Expected;
     };
     const Case cases[] = {
-        {3600, "1 hour"}, {3605, "1 hour 5 seconds"}, {7200, "2 hours"},       {1800, "30 minutes"},
-        {60, "1 min"},    {61, "1 min 1 sec"},    {5400, "1 hour 30 minutes"}, {1, "1 sec"},
+        {3600, "1 hour"}, {3605, "1 hour 5 seconds"}, {7200, "2 hours"},           {1800, "30 minutes"},
+        {60, "1 min"},    {61, "1 min 1 sec"},        {5400, "1 hour 30 minutes"}, {1, "1 sec"},
     };
     for (const Case& c : cases)
     {
@@ -342,4 +346,43 @@ TEST_F(StoreGameTest, TheBonusIncomePageTexts)
     EXPECT_EQ(cBonusIncomeScreen::FormatMultiplier(0.5f), ".5");
     // A new save's next step is the first of the table (30 minutes).
     EXPECT_EQ(cBonusIncomeScreen::GetTimeReward(), "30:00");
+}
+
+// The eating-time text is made again only for another time: a card switched on again shows the
+// time of the cake it sells then, whether its cake or that cake's time changed.
+TEST_F(StoreGameTest, TheEatingTimeTextFollowsTheTimeOfTheCakeAtEachSwitchOn)
+{
+    cStoreItemCard& card = Card(0);
+    ASSERT_FALSE(card.m_ConsumeTimeText.empty());
+    const Text& shown = *card.m_ConsumeTimeText.front();
+    cMergeItemData& first = const_cast<cMergeItemData&>(*Main::MergeItemsManager->GetMergeItemData(0));
+    const cMergeItemData& second = *Main::MergeItemsManager->GetMergeItemData(1);
+    const float kept = first.m_fTimeToEarn;
+    const bool wasOn = card.IsActiveAndEnabled();
+    struct Step
+    {
+        const char* m_sWhat;
+        std::function<void()> m_Change;
+        const cMergeItemData* m_Data;
+    };
+    const std::vector<Step> steps = {
+        {"as made", [] {}, &first},
+        {"switched on again", [] {}, &first},
+        {"its cake's time changed", [&] { first.m_fTimeToEarn = kept + 2.5f; }, &first},
+        {"another cake", [&] { card.SetData(&second); }, &second},
+        {"the first cake again", [&] { card.SetData(&first); }, &first},
+    };
+    for (const Step& step : steps)
+    {
+        step.m_Change();
+        card.OnDisable();
+        card.OnEnable();
+        EXPECT_EQ(shown.GetText(), fmt::format("{:.1f}s", step.m_Data->GetTimeToEarn())) << step.m_sWhat;
+    }
+    first.m_fTimeToEarn = kept;
+    card.OnDisable();
+    if (wasOn)
+    {
+        card.OnEnable();
+    }
 }
