@@ -91,32 +91,6 @@ const char* cStoreItemCard::ButtonTypeName(eButtonType type)
     return EnumNames::Name(BUTTON_NAMES, type, "?");
 }
 
-cStoreItemCard::eButtonType cStoreItemCard::ComputeButton(const cButtonInputs& in)
-{
-    if (in.m_bQuickBuy)
-    {
-        return eButtonType::COINS;
-    }
-    if (in.m_Tier < 0)
-    {
-        return eButtonType::LOCKED;
-    }
-    const std::int32_t tier = in.m_Tier;
-    if (tier < in.m_CoinsTier || tier <= 1)
-    {
-        return eButtonType::COINS;
-    }
-    if (tier == in.m_CoinsTier)
-    {
-        return in.m_bVideoOffered && tier >= in.m_FreeVideoTier ? eButtonType::VIDEOS : eButtonType::COINS;
-    }
-    if (tier > in.m_CoinsTier + in.m_GemItems && tier > in.m_GemItems)
-    {
-        return eButtonType::LOCKED;
-    }
-    return eButtonType::GEMS;
-}
-
 cCurrencyTier cStoreItemCard::CoinPrice(const cMergeItemData* tier, std::int32_t bought, float costReduction)
 {
     if (tier == nullptr)

@@ -52,7 +52,33 @@ public:
     // The card's button: quick buy COINS; no tier LOCKED; below the coins tier (or tier 0 and 1)
     // COINS; at it VIDEOS when the free cake is offered and the tier is at least the free video tier,
     // else COINS; above it LOCKED when beyond both the gem range and m_GemItems, else GEMS.
-    static eButtonType ComputeButton(const cButtonInputs& in);
+    // Asked for every card every frame: defined here so that the callers inline it.
+    static eButtonType ComputeButton(const cButtonInputs& in)
+    {
+        if (in.m_bQuickBuy)
+        {
+            return eButtonType::COINS;
+        }
+        if (in.m_Tier < 0)
+        {
+            return eButtonType::LOCKED;
+        }
+        const std::int32_t tier = in.m_Tier;
+        if (tier < in.m_CoinsTier || tier <= 1)
+        {
+            return eButtonType::COINS;
+        }
+        if (tier == in.m_CoinsTier)
+        {
+            return in.m_bVideoOffered && tier >= in.m_FreeVideoTier ? eButtonType::VIDEOS
+                                                                    : eButtonType::COINS;
+        }
+        if (tier > in.m_CoinsTier + in.m_GemItems && tier > in.m_GemItems)
+        {
+            return eButtonType::LOCKED;
+        }
+        return eButtonType::GEMS;
+    }
     // start x multiplier^min(bought, max) x (1 - costReduction); 500 coins without a tier.
     static cCurrencyTier CoinPrice(const cMergeItemData* tier, std::int32_t bought, float costReduction);
     // 5 x tier + 5; 5 without a tier.
