@@ -480,3 +480,34 @@ TEST_F(AdLibraryTest, AFullJournalKeepsItsLatestEntriesInOrder)
     EXPECT_EQ(Parse(m_Library.SimJournal()).size(), 1u);
 }
 } // namespace
+
+// A flag set again is known by its name's pointer; each set lands in the library's flags, also after
+// a reset has emptied them and with another flag set between.
+TEST_F(AdLibraryTest, AFlagSetEveryFrameKeepsItsLatestValueAcrossOtherFlagsAndAReset)
+{
+    Start();
+    struct Step
+    {
+        const char* m_sWhat;
+        std::function<void()> m_Set;
+        const char* m_sFlags;
+    };
+    const std::vector<Step> steps = {
+        {"logs off", [this] { m_Library.EnableVideoLogMessages(false); }, R"({"bEnable": false})"},
+        {"logs on", [this] { m_Library.EnableVideoLogMessages(true); }, R"({"bEnable": true})"},
+        {"portrait", [this] { m_Library.SetDeviceOrientation(true); },
+         R"({"bEnable": true, "bPortrait": true})"},
+        {"logs off again", [this] { m_Library.EnableVideoLogMessages(false); },
+         R"({"bEnable": false, "bPortrait": true})"},
+        {"reset", [this] { m_Library.SimReset(); }, "{}"},
+        {"logs on after the reset", [this] { m_Library.EnableVideoLogMessages(true); },
+         R"({"bEnable": true})"},
+        {"logs off after the reset", [this] { m_Library.EnableVideoLogMessages(false); },
+         R"({"bEnable": false})"},
+    };
+    for (const Step& step : steps)
+    {
+        step.m_Set();
+        EXPECT_EQ(Parse(m_Library.SimState())["flags"], Parse(step.m_sFlags)) << step.m_sWhat;
+    }
+}
