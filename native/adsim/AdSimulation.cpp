@@ -706,8 +706,7 @@ void AdSimulation::Reset()
     m_bKilled = false;
     m_bGdprConsent.reset();
     m_Flags.clear();
-    m_pszLastFlag = nullptr;
-    m_pLastFlagValue = nullptr;
+    m_LastFlag = nullptr;
     m_sNewData.clear();
     m_Showing.reset();
     m_bRewardAwaitingDrain = false;
@@ -962,17 +961,16 @@ void AdSimulation::SetFlag(const char* call, const char* flag, bool value)
             JournalFlag(call, flag, value);
             // Set every frame by some games: the name is looked up as it is, not made a string first.
             const std::string_view name(flag);
-            if (flag != m_pszLastFlag || m_pLastFlagValue == nullptr)
+            if (m_LastFlag == nullptr || m_LastFlag->first != name)
             {
                 auto it = m_Flags.find(name);
                 if (it == m_Flags.end())
                 {
                     it = m_Flags.emplace(name, value).first;
                 }
-                m_pszLastFlag = flag;
-                m_pLastFlagValue = &it->second;
+                m_LastFlag = &*it;
             }
-            *m_pLastFlagValue = value;
+            m_LastFlag->second = value;
             if (name == "bConsented")
             {
                 m_bGdprConsent = value;

@@ -269,11 +269,9 @@ private:
     bool m_bKilled = false;
     std::optional<bool> m_bGdprConsent;
     std::map<std::string, bool, std::less<>> m_Flags;
-    // The flag SetFlag set last, known by the pointer of its name: the callers name flags with
-    // literals, and a game sets the same one every frame. The value lives in m_Flags until it is
-    // cleared, which forgets it here too.
-    const char* m_pszLastFlag = nullptr;
-    bool* m_pLastFlagValue = nullptr;
+    // The entry of m_Flags that SetFlag set last: a game sets the same flag every frame, and its
+    // name is compared with the entry's own before the map is searched. Clearing m_Flags forgets it.
+    std::pair<const std::string, bool>* m_LastFlag = nullptr;
     std::string m_sNewData;
 
     std::optional<Showing> m_Showing;

@@ -481,7 +481,7 @@ TEST_F(AdLibraryTest, AFullJournalKeepsItsLatestEntriesInOrder)
 }
 } // namespace
 
-// A flag set again is known by its name's pointer; each set lands in the library's flags, also after
+// A flag set again is found through the entry set last; each set lands in the library's flags, also after
 // a reset has emptied them and with another flag set between.
 TEST_F(AdLibraryTest, AFlagSetEveryFrameKeepsItsLatestValueAcrossOtherFlagsAndAReset)
 {
