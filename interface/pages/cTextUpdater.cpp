@@ -37,14 +37,26 @@ void cTextUpdater::FormatCountdown(double seconds, std::string& out)
     const long long hours = (total / 3600) % 24;
     const long long minutes = (total / 60) % 60;
     const long long secs = total % 60;
+    if (total < 0)
+    {
+        // A span too long to count in whole seconds: the general formatter writes the parts' signs.
+        fmt::format_to(std::back_inserter(out), "{:02}:{:02}", minutes, secs);
+        return;
+    }
+    // Each part is below 100, so two digits hold it; written by hand as the label runs every frame.
+    auto appendTwoDigits = [&out](long long part)
+    {
+        out.push_back(static_cast<char>('0' + part / 10));
+        out.push_back(static_cast<char>('0' + part % 10));
+    };
     if (total >= 3600)
     {
-        fmt::format_to(std::back_inserter(out), "{:02}:{:02}:{:02}", hours, minutes, secs);
+        appendTwoDigits(hours);
+        out.push_back(':');
     }
-    else
-    {
-        fmt::format_to(std::back_inserter(out), "{:02}:{:02}", minutes, secs);
-    }
+    appendTwoDigits(minutes);
+    out.push_back(':');
+    appendTwoDigits(secs);
 }
 
 void cTextUpdater::Awake()
