@@ -154,19 +154,22 @@ bool SameBits(const Vec3& a, const Vec3& b)
 Vec3 Camera::Rotate(const Vec3& v, bool inverse) const
 {
     const Vec3 euler = Euler(*this);
-    Matrix3 rotation{};
-    if (m_bRotationKnown && SameBits(euler, m_RotationEuler))
+    if (!m_bRotationKnown || !SameBits(euler, m_RotationEuler))
     {
-        std::memcpy(rotation.m, m_Rotation.data(), sizeof(rotation.m));
-    }
-    else
-    {
-        rotation = EulerMatrix(euler);
+        const Matrix3 rotation = EulerMatrix(euler);
         std::memcpy(m_Rotation.data(), rotation.m, sizeof(rotation.m));
         m_RotationEuler = euler;
         m_bRotationKnown = true;
     }
-    return inverse ? rotation.Transposed() * v : rotation * v;
+    // Read from the kept rows in place, in the order Matrix3's product (and its transpose's) takes.
+    const std::array<float, 9>& m = m_Rotation;
+    if (inverse)
+    {
+        return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
+                m[2] * v.x + m[5] * v.y + m[8] * v.z};
+    }
+    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+            m[6] * v.x + m[7] * v.y + m[8] * v.z};
 }
 
 Vec3 Camera::Forward() const
