@@ -12,6 +12,7 @@
 #include "interface/pages/cUIManager.h"
 #include "platform/app/ZovApp.h"
 
+#include <array>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -44,19 +45,22 @@ void cTextUpdater::FormatCountdown(double seconds, std::string& out)
         return;
     }
     // Each part is below 100, so two digits hold it; written by hand as the label runs every frame.
-    auto appendTwoDigits = [&out](long long part)
+    std::array<char, 8> text{};
+    std::size_t length = 0;
+    auto appendTwoDigits = [&text, &length](long long part)
     {
-        out.push_back(static_cast<char>('0' + part / 10));
-        out.push_back(static_cast<char>('0' + part % 10));
+        text[length++] = static_cast<char>('0' + part / 10);
+        text[length++] = static_cast<char>('0' + part % 10);
     };
     if (total >= 3600)
     {
         appendTwoDigits(hours);
-        out.push_back(':');
+        text[length++] = ':';
     }
     appendTwoDigits(minutes);
-    out.push_back(':');
+    text[length++] = ':';
     appendTwoDigits(secs);
+    out.assign(text.data(), length);
 }
 
 void cTextUpdater::Awake()
