@@ -151,16 +151,22 @@ bool SameBits(const Vec3& a, const Vec3& b)
 }
 } // namespace
 
-Vec3 Camera::Rotate(const Vec3& v, bool inverse) const
+void Camera::KeepRotation() const
 {
     const Vec3 euler = Euler(*this);
-    if (!m_bRotationKnown || !SameBits(euler, m_RotationEuler))
+    if (m_bRotationKnown && SameBits(euler, m_RotationEuler))
     {
-        const Matrix3 rotation = EulerMatrix(euler);
-        std::memcpy(m_Rotation.data(), rotation.m, sizeof(rotation.m));
-        m_RotationEuler = euler;
-        m_bRotationKnown = true;
+        return;
     }
+    const Matrix3 rotation = EulerMatrix(euler);
+    std::memcpy(m_Rotation.data(), rotation.m, sizeof(rotation.m));
+    m_Forward = Turn({0.0f, 0.0f, 1.0f}, false);
+    m_RotationEuler = euler;
+    m_bRotationKnown = true;
+}
+
+Vec3 Camera::Turn(const Vec3& v, bool inverse) const
+{
     // Read from the kept rows in place, in the order Matrix3's product (and its transpose's) takes.
     const std::array<float, 9>& m = m_Rotation;
     if (inverse)
@@ -172,9 +178,16 @@ Vec3 Camera::Rotate(const Vec3& v, bool inverse) const
             m[6] * v.x + m[7] * v.y + m[8] * v.z};
 }
 
+Vec3 Camera::Rotate(const Vec3& v, bool inverse) const
+{
+    KeepRotation();
+    return Turn(v, inverse);
+}
+
 Vec3 Camera::Forward() const
 {
-    return Rotate({0.0f, 0.0f, 1.0f}, false);
+    KeepRotation();
+    return m_Forward;
 }
 
 Vec3 Camera::Right() const
