@@ -151,27 +151,43 @@ bool SameBits(const Vec3& a, const Vec3& b)
 }
 } // namespace
 
-Vec3 Camera::Rotate(const Vec3& v, bool inverse) const
+void Camera::KeepRotation() const
 {
     const Vec3 euler = Euler(*this);
-    Matrix3 rotation{};
     if (m_bRotationKnown && SameBits(euler, m_RotationEuler))
     {
-        std::memcpy(rotation.m, m_Rotation.data(), sizeof(rotation.m));
+        return;
     }
-    else
+    const Matrix3 rotation = EulerMatrix(euler);
+    std::memcpy(m_Rotation.data(), rotation.m, sizeof(rotation.m));
+    m_Forward = Turn({0.0f, 0.0f, 1.0f}, false);
+    m_RotationEuler = euler;
+    m_bRotationKnown = true;
+}
+
+Vec3 Camera::Turn(const Vec3& v, bool inverse) const
+{
+    // Read from the kept rows in place, in the order Matrix3's product (and its transpose's) takes.
+    const std::array<float, 9>& m = m_Rotation;
+    if (inverse)
     {
-        rotation = EulerMatrix(euler);
-        std::memcpy(m_Rotation.data(), rotation.m, sizeof(rotation.m));
-        m_RotationEuler = euler;
-        m_bRotationKnown = true;
+        return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
+                m[2] * v.x + m[5] * v.y + m[8] * v.z};
     }
-    return inverse ? rotation.Transposed() * v : rotation * v;
+    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+            m[6] * v.x + m[7] * v.y + m[8] * v.z};
+}
+
+Vec3 Camera::Rotate(const Vec3& v, bool inverse) const
+{
+    KeepRotation();
+    return Turn(v, inverse);
 }
 
 Vec3 Camera::Forward() const
 {
-    return Rotate({0.0f, 0.0f, 1.0f}, false);
+    KeepRotation();
+    return m_Forward;
 }
 
 Vec3 Camera::Right() const

@@ -78,11 +78,17 @@ public:
 private:
     // A vector turned by the camera's rotation, or by its inverse.
     Vec3 Rotate(const Vec3& v, bool inverse) const;
+    // Builds the kept rotation again when the camera's angles are not those it was built for.
+    void KeepRotation() const;
+    // A vector turned by the kept rotation, or by its inverse.
+    Vec3 Turn(const Vec3& v, bool inverse) const;
 
-    // The rotation matrix (row by row) of the Euler angles it was last built for: a camera seldom
-    // turns, and building the matrix takes six sines and cosines for every point it maps.
+    // The rotation matrix (row by row) of the Euler angles it was last built for, and the forward
+    // vector it gives: a camera seldom turns, building the matrix takes six sines and cosines, and
+    // the shop's bubbles ask for the forward vector every frame.
     mutable Vec3 m_RotationEuler{};
     mutable std::array<float, 9> m_Rotation{};
+    mutable Vec3 m_Forward{};
     mutable bool m_bRotationKnown = false;
 };
 

@@ -222,6 +222,11 @@ Vec3 WorldPositionByParents(const GameObject& object)
     const Vec3 local = object.GetTransform().m_LocalPosition;
     return WorldPositionByParents(*parent) + Vec3{local.x * scale.x, local.y * scale.y, local.z * scale.z};
 }
+
+bool IsUnitScale(const Vec3& scale)
+{
+    return scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f;
+}
 } // namespace
 
 Vec3 GameObject::WorldPosition() const
@@ -231,16 +236,29 @@ Vec3 GameObject::WorldPosition() const
     // from every parent again for its scale, and the shop's objects are read many times a frame.
     constexpr std::size_t MAX_DEPTH = 32;
     std::array<const GameObject*, MAX_DEPTH> chain; // chain[0] is this object, the last the root
-    std::size_t depth = 0;
-    for (const GameObject* o = this; o != nullptr; o = o->m_Parent)
+    chain[0] = this;
+    std::size_t depth = 1;
+    bool unitParents = true;
+    for (const GameObject* o = m_Parent; o != nullptr; o = o->m_Parent)
     {
         if (depth == MAX_DEPTH)
         {
             return WorldPositionByParents(*this);
         }
         chain[depth++] = o;
+        unitParents = unitParents && IsUnitScale(o->m_Transform.m_LocalScale);
     }
     Vec3 position = chain[depth - 1]->m_Transform.m_LocalPosition;
+    if (unitParents)
+    {
+        // Under parents of scale one every product is a number times one, which is that number to
+        // the bit: the sums alone, in the same order. Nearly every object of the shop is so placed.
+        for (std::size_t k = depth - 1; k-- > 0;)
+        {
+            position = position + chain[k]->m_Transform.m_LocalPosition;
+        }
+        return position;
+    }
     for (std::size_t k = depth - 1; k-- > 0;)
     {
         Vec3 scale = chain[k + 1]->m_Transform.m_LocalScale;

@@ -12,6 +12,7 @@
 #include "interface/pages/cUIManager.h"
 #include "platform/app/ZovApp.h"
 
+#include <array>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -37,14 +38,29 @@ void cTextUpdater::FormatCountdown(double seconds, std::string& out)
     const long long hours = (total / 3600) % 24;
     const long long minutes = (total / 60) % 60;
     const long long secs = total % 60;
+    if (total < 0)
+    {
+        // A span too long to count in whole seconds: the general formatter writes the parts' signs.
+        fmt::format_to(std::back_inserter(out), "{:02}:{:02}", minutes, secs);
+        return;
+    }
+    // Each part is below 100, so two digits hold it; written by hand as the label runs every frame.
+    std::array<char, 8> text{};
+    std::size_t length = 0;
+    auto appendTwoDigits = [&text, &length](long long part)
+    {
+        text[length++] = static_cast<char>('0' + part / 10);
+        text[length++] = static_cast<char>('0' + part % 10);
+    };
     if (total >= 3600)
     {
-        fmt::format_to(std::back_inserter(out), "{:02}:{:02}:{:02}", hours, minutes, secs);
+        appendTwoDigits(hours);
+        text[length++] = ':';
     }
-    else
-    {
-        fmt::format_to(std::back_inserter(out), "{:02}:{:02}", minutes, secs);
-    }
+    appendTwoDigits(minutes);
+    text[length++] = ':';
+    appendTwoDigits(secs);
+    out.assign(text.data(), length);
 }
 
 void cTextUpdater::Awake()

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -98,6 +100,24 @@ TEST_F(CameraFixture, TurningTheCameraMapsThroughItsNewRotation)
     EXPECT_EQ(camera->WorldToScreenPoint(point).x, tilted.x);
     EXPECT_EQ(camera->WorldToScreenPoint(point).y, tilted.y);
     EXPECT_EQ(camera->Forward().y, tiltedForward.y);
+}
+
+// The forward vector is kept with the rotation: after each turn (back to an earlier one, and to
+// angles that differ only in the sign of a zero) it is the one a camera built so gives, to the bit.
+TEST_F(CameraFixture, TheKeptForwardVectorFollowsEachTurn)
+{
+    const Vec3 turns[] = {{45, 0, 0},  {30, 20, 10},    {45, 0, 0},
+                          {0, 180, 0}, {-0.0f, 180, 0}, {0, 180, -0.0f}};
+    Camera* camera = MakeCamera({0, 10, -10}, turns[0], 8.0f);
+    for (const Vec3& euler : turns)
+    {
+        camera->GetGameObject()->GetTransform().m_LocalEulerAngles = euler;
+        const Vec3 forward = camera->Forward();
+        const Vec3 expected = MakeCamera({0, 10, -10}, euler, 8.0f)->Forward();
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(forward.x), std::bit_cast<std::uint32_t>(expected.x));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(forward.y), std::bit_cast<std::uint32_t>(expected.y));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(forward.z), std::bit_cast<std::uint32_t>(expected.z));
+    }
 }
 
 TEST_F(CameraFixture, ViewportRectangleMovesTheScreenMapping)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,6 +73,54 @@ TEST_F(TransformFixture, WorldPositionsAreTheDefinedOnesToTheBitAtEveryDepth)
         const Vec3 target{1.25f, -3.5f, 8.75f};
         chain.back()->SetWorldPosition(target);
         EXPECT_EQ(chain.back()->WorldPosition(), ByDefinition(*chain.back())) << "depth " << depth;
+    }
+}
+// Parents of scale one take the sums alone; a parent whose scale is one in all but one axis, or an
+// object scaled itself under unit parents, must still give the defined position to the bit (the
+// offsets mix magnitudes and signed zeros so that a sum in another order would round apart).
+TEST_F(TransformFixture, WorldPositionsUnderUnitScaledParentsAreTheDefinedOnes)
+{
+    struct Case
+    {
+        const char* m_sName;
+        int m_iLevel; // the level given m_Scale (-1: none)
+        Vec3 m_Scale;
+    };
+    const Case cases[] = {{"all parents one", -1, {1.0f, 1.0f, 1.0f}},
+                          {"root flattened in z", 0, {1.0f, 1.0f, 0.5f}},
+                          {"middle parent just above one", 2, {1.0f, 1.0000001f, 1.0f}},
+                          {"object scaled itself", 5, {3.0f, -2.0f, 0.0f}}};
+    const Vec3 offsets[] = {{1.0e7f, -0.0f, 3.0f},  {0.1f, -0.0f, -1.0e-7f}, {-1.0e7f, 0.0f, 0.3f},
+                            {0.7f, -0.0f, 1.0e-3f}, {1.0e-8f, -0.0f, -3.3f}, {0.2f, -0.0f, 5.5f}};
+    Scene* scene = World::Get().CreateScene("Code");
+    for (const Case& c : cases)
+    {
+        GameObject* object = scene->CreateObject(c.m_sName);
+        std::vector<GameObject*> chain{object};
+        for (int i = 1; i < 6; ++i)
+        {
+            object = object->CreateChild("level" + std::to_string(i));
+            chain.push_back(object);
+        }
+        for (std::size_t i = 0; i < chain.size(); ++i)
+        {
+            chain[i]->GetTransform().m_LocalPosition = offsets[i];
+        }
+        if (c.m_iLevel >= 0)
+        {
+            chain[static_cast<std::size_t>(c.m_iLevel)]->GetTransform().m_LocalScale = c.m_Scale;
+        }
+        for (std::size_t i = 0; i < chain.size(); ++i)
+        {
+            const Vec3 expected = ByDefinition(*chain[i]);
+            const Vec3 actual = chain[i]->WorldPosition();
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.x), std::bit_cast<std::uint32_t>(expected.x))
+                << c.m_sName << " level " << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.y), std::bit_cast<std::uint32_t>(expected.y))
+                << c.m_sName << " level " << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.z), std::bit_cast<std::uint32_t>(expected.z))
+                << c.m_sName << " level " << i;
+        }
     }
 }
 } // namespace
