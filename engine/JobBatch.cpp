@@ -38,19 +38,26 @@ std::size_t JobBatch::ThreadsFor(std::size_t most)
 
 void JobBatch::Finish(std::size_t index)
 {
-    // Begins every job up to index that no thread has begun; claims never pass index, so the
-    // calling thread does not take on work it does not need yet.
-    std::size_t next = m_iNext.load();
-    while (next <= index && next < m_iCount)
+    // Begins every job up to index that no thread has begun. While job index is then in another
+    // thread's hands, the caller takes on the next jobs rather than wait: a thread kept off the
+    // processor holds the caller up by no more than the rest of its one job.
+    for (;;)
     {
+        std::size_t next = m_iNext.load();
+        if (next > index)
+        {
+            std::unique_lock lock(m_Mutex);
+            if (m_Done[index] != 0 || next >= m_iCount)
+            {
+                m_Finished.wait(lock, [&] { return m_Done[index] != 0; });
+                break;
+            }
+        }
         if (m_iNext.compare_exchange_weak(next, next + 1))
         {
             Run(next);
-            next = m_iNext.load();
         }
     }
-    std::unique_lock lock(m_Mutex);
-    m_Finished.wait(lock, [&] { return m_Done[index] != 0; });
     if (m_Errors[index])
     {
         std::rethrow_exception(m_Errors[index]);

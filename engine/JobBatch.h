@@ -6,7 +6,8 @@
 // - job(i) works only on what index i gives it (its own slot of the caller's results): no logging,
 //   no shared state. The caller reads slot i once Finish(i) has returned.
 // - Finish(i) runs job(i) on the calling thread when no thread has begun it yet, so the batch needs
-//   no threads at all to make progress and results never depend on the threads' pace.
+//   no threads at all to make progress and results never depend on the threads' pace. While a
+//   thread has job(i) in hand, Finish(i) runs the jobs after it instead of waiting idle.
 // - An exception thrown by job(i) is thrown again by Finish(i).
 // - The destructor waits for the jobs in hand; jobs no thread has begun by then are not run.
 

@@ -76,6 +76,40 @@ TEST(JobBatchTest, AJobsExceptionIsThrownWhereItsResultIsTaken)
     }
 }
 
+// While a thread holds the job the caller waits for, the caller runs the next ones: here the held
+// job can only end once the next one has run, and the batch's one thread is busy with it.
+TEST(JobBatchTest, TheCallerRunsLaterJobsWhileAThreadHoldsItsJob)
+{
+    std::atomic<bool> firstBegun{false};
+    std::atomic<bool> secondRan{false};
+    bool firstSawSecond = false;
+    JobBatch batch(
+        2,
+        [&](std::size_t i)
+        {
+            if (i == 1)
+            {
+                secondRan.store(true);
+                return;
+            }
+            firstBegun.store(true);
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!secondRan.load() && std::chrono::steady_clock::now() < giveUp)
+            {
+                std::this_thread::yield();
+            }
+            firstSawSecond = secondRan.load();
+        },
+        1);
+    while (!firstBegun.load())
+    {
+        std::this_thread::yield(); // the thread has job 0 in hand
+    }
+    batch.Finish(0);
+    EXPECT_TRUE(firstSawSecond);
+    EXPECT_TRUE(secondRan.load());
+}
+
 // A batch given up early waits for the jobs in hand and starts no more.
 TEST(JobBatchTest, ABatchGivenUpEarlyEndsWithoutRunningTheRest)
 {
