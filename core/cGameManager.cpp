@@ -226,8 +226,9 @@ void cGameManager::CheckUpgradeReached()
     {
         return;
     }
-    if (Main::UIManager != nullptr && Main::UIManager->TryGetPage(cPage::ePage::CHEF_SCREEN) != nullptr &&
-        Main::UIManager->IsPageActive(cPage::ePage::CHEF_SCREEN))
+    if (const cPage* chef =
+            Main::UIManager != nullptr ? Main::UIManager->TryGetPage(cPage::ePage::CHEF_SCREEN) : nullptr;
+        chef != nullptr && chef->IsPageActive())
     {
         return;
     }

@@ -135,6 +135,7 @@ struct Drawer
     int m_iLayer;
     void* m_Owner;
     DrawFn m_Draw;
+    eDrawer m_Kind;
 };
 
 struct State
@@ -161,12 +162,12 @@ void SetCurrent(IRenderer* renderer)
     S().current = renderer;
 }
 
-void AddDrawer(int layer, void* owner, DrawFn draw)
+void AddDrawer(int layer, void* owner, DrawFn draw, eDrawer kind)
 {
     auto& drawers = S().drawers;
     auto pos = std::upper_bound(drawers.begin(), drawers.end(), layer,
                                 [](int l, const Drawer& d) { return l < d.m_iLayer; });
-    drawers.insert(pos, Drawer{layer, owner, draw});
+    drawers.insert(pos, Drawer{layer, owner, draw, kind});
 }
 
 void RemoveDrawer(void* owner)
@@ -178,11 +179,16 @@ void DrawFrame(const Color& clear)
 {
     IRenderer& renderer = Current();
     renderer.BeginFrame(clear);
+    const bool keepsDrawing = renderer.KeepsDrawing();
     // Index loop: a drawer may remove itself while drawing.
     const std::vector<Drawer>& drawers = S().drawers;
     for (std::size_t i = 0; i < drawers.size(); ++i)
     {
         const Drawer d = drawers[i];
+        if (d.m_Kind == eDrawer::DRAWING_ONLY && !keepsDrawing)
+        {
+            continue;
+        }
         d.m_Draw(d.m_Owner, renderer);
     }
     renderer.SetClip(std::nullopt);

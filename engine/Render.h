@@ -172,7 +172,14 @@ void SetCurrent(IRenderer* renderer);
 // Draw callbacks, run in ascending layer order each frame between BeginFrame and EndFrame (the shop
 // floor, then the interface canvases, then developer overlays).
 using DrawFn = void (*)(void* owner, IRenderer& renderer);
-void AddDrawer(int layer, void* owner, DrawFn draw);
+// A drawer that only draws is passed over while the renderer keeps nothing (KeepsDrawing); a frame
+// step hung on the draw order runs every frame.
+enum class eDrawer
+{
+    FRAME_STEP,
+    DRAWING_ONLY,
+};
+void AddDrawer(int layer, void* owner, DrawFn draw, eDrawer kind = eDrawer::FRAME_STEP);
 void RemoveDrawer(void* owner);
 // Runs every drawer into the current renderer for one frame.
 void DrawFrame(const Color& clear);

@@ -183,6 +183,11 @@ void cRemoteDataManager::Start()
         m_RemoteDataSources[set->m_CRCName] = set.get();
         registered.push_back(set.get());
     }
+    m_SetsInNameOrder.clear();
+    for (const auto& [name, set] : m_RemoteDataSources)
+    {
+        m_SetsInNameOrder.push_back(set);
+    }
     for (cRemoteData* set : registered)
     {
         set->Init();
@@ -215,7 +220,7 @@ void cRemoteDataManager::Update(float deltaSeconds)
         m_pWaitingSet = nullptr;
         ContinueSets();
     }
-    for (const auto& [name, set] : m_RemoteDataSources)
+    for (cRemoteData* set : m_SetsInNameOrder)
     {
         set->Update();
     }

@@ -180,6 +180,8 @@ private:
     static bool ReadCrc(const nlohmann::ordered_json& value, const std::string& name, std::string& out);
 
     std::vector<std::unique_ptr<cRemoteData>> m_Components;
+    // The sets of m_RemoteDataSources in its order, for the per-frame step.
+    std::vector<cRemoteData*> m_SetsInNameOrder;
     eStep m_Step = eStep::IDLE;
     Http::RequestId m_RequestId = 0;
     // Sets still to ask in this run, in the manifest's order, with their CRC texts.

@@ -109,8 +109,11 @@ void cSaveDataPlayer::AddBonusIncomeTime(std::int32_t seconds, std::span<const s
 
 bool cSaveDataPlayer::CheckBonusIncomeTime()
 {
+    // Asked every frame: the clock is read only for a stamp that is set.
+    if (m_BonusIncomeTimeStamp == 0)
+        return false;
     const DateTime now = Now();
-    if (m_BonusIncomeTimeStamp == 0 || !(ReadStamp(m_BonusIncomeTimeStamp) < now))
+    if (!(ReadStamp(m_BonusIncomeTimeStamp) < now))
         return false;
     m_iBonusIncomeLevel = 0;
     m_BonusIncomeTimeStamp = now.ToBinary();
@@ -148,8 +151,11 @@ void cSaveDataPlayer::AddSuperBonusIncomeTime(std::int32_t seconds)
 
 bool cSaveDataPlayer::CheckSuperBonusIncomeTime()
 {
+    // Asked every frame: the clock is read only for a stamp that is set.
+    if (m_SuperBonusIncomeTimeStamp == 0)
+        return false;
     const DateTime now = Now();
-    if (m_SuperBonusIncomeTimeStamp == 0 || !(ReadStamp(m_SuperBonusIncomeTimeStamp) < now))
+    if (!(ReadStamp(m_SuperBonusIncomeTimeStamp) < now))
         return false;
     m_SuperBonusIncomeTimeStamp = now.ToBinary();
     return true;

@@ -132,7 +132,7 @@ void Canvas::Register()
     m_bRegistered = true;
     m_iSequence = g_iNextSequence++;
     Registry().push_back(this);
-    Render::AddDrawer(RENDER_LAYER + m_iSortOrder, this, &Canvas::DrawThunk);
+    Render::AddDrawer(RENDER_LAYER + m_iSortOrder, this, &Canvas::DrawThunk, Render::eDrawer::DRAWING_ONLY);
 }
 
 void Canvas::Unregister()

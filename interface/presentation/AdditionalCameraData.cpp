@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 #include <algorithm>
 
@@ -13,7 +14,19 @@ std::vector<AdditionalCameraData*>& AdditionalCameraData::Live()
 
 bool AdditionalCameraData::IsLive(const AdditionalCameraData* data)
 {
-    return data != nullptr && std::find(Live().begin(), Live().end(), data) != Live().end();
+    if (data == nullptr)
+    {
+        return false;
+    }
+    // Asked by every scissor component every frame; a scene holds one or two cameras.
+    for (const AdditionalCameraData* live : Live())
+    {
+        if (live == data)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AdditionalCameraData::Awake()
@@ -59,9 +72,21 @@ Rect AdditionalCameraData::ClippedRect() const
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Camera* AdditionalCameraData::OwnCamera()
+{
+    // Components come and go only with a new hierarchy version.
+    const long long version = World::Get().HierarchyVersion();
+    if (m_iCameraVersion != version)
+    {
+        m_Camera = GetGameObject()->GetComponent<Camera>();
+        m_iCameraVersion = version;
+    }
+    return m_Camera;
+}
+
 void AdditionalCameraData::PrepareCamera()
 {
-    if (Camera* camera = GetGameObject()->GetComponent<Camera>())
+    if (Camera* camera = OwnCamera())
     {
         camera->m_Rect = ClippedRect();
     }

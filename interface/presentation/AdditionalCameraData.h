@@ -45,8 +45,12 @@ public:
 
 private:
     static void PrepareThunk(void* owner, IRenderer& renderer);
+    // The camera on this object, looked up again when the hierarchy changed.
+    Camera* OwnCamera();
     static std::vector<AdditionalCameraData*>& Live();
 
     VerticalClipping m_VerticalClipping;
     Rect m_BaseRect{0.0f, 0.0f, 1.0f, 1.0f};
+    Camera* m_Camera = nullptr;
+    long long m_iCameraVersion = -1;
 };

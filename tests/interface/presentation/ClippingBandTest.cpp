@@ -226,3 +226,23 @@ TEST_F(ClippingBandTest, WithoutCameraDataABarRegistersNothing)
     EXPECT_EQ(top->m_CameraData, nullptr);
     EXPECT_EQ(cSafeRegionHelper::FullyAdjusted.Count(), listeners);
 }
+
+TEST_F(ClippingBandTest, TheBandReachesTheCameraOnTheObjectAsItIsNow)
+{
+    MakeBar("TopBar", true, 300.0f);
+    FrameAndFloorClip();
+    const Rect band = m_Data->ClippedRect();
+    ASSERT_NE(band, (Rect{0.0f, 0.0f, 1.0f, 1.0f}));
+    m_Data->PrepareCamera();
+    EXPECT_EQ(m_Camera->m_Rect, band);
+
+    // The camera taken off its object: preparing reaches nothing (the sanitisers see any touch).
+    GameObject* object = m_Camera->GetGameObject();
+    ASSERT_TRUE(object->DestroyComponentImmediate(m_Camera));
+    m_Data->PrepareCamera();
+
+    // A camera put back gets the band.
+    Camera* again = object->AddComponent<Camera>();
+    m_Data->PrepareCamera();
+    EXPECT_EQ(again->m_Rect, band);
+}
