@@ -88,6 +88,8 @@ public:
         LOOKUP_CANVAS_GROUP = 4,
         LOOKUP_RECT_MASK = 8,
         LOOKUP_GRAPHIC = 16,
+        LOOKUP_SELECTABLE = 32,
+        LOOKUP_SCROLL_RECT = 64,
     };
     static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_NONE;
     using LookupKindClass = Component;

@@ -272,8 +272,12 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     // constant in each), so that the common one reads no stamps.
     const auto check = [&](auto switched) -> eListState
     {
-        for (const WatchedPart& watched : m_WatchedParts)
+        // With nothing switched, the parts are first read from the short lists; only when one
+        // changed are they gone through to find where.
+        const bool partsHold = !decltype(switched)::value && PartsHold(purpose);
+        for (std::size_t p = 0; !partsHold && p < m_WatchedParts.size(); ++p)
         {
+            const WatchedPart& watched = m_WatchedParts[p];
             if (PartChanged(purpose, watched, switched))
             {
                 if (watched.m_iEntry == 0)
@@ -285,6 +289,33 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
         }
         std::size_t movedFrom = 0;
         std::size_t movedEnd = 0;
+        // Marks an entry (`i` one past it) moved when its rectangle or its parent's did.
+        const auto checkRect = [&](WatchedObject& watched, std::size_t i)
+        {
+            watched.m_bMoved = watched.m_iParent >= 0 &&
+                               m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
+            if (watched.m_Rect != nullptr && !watched.m_Rect->LayoutHolds(watched.m_Geometry))
+            {
+                watched.m_Geometry = watched.m_Rect->ReadLayout();
+                watched.m_bMoved = true;
+            }
+            if (watched.m_bMoved)
+            {
+                movedFrom = movedEnd == 0 ? i - 1 : movedFrom;
+                movedEnd = i;
+            }
+        };
+        if constexpr (!decltype(switched)::value)
+        {
+            for (const int entry : m_PlacedEntries)
+            {
+                const auto i = static_cast<std::size_t>(entry);
+                checkRect(m_WatchedObjects[i], i + 1);
+            }
+            m_iMovedFrom = movedFrom;
+            m_iMovedEnd = movedEnd;
+            return movedEnd > 0 ? eListState::MOVED : eListState::HOLDS;
+        }
         const std::size_t count = m_WatchedObjects.size();
         for (std::size_t i = 0; i < count;)
         {
@@ -314,23 +345,16 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
                     continue; // nothing of it was laid out: where it sits matters once it is shown
                 }
             }
-            watched.m_bMoved = watched.m_iParent >= 0 &&
-                               m_WatchedObjects[static_cast<std::size_t>(watched.m_iParent)].m_bMoved;
-            if (watched.m_Rect != nullptr && !watched.m_Rect->LayoutHolds(watched.m_Geometry))
-            {
-                watched.m_Geometry = watched.m_Rect->ReadLayout();
-                watched.m_bMoved = true;
-            }
-            if (watched.m_bMoved)
-            {
-                movedFrom = movedEnd == 0 ? i - 1 : movedFrom;
-                movedEnd = i;
-            }
+            checkRect(watched, i);
         }
         m_iMovedFrom = movedFrom;
         m_iMovedEnd = movedEnd;
         return movedEnd > 0 ? eListState::MOVED : eListState::HOLDS;
     };
+    if (!switched && !m_bChecksListed)
+    {
+        ListWhatChecksRead();
+    }
     const eListState state = switched ? check(std::true_type{}) : check(std::false_type{});
     if (state == eListState::CHANGED)
     {
@@ -338,6 +362,67 @@ Canvas::eListState Canvas::CheckList(eListFor purpose)
     }
     m_iListSwitchStamp = GetGameObject()->SwitchStamp();
     return state;
+}
+
+// What a check with nothing switched reads: it passes over the branch of each entry with nothing
+// placed at or under it, and of a graphic only whether it takes touches.
+void Canvas::ListWhatChecksRead()
+{
+    m_TargetGraphics.clear();
+    m_OtherGraphics.clear();
+    m_OtherParts.clear();
+    for (std::size_t i = 0; i < m_WatchedParts.size(); ++i)
+    {
+        const WatchedPart& watched = m_WatchedParts[i];
+        if (watched.m_uKind != LOOKUP_GRAPHIC)
+        {
+            m_OtherParts.push_back(static_cast<int>(i));
+            continue;
+        }
+        const auto* graphic = static_cast<const Graphic*>(watched.m_Component);
+        (watched.m_Inputs.m_bRaycastTarget ? m_TargetGraphics : m_OtherGraphics).push_back(graphic);
+    }
+    m_PlacedEntries.clear();
+    const std::size_t count = m_WatchedObjects.size();
+    for (std::size_t i = 0; i < count;)
+    {
+        const WatchedObject& watched = m_WatchedObjects[i];
+        if (!watched.m_bPlaced)
+        {
+            i = static_cast<std::size_t>(watched.m_iSubtreeEnd);
+            continue;
+        }
+        m_PlacedEntries.push_back(static_cast<int>(i));
+        ++i;
+    }
+    m_bChecksListed = true;
+}
+
+// Whether, with nothing switched, every part reads as it was laid out.
+bool Canvas::PartsHold(eListFor purpose) const
+{
+    for (const Graphic* graphic : m_TargetGraphics)
+    {
+        if (!graphic->m_bRaycastTarget)
+        {
+            return false;
+        }
+    }
+    for (const Graphic* graphic : m_OtherGraphics)
+    {
+        if (graphic->m_bRaycastTarget)
+        {
+            return false;
+        }
+    }
+    for (const int part : m_OtherParts)
+    {
+        if (PartChanged(purpose, m_WatchedParts[static_cast<std::size_t>(part)], false))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Places the moved objects again under their parents (parents come first in the list), then the
@@ -474,6 +559,7 @@ void Canvas::SpliceBranch(int entry)
         return list[static_cast<std::size_t>(index)];
     };
     const WatchedObject was = at(m_WatchedObjects, entry);
+    m_bChecksListed = false;
     const int oldEnd = was.m_iSubtreeEnd;
     const bool last = oldEnd == static_cast<int>(m_WatchedObjects.size());
     const int partEnd =
@@ -580,6 +666,7 @@ const std::vector<Canvas::DrawItem>& Canvas::BuildDrawList(eListFor purpose)
     m_WatchedObjects.clear();
     m_WatchedParts.clear();
     m_iHiddenObjects = 0;
+    m_bChecksListed = false;
     m_bNeedsSort = false;
     m_bListBuilt = false;
     if (GetGameObject() == nullptr || !IsRootCanvas())

@@ -211,6 +211,8 @@ private:
     static bool PartChanged(eListFor purpose, const WatchedPart& watched, bool switched);
     CanvasInputs ReadCanvas() const;
     eListState CheckList(eListFor purpose);
+    void ListWhatChecksRead();
+    bool PartsHold(eListFor purpose) const;
     void RelayoutMoved();
     void SpliceBranches();
     void SpliceBranch(int entry);
@@ -248,6 +250,15 @@ private:
     std::size_t m_iMovedFrom = 0;
     std::size_t m_iMovedEnd = 0;
     int m_iHiddenObjects = 0; // entries of hidden objects so far in the build (see m_bInert)
+    // What a check with nothing switched reads, listed again after a build or a splice (the only
+    // changes to which entries are placed and which parts are watched): the entries it visits (the
+    // placed ones under placed parents) in order, the graphics that were ray-cast targets and those
+    // that were not, and the other parts.
+    std::vector<int> m_PlacedEntries;
+    std::vector<const Graphic*> m_TargetGraphics;
+    std::vector<const Graphic*> m_OtherGraphics;
+    std::vector<int> m_OtherParts;
+    bool m_bChecksListed = false;
     // The branches found changed by the last check, and the entries RefreshChain walks up (kept to
     // reuse their memory).
     std::vector<int> m_Splices;

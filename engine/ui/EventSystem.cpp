@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace
 {
@@ -24,15 +25,34 @@ std::vector<Canvas*>& CanvasScratch()
     return canvases;
 }
 
-// Every pointer handler is a Selectable or a ScrollRect; neither is a rectangle, graphic, canvas,
-// group or mask, so a component of one of those engine kinds handles nothing, and the search skips
-// it without a dynamic_cast (most interface objects hold a rectangle and a graphic).
-static_assert(Selectable::LOOKUP_KIND == Component::LOOKUP_NONE);
-static_assert(ScrollRect::LOOKUP_KIND == Component::LOOKUP_NONE);
+// Every pointer handler is a Selectable or a ScrollRect, and both mark the objects that hold one,
+// so the search passes over other objects and components by their kind. The kind alone says that
+// a Selectable takes presses and hovers and a ScrollRect drags; only the rest (a button's click, a
+// slider's drag) need a type check.
+constexpr std::uint8_t HANDLER_KINDS = Component::LOOKUP_SELECTABLE | Component::LOOKUP_SCROLL_RECT;
 
-bool MayHandle(const GameObject& object, std::size_t index)
+// The component at `index` as a handler of I, or none.
+template <class I> I* AsHandler(const GameObject& object, std::size_t index)
 {
-    return object.ComponentKind(index) == Component::LOOKUP_NONE;
+    const std::uint8_t kind = object.ComponentKind(index);
+    Component* c = object.Components()[index].get();
+    if ((kind & Component::LOOKUP_SELECTABLE) != 0)
+    {
+        if constexpr (std::is_base_of_v<I, Selectable>)
+        {
+            return static_cast<Selectable*>(c);
+        }
+        return dynamic_cast<I*>(c);
+    }
+    if ((kind & Component::LOOKUP_SCROLL_RECT) != 0)
+    {
+        if constexpr (std::is_base_of_v<I, ScrollRect>)
+        {
+            return static_cast<ScrollRect*>(c);
+        }
+        return dynamic_cast<I*>(c);
+    }
+    return nullptr;
 }
 
 // The object at or above `from` with an active, enabled component that handles I.
@@ -40,11 +60,15 @@ template <class I> GameObject* FindHandler(GameObject* from)
 {
     for (GameObject* o = from; o != nullptr; o = o->Parent())
     {
+        if (!o->HoldsLookupKind(HANDLER_KINDS))
+        {
+            continue;
+        }
         const auto& components = o->Components();
         for (std::size_t i = 0; i < components.size(); ++i)
         {
-            const auto& c = components[i];
-            if (MayHandle(*o, i) && c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get()) != nullptr)
+            if ((o->ComponentKind(i) & HANDLER_KINDS) != 0 && components[i]->IsActiveAndEnabled() &&
+                AsHandler<I>(*o, i) != nullptr)
             {
                 return o;
             }
@@ -56,7 +80,7 @@ template <class I> GameObject* FindHandler(GameObject* from)
 // Calls fn on every active, enabled component of the object that handles I.
 template <class I, class Fn> void Execute(GameObject* target, Fn&& fn)
 {
-    if (target == nullptr)
+    if (target == nullptr || !target->HoldsLookupKind(HANDLER_KINDS))
     {
         return;
     }
@@ -64,12 +88,11 @@ template <class I, class Fn> void Execute(GameObject* target, Fn&& fn)
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count && i < components.size(); ++i)
     {
-        Component* c = components[i].get();
-        if (!MayHandle(*target, i) || !c->IsActiveAndEnabled())
+        if ((target->ComponentKind(i) & HANDLER_KINDS) == 0 || !components[i]->IsActiveAndEnabled())
         {
             continue;
         }
-        if (I* handler = dynamic_cast<I*>(c))
+        if (I* handler = AsHandler<I>(*target, i))
         {
             fn(*handler);
         }

@@ -24,6 +24,9 @@ class ScrollRect : public Component,
                    public IEndDragHandler
 {
 public:
+    static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_SCROLL_RECT;
+    using LookupKindClass = ScrollRect;
+
     enum class eMovementType
     {
         UNRESTRICTED,

@@ -20,6 +20,9 @@ class Selectable : public Component,
                    public IPointerExitHandler
 {
 public:
+    static constexpr std::uint8_t LOOKUP_KIND = LOOKUP_SELECTABLE;
+    using LookupKindClass = Selectable;
+
     enum class eState
     {
         NORMAL,

@@ -182,19 +182,20 @@ bool cInputManager::IsInDeadZone(const Vec2& position)
 
 namespace
 {
-// Whether the object or one above it holds a button. A button is no rectangle, graphic, canvas,
-// group or mask, so components of those engine kinds (most of an interface object's) are passed
-// over without a type check.
-static_assert(Button::LOOKUP_KIND == Component::LOOKUP_NONE);
-
+// Whether the object or one above it holds a button. A button is a selectable, so objects and
+// components of no selectable kind are passed over without a type check.
 bool HasButtonAbove(const GameObject* object)
 {
     for (const GameObject* o = object; o != nullptr; o = o->Parent())
     {
+        if (!o->HoldsLookupKind(Button::LOOKUP_KIND))
+        {
+            continue;
+        }
         const auto& components = o->Components();
         for (std::size_t i = 0; i < components.size(); ++i)
         {
-            if (o->ComponentKind(i) == Component::LOOKUP_NONE &&
+            if ((o->ComponentKind(i) & Button::LOOKUP_KIND) != 0 &&
                 dynamic_cast<Button*>(components[i].get()) != nullptr)
             {
                 return true;

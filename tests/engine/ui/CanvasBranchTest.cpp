@@ -167,6 +167,22 @@ TEST_F(CanvasBranchTest, EveryKindOfChangeGivesTheListOfAWholeLayout)
              t.m_Holder->m_AnchoredPosition = {300, 400};
              t.m_HiddenButton->SetActive(true);
          }},
+        {"hidden button shown, then its container moved after a check",
+         [](Tree& t)
+         {
+             t.m_HiddenButton->SetActive(true);
+             t.m_Canvas->BuildDrawList(t.m_Purpose);
+             t.m_Holder->m_AnchoredPosition = {300, 400};
+         },
+         2},
+        {"element added, then its parent moved after a check",
+         [](Tree& t)
+         {
+             AddImage(t.m_Holder->GetGameObject(), "added", {0, 0}, {10, 10});
+             t.m_Canvas->BuildDrawList(t.m_Purpose);
+             t.m_Holder->m_SizeDelta = {320, 90};
+         },
+         2},
         {"container scaled, then its element made a target",
          [](Tree& t)
          {
