@@ -309,12 +309,11 @@ cStoreItemCard::cButtonInputs cStoreItemCard::ShopInputs()
     return in;
 }
 
-cStoreItemCard::cButtonInputs cStoreItemCard::CurrentInputs() const
+cStoreItemCard::cButtonInputs cStoreItemCard::CurrentInputs(cButtonInputs shop) const
 {
-    cButtonInputs in = ShopInputs();
-    in.m_bQuickBuy = m_QuickBuy;
-    in.m_Tier = m_Data != nullptr ? m_Data->m_Level : -1;
-    return in;
+    shop.m_bQuickBuy = m_QuickBuy;
+    shop.m_Tier = m_Data != nullptr ? m_Data->m_Level : -1;
+    return shop;
 }
 
 void cStoreItemCard::UpdateButtonState()
@@ -324,20 +323,13 @@ void cStoreItemCard::UpdateButtonState()
 
 void cStoreItemCard::UpdateButtonState(const cButtonInputs& shop)
 {
-    cButtonInputs in = shop;
-    in.m_bQuickBuy = m_QuickBuy;
-    in.m_Tier = m_Data != nullptr ? m_Data->m_Level : -1;
-    // Most frames leave the button as it is: nothing to apply then.
-    const eButtonType type = ComputeButton(in);
-    if (type != m_ButtonType)
-    {
-        SetButtonState(type, false);
-    }
+    SetButtonState(ComputeButton(CurrentInputs(shop)), false);
 }
 
 void cStoreItemCard::Refresh()
 {
-    SetButtonState(m_ButtonType == eButtonType::INVALID ? ComputeButton(CurrentInputs()) : m_ButtonType,
+    SetButtonState(m_ButtonType == eButtonType::INVALID ? ComputeButton(CurrentInputs(ShopInputs()))
+                                                        : m_ButtonType,
                    true);
 }
 

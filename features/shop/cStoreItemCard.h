@@ -152,8 +152,8 @@ public:
     void Update() override;
 
 private:
-    // The inputs of ComputeButton from the board, the record and the configuration.
-    cButtonInputs CurrentInputs() const;
+    // The inputs of ComputeButton: the shop-wide ones given, with this card's own.
+    cButtonInputs CurrentInputs(cButtonInputs shop) const;
     std::int32_t CurrentQuickBuyTier() const;
     void RecomputePrices();
     void BindButton(GameObject* holder, bool locked);

@@ -14,19 +14,8 @@ std::vector<AdditionalCameraData*>& AdditionalCameraData::Live()
 
 bool AdditionalCameraData::IsLive(const AdditionalCameraData* data)
 {
-    if (data == nullptr)
-    {
-        return false;
-    }
-    // Asked by every scissor component every frame; a scene holds one or two cameras.
-    for (const AdditionalCameraData* live : Live())
-    {
-        if (live == data)
-        {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<AdditionalCameraData*>& live = Live();
+    return data != nullptr && std::find(live.begin(), live.end(), data) != live.end();
 }
 
 void AdditionalCameraData::Awake()
