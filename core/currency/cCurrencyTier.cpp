@@ -46,7 +46,6 @@ void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
             table.m_iFinitePowers = k + 1;
         }
     }
-    const int finite = table.m_iFinitePowers;
     for (int exponent = 0; exponent < PowerTable::EXPONENT_COUNT; ++exponent)
     {
         const double lowest = std::ldexp(1.0, exponent - 1075 + 52);
@@ -57,11 +56,9 @@ void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
         }
         table.m_UpSearchStarts[exponent] = static_cast<std::uint8_t>(steps);
     }
-    table.m_iDistanceBias = std::max(finite - 1, 0);
-    table.m_iDistanceRows = static_cast<std::uint64_t>(std::max(2 * finite - 1, 0));
-    for (int distance = 1 - finite; distance < finite; ++distance)
+    for (int distance = -PowerTable::DISTANCE_REACH; distance <= PowerTable::DISTANCE_REACH; ++distance)
     {
-        const std::int64_t row = distance + table.m_iDistanceBias;
+        const int row = distance + PowerTable::DISTANCE_REACH;
         table.m_LeftFactors[row] = distance > 0 ? table.m_Powers[distance] : 1.0;
         table.m_RightFactors[row] = distance < 0 ? table.m_Powers[-distance] : 1.0;
     }
@@ -92,6 +89,16 @@ void Rebuild(PowerTable& table, const cCurrencyTier::Tuning* handed)
 {
     Rebuild(table, nullptr);
 }
+
+// The comparisons and ratios read the table's factor rows without asking whether it is built, so it
+// is built from the default tuning before any other file's static initialiser can make or compare an
+// amount (asking for the tuning in force builds it). The other operators still build it on first use
+// should an amount be worked with even earlier.
+struct DefaultTableAtStart
+{
+    DefaultTableAtStart() { cCurrencyTier::GetTuning(); }
+};
+[[gnu::init_priority(101)]] const DefaultTableAtStart s_DefaultTableAtStart;
 
 // M^k for any k >= 0 (infinite once it no longer fits).
 inline double Power(const PowerTable& table, std::int64_t k)

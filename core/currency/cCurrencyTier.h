@@ -96,8 +96,8 @@ public:
     {
         const PowerTable& table = s_Table;
         const std::int64_t distance = static_cast<std::int64_t>(m_Tier) - other.m_Tier;
-        const auto row = static_cast<std::uint64_t>(distance + table.m_iDistanceBias);
-        if (row >= table.m_iDistanceRows) [[unlikely]]
+        const auto row = static_cast<std::uint64_t>(distance + PowerTable::DISTANCE_REACH);
+        if (row >= PowerTable::DISTANCE_COUNT) [[unlikely]]
         {
             return QuotientFar(other);
         }
@@ -187,8 +187,9 @@ public:
 
     // The table of the tuning in force that the operators read: M^k and the band's bounds at every
     // distance, so that moving a mantissa k tiers is one division or multiplication, and normalising
-    // counts its steps with comparisons. SetTuning builds it; before any tuning it is all zero, so every
-    // operator takes its out-of-line road, which builds it from the default tuning on that first use.
+    // counts its steps with comparisons. SetTuning builds it again; it is first built from the default
+    // tuning at start, before any other file's static initialiser runs (cCurrencyTier.cpp), as the
+    // comparisons read its factor rows without asking whether it is built.
     struct PowerTable
     {
         static constexpr int POWER_COUNT = 128;
@@ -221,11 +222,12 @@ public:
         double m_StepLowBounds[POWER_COUNT] = {};
         double m_StepFloors[POWER_COUNT] = {};
         // The factors that bring two mantissas to the lower of their tiers, by the left tier minus the
-        // right one plus the bias: M^k for the mantissa of the higher tier, 1 for the other. Rows run
-        // over every distance whose power is finite; none before the table is built.
-        static constexpr int DISTANCE_COUNT = 2 * POWER_COUNT - 1;
-        std::int64_t m_iDistanceBias = 0;
-        std::uint64_t m_iDistanceRows = 0;
+        // right one plus the reach: M^k for the mantissa of the higher tier, 1 for the other. M^k is
+        // finite up to k = 33 for every multiplier an int holds ((2^31)^33 = 2^1023), so the rows reach
+        // as far for every tuning, and the operators check a distance against a constant rather than
+        // read the reach from memory: in a loop of comparisons that is one load in seven fewer.
+        static constexpr int DISTANCE_REACH = 33;
+        static constexpr int DISTANCE_COUNT = 2 * DISTANCE_REACH + 1;
         double m_LeftFactors[DISTANCE_COUNT] = {};
         double m_RightFactors[DISTANCE_COUNT] = {};
     };
@@ -344,15 +346,15 @@ private:
     cCurrencyTier QuotientFar(const cCurrencyTier& other) const;
 
     // Both mantissas at the lower of the two tiers; false when the tiers lie too far apart for the
-    // table (or before it is built).
+    // table's rows.
     // One subtraction gives the row of both factors (M^k for the higher tier's mantissa, 1 for the
     // other, an exact product), so no branch asks which tier is the higher: in a sort that is as good
     // as a coin toss.
     bool AtCommonTier(const cCurrencyTier& other, double& left, double& right) const
     {
         const auto row = static_cast<std::uint64_t>(static_cast<std::int64_t>(m_Tier) - other.m_Tier +
-                                                    s_Table.m_iDistanceBias);
-        if (row >= s_Table.m_iDistanceRows)
+                                                    PowerTable::DISTANCE_REACH);
+        if (row >= PowerTable::DISTANCE_COUNT)
         {
             return false;
         }
@@ -378,5 +380,5 @@ private:
     static PowerTable s_Table;
 };
 
-// Zero until built, before any code runs: amounts made by other files' static initialisers find it so.
+// Zero before any code runs; built from the default tuning at start (cCurrencyTier.cpp).
 constinit inline cCurrencyTier::PowerTable cCurrencyTier::s_Table;

@@ -396,9 +396,23 @@ struct CompareCase
 TEST_F(CurrencyTierFixture, ComparisonsAcrossTiers)
 {
     const CompareCase cases[] = {
-        {1, 1, 0, 1001, true, false, true, false, -1}, {1, 1, 0, 1000, false, false, true, true, 0},
-        {0, 999, 1, 1, true, false, true, false, -1},  {2, 1, 1, 999, false, true, false, true, 1},
-        {3, 5, 3, 5, false, false, true, true, 0},     {0, -5, 0, 0, true, false, true, false, -1},
+        {1, 1, 0, 1001, true, false, true, false, -1},
+        {1, 1, 0, 1000, false, false, true, true, 0},
+        {0, 999, 1, 1, true, false, true, false, -1},
+        {2, 1, 1, 999, false, true, false, true, 1},
+        {3, 5, 3, 5, false, false, true, true, 0},
+        {0, -5, 0, 0, true, false, true, false, -1},
+        // Around the reach of the factor rows (33 tiers), zero mantissas far up, and tiers so far apart
+        // that their distance does not fit an int.
+        {0, 5, 33, 1e-98, true, false, true, false, -1},
+        {33, 1e-98, 0, 5, false, true, false, true, 1},
+        {0, 5, 34, 1e-101, true, false, true, false, -1},
+        {34, 1e-101, 0, 5, false, true, false, true, 1},
+        {0, 1, 34, 0, false, true, false, true, 1},
+        {40, 0, 0, 1, true, false, true, false, -1},
+        {-33, 1, 0, 1, true, false, true, false, -1},
+        {2147483647, 1, -2147483647 - 1, 1, false, true, false, true, 1},
+        {-2147483647 - 1, 1, 2147483647, 1, true, false, true, false, -1},
     };
     for (const CompareCase& c : cases)
     {
@@ -412,6 +426,40 @@ TEST_F(CurrencyTierFixture, ComparisonsAcrossTiers)
         EXPECT_EQ(left >= right, c.m_bGreaterOrEqual);
         EXPECT_EQ(left.CompareTo(right), c.m_iCompareTo);
     }
+}
+
+// Without the fixture: run on its own (as ctest runs every test), this is a fresh process in which no
+// tuning was handed over yet, and the comparisons and ratios read the factor rows straight away.
+TEST(CurrencyTierAtStart, ComparesAndDividesBeforeAnyTuning)
+{
+    const cCurrencyTier one(0, 1, false);
+    const cCurrencyTier thousand(1, 1, false);
+    EXPECT_TRUE(one < thousand);
+    EXPECT_TRUE(thousand > one);
+    EXPECT_FALSE(thousand <= one);
+    EXPECT_EQ(one.CompareTo(thousand), -1);
+    ExpectAmount(thousand / cCurrencyTier(0, 4, false), 0, 250);
+}
+
+// The factor rows reach 33 tiers for every multiplier: M^33 stays finite even for the largest int.
+TEST_F(CurrencyTierFixture, TheLargestMultiplierStillComparesAndDividesAcrossTheReach)
+{
+    cCurrencyTier::Tuning largest;
+    largest.m_TierMultiplier = std::numeric_limits<int>::max();
+    largest.m_TierRange.higher = std::numeric_limits<int>::max();
+    cCurrencyTier::SetTuning(&largest);
+    const long double power = std::pow(static_cast<long double>(largest.m_TierMultiplier), 33);
+    // About 4.5e307 against 1.7e308: an endless factor would turn the order round.
+    const cCurrencyTier high(33, 0.5, false);
+    const cCurrencyTier low(0, 1.7e308, false);
+    EXPECT_TRUE(high < low);
+    EXPECT_TRUE(low > high);
+    EXPECT_EQ(high.CompareTo(low), -1);
+    const cCurrencyTier ratio = cCurrencyTier(33, 1, false) / cCurrencyTier(0, 2, false);
+    EXPECT_EQ(ratio.m_Tier, 32);
+    EXPECT_NEAR(static_cast<long double>(ratio.m_Currency) *
+                    std::pow(static_cast<long double>(largest.m_TierMultiplier), 32) / power,
+                0.5L, 1e-12L);
 }
 
 TEST_F(CurrencyTierFixture, CompareToSortsEarningRatesHighestFirst)
