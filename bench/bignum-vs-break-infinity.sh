@@ -10,14 +10,16 @@
 # exit. Our side is tools/bignum_runner.cpp, built in the given folder (configured as a Release build
 # when the folder is new). The two sides take turns for ROUNDS rounds, measuring every operation for
 # SECONDS_PER_OP seconds a round, and each keeps its best round, so that a moment of load on the
-# machine does not decide a figure.
-# Environment: SECONDS_PER_OP (0.2), ROUNDS (5), BREAK_INFINITY_VERSION (2.2.0).
+# machine does not decide a figure. Many short rounds rather than a few long ones: on a shared
+# machine one side can meet a slow stretch of a second or more, which five rounds did not always
+# outlast.
+# Environment: SECONDS_PER_OP (0.1), ROUNDS (15), BREAK_INFINITY_VERSION (2.2.0).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-$ROOT/build/release}"
-SECONDS_PER_OP="${SECONDS_PER_OP:-0.2}"
-ROUNDS="${ROUNDS:-5}"
+SECONDS_PER_OP="${SECONDS_PER_OP:-0.1}"
+ROUNDS="${ROUNDS:-15}"
 BREAK_INFINITY_VERSION="${BREAK_INFINITY_VERSION:-2.2.0}"
 
 fail() {
