@@ -108,6 +108,24 @@ protected:
         m_Currencies->AddCurrency(LIKES, cCurrencyTier(0, likes, true));
     }
 
+    // Each step's change, then the reached level asked twice (the second answer is the kept one).
+    struct ReachedStep
+    {
+        const char* m_sWhat;
+        std::function<void()> m_Change;
+        int m_iReached;
+    };
+    void ExpectReachedTwiceAfterEach(const std::vector<ReachedStep>& steps)
+    {
+        for (const ReachedStep& step : steps)
+        {
+            step.m_Change();
+            EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached) << step.m_sWhat;
+            EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached)
+                << step.m_sWhat << ", again";
+        }
+    }
+
     StaticState m_Statics;
     Scene* m_Scene = nullptr;
     GameObject* m_Object = nullptr;
@@ -188,13 +206,7 @@ TEST_F(UpgradeManagerTest, TheKeptReachedLevelFollowsIdsTheRecordsItemsAndANewTa
         {eTypes::WINDOW, eTypes::CLOCK, eTypes::WALLS});
     At(0).SetState(eState::UNLOCKED);
     SetLikes(350);
-    struct Step
-    {
-        const char* m_sWhat;
-        std::function<void()> m_Change;
-        int m_iReached;
-    };
-    const std::vector<Step> steps = {
+    ExpectReachedTwiceAfterEach({
         {"nothing changed", [] {}, 1},
         {"second renumbered onto the owned item", [] { At(1).m_ID = 0; }, -1},
         {"numbered back", [] { At(1).m_ID = 1; }, 1},
@@ -215,14 +227,7 @@ TEST_F(UpgradeManagerTest, TheKeptReachedLevelFollowsIdsTheRecordsItemsAndANewTa
              Main::UpgradeManager->m_UpgradeData = table;
          },
          0},
-    };
-    for (const Step& step : steps)
-    {
-        step.m_Change();
-        EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached) << step.m_sWhat;
-        EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached)
-            << step.m_sWhat << ", again";
-    }
+    });
 }
 
 // The kept answer is checked against the levels up to it only: a level after it may change
@@ -232,26 +237,13 @@ TEST_F(UpgradeManagerTest, ALevelAfterTheKeptReachedLevelCountsOnceAPassReadsIt)
     Start({Level(0, eTypes::WINDOW, 1, 100), Level(1, eTypes::CLOCK, 1, 300)},
           {eTypes::WINDOW, eTypes::CLOCK});
     SetLikes(150);
-    struct Step
-    {
-        const char* m_sWhat;
-        std::function<void()> m_Change;
-        int m_iReached;
-    };
-    const std::vector<Step> steps = {
+    ExpectReachedTwiceAfterEach({
         {"150 likes", [] {}, 0},
         {"second made cheap", [] { At(1).m_Price = cCurrencyTier(0, 10, true); }, 0},
         {"50 likes", [this] { SetLikes(50); }, 1},
         {"second dear again", [] { At(1).m_Price = cCurrencyTier(0, 300, true); }, -1},
         {"first made cheap", [] { At(0).m_Price = cCurrencyTier(0, 20, true); }, 0},
-    };
-    for (const Step& step : steps)
-    {
-        step.m_Change();
-        EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached) << step.m_sWhat;
-        EXPECT_EQ(m_Manager->m_UpgradeData.GetUpgradeReachedIndex(), step.m_iReached)
-            << step.m_sWhat << ", again";
-    }
+    });
 }
 
 TEST_F(UpgradeManagerTest, OwnedLevelsCountInOrderAndOnlyTheLargestEffectPerCategoryCounts)
